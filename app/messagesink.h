@@ -1,0 +1,39 @@
+// How the core speaks to whoever drives it: messages go to a sink (the GUI shows its message box,
+// the command line prints to stderr, tests record them) and progress goes to an observer.
+// The core never opens a window itself.
+#pragma once
+
+#include <QString>
+
+namespace ruziv {
+
+// Receives the messages of an operation: the text ("|" = line break), the message-box style
+// (buttons and icon, as kx::MsgBp) and the title. Returns the answer (kx::MsgAnswer values).
+class MessageSink
+{
+public:
+    virtual ~MessageSink() = default;
+    virtual int message(const QString &text, int style, const QString &title);
+};
+
+// Follows a long operation. Every method has an empty default.
+class ProgressObserver
+{
+public:
+    virtual ~ProgressObserver() = default;
+    // A step of a calculation has been routed (1-based).
+    virtual void stepDone(int step) { (void)step; }
+    // Progress of a report or an export, 0–100.
+    virtual void progress(int percent) { (void)percent; }
+    // Asked between steps: true stops the operation.
+    virtual bool cancelRequested() { return false; }
+};
+
+// A sink that answers every message with its default button and prints nothing.
+class SilentSink : public MessageSink
+{
+public:
+    int message(const QString &text, int style, const QString &title) override;
+};
+
+} // namespace ruziv
