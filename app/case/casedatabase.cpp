@@ -140,6 +140,22 @@ const ColumnDef *FindColumnDef(const TableDef *def, const QString &column)
 
 } // namespace
 
+QJsonValue ColumnValue(const QJsonObject &row, const QString &column)
+{
+    const auto exact = row.constFind(column);
+    if (exact != row.constEnd())
+        return exact.value();
+    for (auto it = row.begin(); it != row.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+QJsonValue TableValue(const QJsonObject &tables, const QString &table)
+{
+    return ColumnValue(tables, table);
+}
+
 QString CasePassword()
 {
     return kx::kx_GetRegKeyValue(QLatin1String(SettingsKey), QStringLiteral("CaseFilePassword"),
@@ -410,11 +426,7 @@ namespace {
 void BindRow(Statement &s, const QList<ColumnInfo> &cols, const QJsonObject &row, int first = 1)
 {
     for (int i = 0; i < cols.size(); ++i) {
-        QJsonValue v = QJsonValue::Undefined;
-        for (auto it = row.begin(); it != row.end(); ++it)
-            if (it.key().compare(cols[i].name, Qt::CaseInsensitive) == 0)
-                v = it.value();
-        s.bind(first + i, FromJson(v, cols[i].type));
+        s.bind(first + i, FromJson(ColumnValue(row, cols[i].name), cols[i].type));
     }
 }
 
@@ -423,11 +435,8 @@ QList<ColumnInfo> NamedColumns(const QList<ColumnInfo> &cols, const QJsonObject 
 {
     QList<ColumnInfo> named;
     for (const ColumnInfo &c : cols)
-        for (auto it = row.begin(); it != row.end(); ++it)
-            if (it.key().compare(c.name, Qt::CaseInsensitive) == 0) {
-                named << c;
-                break;
-            }
+        if (!ColumnValue(row, c.name).isUndefined())
+            named << c;
     return named;
 }
 

@@ -8,6 +8,7 @@
 #include "app/case/sqlitedb.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 namespace ruziv {
@@ -22,6 +23,12 @@ db::OpenStatus OpenCaseDatabase(db::Database &db, const QString &path, db::OpenM
 // Creates a new case file with every table of the current schema, one row in each single-record
 // table holding the column defaults, and the default options. An existing file is replaced.
 bool CreateCaseFile(const QString &path);
+
+// The value of a column of a row in the JSON form, the column name matched without regard to
+// letter case; undefined when the row has no such column.
+QJsonValue ColumnValue(const QJsonObject &row, const QString &column);
+// The table of that name in the JSON form (letter case ignored); undefined when missing.
+QJsonValue TableValue(const QJsonObject &tables, const QString &table);
 
 // The name of the table as the file spells it (letter case ignored), or "" when missing.
 QString TableExists(db::Database &db, const QString &name);

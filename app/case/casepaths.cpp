@@ -1,0 +1,73 @@
+// Case-file paths.
+#include "casepaths.h"
+
+#include "app/case/casedatabase.h"
+#include "general/registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace ruziv {
+
+QString ProgramFolder()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+}
+
+QString DefaultDataFolderSetting()
+{
+    return kx::kx_GetRegKeyValue(QLatin1String(SettingsKey), QStringLiteral("DefaultPath"), QString())
+        .toString()
+        .trimmed();
+}
+
+QString DefaultDataFolder()
+{
+    const QString setting = DefaultDataFolderSetting();
+    return setting.isEmpty() ? ProgramFolder() : setting;
+}
+
+namespace {
+
+bool IsAbsolute(const QString &text)
+{
+    return text.startsWith(QLatin1Char('/')) || text.startsWith(QLatin1String("\\\\")) ||
+           (text.size() >= 2 && text[1] == QLatin1Char(':'));
+}
+
+QString Join(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return name;
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+QString ResolveCasePath(const QString &text, const QString &caseFolder)
+{
+    if (text.isEmpty() || IsAbsolute(text))
+        return text;
+    QString name = text;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString inDefault = Join(DefaultDataFolder(), name);
+    if (!QFileInfo::exists(inDefault) && !caseFolder.isEmpty()) {
+        const QString beside = Join(caseFolder, name);
+        if (QFileInfo::exists(beside))
+            return beside;
+    }
+    return inDefault;
+}
+
+QString RelativeCasePath(const QString &text)
+{
+    QString folder = DefaultDataFolderSetting();
+    if (folder.isEmpty())
+        return text;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return text.startsWith(folder) ? text.mid(folder.size()) : text;
+}
+
+} // namespace ruziv

@@ -1,0 +1,24 @@
+// Where case files are looked for: the default data folder, the program folder, and the stored
+// form of an upstream case's file name (relative to the default data folder when inside it).
+#pragma once
+
+#include <QString>
+
+namespace ruziv {
+
+// The folder of the running executable (where the template blank.skdd lives).
+QString ProgramFolder();
+// The setting "DefaultPath" (trimmed), or "" when not set.
+QString DefaultDataFolderSetting();
+// The default data folder, or the program folder when the setting is empty.
+QString DefaultDataFolder();
+
+// The absolute file name of a stored upstream file name. Empty stays empty; an absolute name
+// ("/…", or a name of the earlier Windows version with a drive or "\\server") is returned as it is.
+// A relative name ("\" read as "/") lies in the default data folder; when no such file exists
+// there but one exists in caseFolder (the folder of the case that names it), that one is meant.
+QString ResolveCasePath(const QString &text, const QString &caseFolder = {});
+// The form stored in the case file: a name inside the default data folder loses that folder.
+QString RelativeCasePath(const QString &text);
+
+} // namespace ruziv
