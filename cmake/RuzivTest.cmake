@@ -5,7 +5,7 @@ find_package(GTest REQUIRED)
 function(ruziv_test name)
     cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # Tests run in the program folder, beside the template and the helper programs.
     target_link_libraries(${name} PRIVATE ${T_LIBS})
     target_compile_definitions(${name} PRIVATE
         RUZIV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -1,6 +1,7 @@
 // Case tables in and out of the encrypted database, and the schema upgrade.
 #include "casedatabase.h"
 
+#include "app/case/jetfile.h"
 #include "general/registry.h"
 #include "general/strings.h"
 
@@ -418,6 +419,21 @@ QJsonObject ReadTables(Database &db)
         }
     }
     return out;
+}
+
+QJsonObject ReadCaseFileTables(const QString &path, db::OpenStatus *status)
+{
+    if (IsJetFile(path)) {
+        const JetTables jet = ReadJetTables(path);
+        if (status)
+            *status = jet.status;
+        return jet.tables;
+    }
+    Database d;
+    const db::OpenStatus s = OpenCaseDatabase(d, path, db::OpenMode::ReadOnlyShared);
+    if (status)
+        *status = s;
+    return s == db::OpenStatus::Ok ? ReadTables(d) : QJsonObject();
 }
 
 namespace {

@@ -56,6 +56,11 @@ bool UpgradeSchema(db::Database &db);
 // Double, Boolean (−1/0) and Date (automation date) columns, text for Text and Memo, a cell's
 // text as stored, null for NULL or for a value that does not fit its numeric column.
 QJsonObject ReadTables(db::Database &db);
+// The tables of a case file of either format, read shared and read-only: a file of ours, or a Jet
+// file of the earlier Windows version (read in place, never written). status tells why nothing
+// came back.
+QJsonObject ReadCaseFileTables(const QString &path, db::OpenStatus *status = nullptr);
+
 // Writes the tables present in `tables` (matched without regard to letter case): a single-record
 // table edits its first row or adds one; a list table is emptied and refilled in order. Missing
 // tables are created; keys without a column are ignored. One transaction: all or nothing.

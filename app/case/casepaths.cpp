@@ -12,7 +12,10 @@ namespace ruziv {
 
 QString ProgramFolder()
 {
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    // Without an application object (library users, tests): the folder of the running executable.
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
 QString DefaultDataFolderSetting()

@@ -56,11 +56,9 @@ bool DiscardResults(const QString &path)
 
 std::optional<QList<ResultRow>> ReadResultTable(const QString &path)
 {
-    Database d;
-    if (OpenCaseDatabase(d, path, OpenMode::ReadOnlyShared) != OpenStatus::Ok)
-        return std::nullopt;
-    const QJsonObject t = ReadTables(d);
-    if (!t.contains(tables::Results))
+    OpenStatus status;
+    const QJsonObject t = ReadCaseFileTables(path, &status);
+    if (status != OpenStatus::Ok || !t.contains(tables::Results))
         return std::nullopt;
     QList<ResultRow> rows;
     for (const QJsonValue &v : t[tables::Results].toArray()) {
@@ -77,10 +75,10 @@ std::optional<QList<ResultRow>> ReadResultTable(const QString &path)
 CaseHeader ReadCaseHeader(const QString &path)
 {
     CaseHeader h;
-    Database d;
-    if (OpenCaseDatabase(d, path, OpenMode::ReadOnlyShared) != OpenStatus::Ok)
+    OpenStatus status;
+    const QJsonObject t = ReadCaseFileTables(path, &status);
+    if (status != OpenStatus::Ok)
         return h;
-    const QJsonObject t = ReadTables(d);
     const QJsonObject initial = t[tables::Initial].toObject();
     h.ok = !initial.isEmpty();
     h.title = ColumnValue(initial, QStringLiteral("Titl")).toString();

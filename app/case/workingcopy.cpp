@@ -1,6 +1,7 @@
 // Working copies and safe replacement of the user's file.
 #include "workingcopy.h"
 
+#include "app/case/jetfile.h"
 #include "general/system.h"
 
 #include <QDateTime>
@@ -26,8 +27,18 @@ bool CopyInto(QFile &from, QIODevice &to)
 
 } // namespace
 
-QString MakeWorkingCopy(const QString &path)
+QString MakeWorkingCopy(const QString &path, db::OpenStatus *status)
 {
+    if (status)
+        *status = db::OpenStatus::CannotOpen;
+    if (IsJetFile(path)) {
+        // A file of the earlier version becomes a case file of ours; the original stays untouched.
+        const QString copy = kx::GetTempFileName(QLatin1String(WorkingCopyPrefix));
+        const db::OpenStatus s = copy.isEmpty() ? db::OpenStatus::CannotOpen : ConvertJetToCaseFile(path, copy);
+        if (status)
+            *status = s;
+        return s == db::OpenStatus::Ok ? copy : QString();
+    }
     QFile from(path);
     if (!from.open(QIODevice::ReadOnly))
         return {};
@@ -40,6 +51,8 @@ QString MakeWorkingCopy(const QString &path)
         QFile::remove(copy);
         return {};
     }
+    if (status)
+        *status = db::OpenStatus::Ok;
     return copy;
 }
 

@@ -1,0 +1,122 @@
+// Jet case files through ruziv-jetread.
+#include "jetfile.h"
+
+#include "app/case/casedatabase.h"
+#include "app/case/casepaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
+namespace ruziv {
+
+namespace {
+
+constexpr int ReaderTimeout = 60000; // ms
+constexpr int ExitNotJet = 3;
+
+QString ReaderProgram()
+{
+    return QDir(ProgramFolder()).filePath(QStringLiteral("ruziv-jetread"));
+}
+
+ColumnType JetType(const QString &name)
+{
+    if (name == QLatin1String("Integer"))
+        return ColumnType::Integer;
+    if (name == QLatin1String("Boolean"))
+        return ColumnType::Boolean;
+    if (name == QLatin1String("Date"))
+        return ColumnType::Date;
+    if (name == QLatin1String("Memo"))
+        return ColumnType::Memo;
+    if (name == QLatin1String("Text"))
+        return ColumnType::Text;
+    return ColumnType::Double;
+}
+
+} // namespace
+
+bool IsJetFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.read(19).mid(4) == "Standard Jet DB";
+}
+
+JetTables ReadJetTables(const QString &path)
+{
+    JetTables out;
+    if (!QFileInfo(path).isFile())
+        return out;
+    QProcess reader;
+    reader.setProgram(ReaderProgram());
+    reader.setArguments({QFileInfo(path).absoluteFilePath()});
+    reader.start(QIODevice::ReadOnly);
+    if (!reader.waitForStarted() || !reader.waitForFinished(ReaderTimeout)) {
+        reader.kill();
+        reader.waitForFinished();
+        return out;
+    }
+    out.status = db::OpenStatus::NotADatabase;
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+        return out;
+    const QJsonObject dump = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    // Only the case tables; a single-record table is its first row.
+    const QJsonObject tables = dump.value(QStringLiteral("tables")).toObject();
+    const QJsonObject columns = dump.value(QStringLiteral("columns")).toObject();
+    for (auto it = tables.begin(); it != tables.end(); ++it) {
+        const TableDef *def = FindTableDef(it.key());
+        if (!def)
+            continue;
+        const QJsonArray rows = it.value().toArray();
+        if (def->singleRecord) {
+            if (!rows.isEmpty())
+                out.tables.insert(def->name, rows.first());
+        } else {
+            out.tables.insert(def->name, rows);
+        }
+        out.columns.insert(def->name, columns.value(it.key()));
+    }
+    if (out.columns.contains(tables::Initial))
+        out.status = db::OpenStatus::Ok;
+    return out;
+}
+
+db::OpenStatus ConvertJetToCaseFile(const QString &jetPath, const QString &target)
+{
+    const JetTables jet = ReadJetTables(jetPath);
+    if (jet.status != db::OpenStatus::Ok)
+        return jet.status;
+    QFile::remove(target);
+    db::Database d;
+    if (OpenCaseDatabase(d, target, db::OpenMode::Create) != db::OpenStatus::Ok)
+        return db::OpenStatus::CannotOpen;
+    for (auto it = jet.columns.begin(); it != jet.columns.end(); ++it) {
+        const TableDef *def = FindTableDef(it.key());
+        TableDef mirror{def->name, def->singleRecord, {}};
+        for (const QJsonValue &c : it.value().toArray()) {
+            const QString name = c[QStringLiteral("name")].toString();
+            ColumnType type = JetType(c[QStringLiteral("type")].toString());
+            // Grid cells keep what they hold, text or number.
+            for (const ColumnDef &known : def->columns)
+                if (known.name.compare(name, Qt::CaseInsensitive) == 0 && known.type == ColumnType::Cell)
+                    type = ColumnType::Cell;
+            mirror.columns.append({name, type, 255, {}});
+        }
+        if (!mirror.columns.isEmpty() && !CreateTable(d, mirror))
+            return db::OpenStatus::CannotOpen;
+    }
+    if (!WriteTables(d, jet.tables)) {
+        d.close();
+        QFile::remove(target);
+        return db::OpenStatus::CannotOpen;
+    }
+    return db::OpenStatus::Ok;
+}
+
+} // namespace ruziv

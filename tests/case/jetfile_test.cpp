@@ -1,0 +1,155 @@
+// Case files of the earlier Windows version (Jet 4): read in place, converted to ours, upgraded;
+// a Jet database without a case, and damaged copies, are refused without harm.
+#include "app/case/casedatabase.h"
+#include "app/case/jetfile.h"
+#include "app/case/resulttable.h"
+#include "app/case/workingcopy.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ruziv;
+
+namespace {
+
+const QString Fixtures = QStringLiteral(RUZIV_SHARED_DIR "/fixtures/jet/");
+
+QByteArray Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class JetFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!QFile::exists(Fixtures + QStringLiteral("pond_current.skd")))
+            GTEST_SKIP() << "fixtures not present beside the repository";
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("TMPDIR", m_dir.path().toUtf8());
+    }
+    void TearDown() override { qunsetenv("TMPDIR"); }
+    QTemporaryDir m_dir;
+};
+
+// The expected content: "" and null are both an empty cell.
+QJsonValue Normal(const QJsonValue &v)
+{
+    return v.isString() && v.toString().isEmpty() ? QJsonValue(QJsonValue::Null) : v;
+}
+
+void ExpectSameTables(const QJsonObject &want, const QJsonObject &got, const char *file)
+{
+    for (auto t = want.begin(); t != want.end(); ++t) {
+        ASSERT_TRUE(got.contains(t.key())) << file << " " << t.key().toStdString();
+        const QJsonArray wantRows = t.value().isArray() ? t.value().toArray() : QJsonArray{t.value()};
+        const QJsonArray gotRows = got[t.key()].isArray() ? got[t.key()].toArray() : QJsonArray{got[t.key()]};
+        ASSERT_EQ(gotRows.size(), wantRows.size()) << file << " " << t.key().toStdString();
+        for (int r = 0; r < wantRows.size(); ++r) {
+            const QJsonObject w = wantRows[r].toObject();
+            const QJsonObject g = gotRows[r].toObject();
+            for (auto c = w.begin(); c != w.end(); ++c)
+                EXPECT_EQ(Normal(g[c.key()]), Normal(c.value()))
+                    << file << " " << t.key().toStdString() << "[" << r << "]." << c.key().toStdString();
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(JetFile, FixturesReadExactly)
+{
+    for (const char *name : {"pond_current", "pipe_current", "pond_old_schema"}) {
+        const QString skd = Fixtures + QString::fromLatin1(name) + QStringLiteral(".skd");
+        EXPECT_TRUE(IsJetFile(skd));
+        const JetTables jet = ReadJetTables(skd);
+        ASSERT_EQ(jet.status, db::OpenStatus::Ok) << name;
+        const QJsonObject want = QJsonDocument::fromJson(Bytes(Fixtures + QString::fromLatin1(name) + QStringLiteral(".json"))).object();
+        ExpectSameTables(want, jet.tables, name);
+    }
+}
+
+TEST_F(JetFile, AConvertedFileIsUpgradedAndTheOriginalUntouched)
+{
+    const QString old = Fixtures + QStringLiteral("pond_old_schema.skd");
+    const QByteArray before = QCryptographicHash::hash(Bytes(old), QCryptographicHash::Sha256);
+    db::OpenStatus status;
+    const QString copy = MakeWorkingCopy(old, &status);
+    ASSERT_EQ(status, db::OpenStatus::Ok);
+    ASSERT_FALSE(IsJetFile(copy));
+    db::Database d;
+    ASSERT_EQ(OpenCaseDatabase(d, copy, db::OpenMode::ReadWrite), db::OpenStatus::Ok);
+    EXPECT_TRUE(UpgradeSchema(d));
+    const QJsonObject t = ReadTables(d);
+    const QJsonObject pond = t[tables::Pond].toObject();
+    EXPECT_EQ(pond["YosuB"].toDouble(), 3.0);
+    EXPECT_EQ(pond["PmpFg"].toInt(), -1);
+    EXPECT_EQ(pond["QPmp"].toDouble(), 0.05);
+    EXPECT_FALSE(t[tables::Initial].toObject().contains(QStringLiteral("QPmp")));
+    EXPECT_EQ(t[tables::Initial].toObject()["FcType"].toInt(), 1);
+    EXPECT_TRUE(t.contains(tables::Upstream));
+    EXPECT_EQ(t[tables::Shape].toArray()[0].toObject()["Hskd"].toString(), QStringLiteral("20.00"));
+    EXPECT_EQ(QCryptographicHash::hash(Bytes(old), QCryptographicHash::Sha256), before);
+}
+
+TEST_F(JetFile, UpstreamResultsAndHeaderAreReadInPlace)
+{
+    const auto rows = ReadResultTable(Fixtures + QStringLiteral("pond_current.skd"));
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 72);
+    const QJsonArray want = QJsonDocument::fromJson(Bytes(Fixtures + QStringLiteral("pond_current.json")))
+                                .object()[tables::Results].toArray();
+    for (int i = 0; i < 72; ++i) {
+        EXPECT_EQ((*rows)[i].tim, want[i].toObject()["tim"].toDouble());
+        EXPECT_EQ((*rows)[i].QO, want[i].toObject()["QO"].toDouble()) << "row " << i; // all 17 digits
+    }
+    EXPECT_FALSE(ReadResultTable(Fixtures + QStringLiteral("pipe_current.skd")).has_value());
+    const CaseHeader h = ReadCaseHeader(Fixtures + QStringLiteral("pipe_current.skd"));
+    EXPECT_TRUE(h.ok);
+    EXPECT_EQ(h.tc, 10.0);
+    EXPECT_EQ(h.lastCalc, 0.0);
+}
+
+TEST_F(JetFile, AJetDatabaseWithoutACaseIsRefused)
+{
+    EXPECT_EQ(ReadJetTables(Fixtures + QStringLiteral("not_a_case.skd")).status, db::OpenStatus::NotADatabase);
+    db::OpenStatus status;
+    EXPECT_TRUE(MakeWorkingCopy(Fixtures + QStringLiteral("not_a_case.skd"), &status).isEmpty());
+    EXPECT_EQ(status, db::OpenStatus::NotADatabase);
+    EXPECT_FALSE(ReadCaseHeader(Fixtures + QStringLiteral("not_a_case.skd")).ok);
+    EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("&cs*")}, QDir::Files).isEmpty());
+}
+
+TEST_F(JetFile, DamagedCopiesAreRefusedOrReadWithoutHarm)
+{
+    const QByteArray good = Bytes(Fixtures + QStringLiteral("pond_current.skd"));
+    QRandomGenerator rng(20261212);
+    for (int round = 0; round < 12; ++round) {
+        QByteArray bad = good;
+        if (round % 2 == 0) {
+            bad.truncate(int(rng.bounded(100, good.size())));
+        } else {
+            for (int k = 0; k < 40; ++k)
+                bad[int(rng.bounded(4096, good.size()))] = char(rng.bounded(256));
+        }
+        const QString path = m_dir.filePath(QStringLiteral("bad%1.skd").arg(round));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bad);
+        f.close();
+        const JetTables jet = ReadJetTables(path);
+        if (jet.status == db::OpenStatus::Ok) {
+            EXPECT_TRUE(jet.tables.contains(tables::Initial));
+        }
+    }
+}
