@@ -254,3 +254,14 @@ TEST_F(CaseDatabase, DropColumnKeepsTheOtherColumnsAndRowOrder)
     EXPECT_EQ(rows[2].toObject()["Ame"].toDouble(), 2.0);
     EXPECT_FALSE(rows[0].toObject().contains(QStringLiteral("Old")));
 }
+
+TEST(CaseTemplate, LiesInTheProgramFolderWithEveryTable)
+{
+    const QString blank = QStringLiteral(RUZIV_BIN_DIR "/blank.skdd");
+    Database d;
+    ASSERT_EQ(d.open(blank, QStringLiteral("593WRTV"), OpenMode::ReadOnlyShared), OpenStatus::Ok);
+    const QJsonObject t = ReadTables(d);
+    for (const TableDef &def : CaseSchema())
+        EXPECT_TRUE(t.contains(def.name)) << def.name.toStdString();
+    EXPECT_EQ(t[tables::Options].toObject()["Border"].toInt(), 3);
+}
