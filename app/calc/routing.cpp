@@ -227,7 +227,7 @@ void FloodRouting::routeStep(int i)
             overflow = 0;
             if (Vc >= Vfull) {
                 overflow = (Vc - Vfull) / dt;
-                h = pipe.D + pipe.s * pipe.L;
+                h = p.PipeD + std::fabs(p.PipeI) * p.PipeL * 0.001; // full to the upper crown
                 Vc = Vfull;
             }
             V = PipeStorage(pipe, h);

@@ -10,9 +10,9 @@
 
 namespace ruziv::test {
 
-// T = 2 h, tc = 10 min, Talbot a = 5000, b = 40 (centre peak), 10 ha with f = 0.9; shape
-// 10 m → 1000 m², 12 m → 1500 m², 14 m → 2000 m²; circular orifice 0.6 m at 10 m; spillway
-// at 13.5 m, 2 m wide; allowable discharge 2 m³/s; central differences.
+// T = 2 h, tc = 10 min, cut-off 24 h, Talbot a = 5000, b = 40 (centre peak), 10 ha with
+// f = 0.9; shape 10 m → 1000 m², 12 m → 1500 m², 14 m → 2000 m²; rectangular orifice 1.0 × 0.5 m
+// at 10 m; spillway at 13.5 m, 2 m wide; allowable discharge 2 m³/s; central differences.
 inline CaseData GeneralPondCase()
 {
     CaseData c;
@@ -23,6 +23,7 @@ inline CaseData GeneralPondCase()
     d.QHry = 2.0;
     d.QTim = 2;
     d.Qpch = 10;
+    d.Etim = 24;
     d.Kkou = 1;
     d.KesA = 5000;
     d.KesB = 40;
@@ -32,7 +33,7 @@ inline CaseData GeneralPondCase()
     c.Options.Qtype = 1;
     PondSpec &p = c.Pond;
     p.HGrd = 10.0;
-    p.Orifices[0] = {10.0, CircularOrifice, 0.6, 0, 0.6, 1.8};
+    p.Orifices[0] = {10.0, RectangularOrifice, 1.0, 0.5, 0.6, 1.8};
     p.YosuFg = true;
     p.YosuHL = 13.5;
     p.YosuB = 2;
