@@ -7,6 +7,8 @@
 
 namespace ruziv {
 
+struct CalcResults;
+
 // Receives the messages of an operation: the text ("|" = line break), the message-box style
 // (buttons and icon, as kx::MsgBp) and the title. Returns the answer (kx::MsgAnswer values).
 class MessageSink
@@ -27,6 +29,17 @@ public:
     virtual void progress(int percent) { (void)percent; }
     // Asked between steps: true stops the operation.
     virtual bool cancelRequested() { return false; }
+
+    // The calculation: the status text of its window ("計算中..."), the graph frame before the
+    // stepping, the water line of every routed step (outflow and spillway or overflow in m³/s,
+    // depth in m above the base level) and the summary after a finished routing.
+    virtual void calcStatus(const QString &text) { (void)text; }
+    virtual void DrawSnikGraphFrame(const CalcResults &results) { (void)results; }
+    virtual void DrawWaterLine(int step, double outflow, double spill, double depth)
+    {
+        (void)step, (void)outflow, (void)spill, (void)depth;
+    }
+    virtual void PrintResult(const CalcResults &results) { (void)results; }
 };
 
 // A sink that answers every message with its default button and prints nothing.

@@ -1,0 +1,39 @@
+// Run-time errors of a calculation (division by zero, an invalid function argument, overflow,
+// memory, an index outside a table) with the error numbers the messages show, and the checked
+// arithmetic that raises them.
+#pragma once
+
+#include <QString>
+
+namespace ruziv {
+
+enum FaultCode : int {
+    FaultIllegalFunctionCall = 5,
+    FaultOverflow = 6,
+    FaultOutOfMemory = 7,
+    FaultSubscriptOutOfRange = 9,
+    FaultDivisionByZero = 11,
+};
+
+// Thrown inside the calculation and caught at the boundary of its operation (start, step,
+// finish), which shows the message and sets CalcState = -1.
+struct CalcFault {
+    int code;
+};
+
+[[noreturn]] void RaiseFault(int code);
+
+// a / b; raises division by zero when b = 0.
+double Quotient(double a, double b);
+// √x; raises an illegal function call when x < 0.
+double SquareRoot(double x);
+// xʸ; raises an illegal function call for a negative x with a fractional y or 0 with a negative
+// y, overflow when the result is not finite.
+double Power(double x, double y);
+// Raises overflow for an infinite value and an illegal function call for NaN.
+double Finite(double v);
+
+// The error's own description ("Division by zero"); empty for numbers without one.
+QString FaultDescription(int code);
+
+} // namespace ruziv

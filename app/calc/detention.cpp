@@ -1,0 +1,53 @@
+// Detention times from the water-depth series.
+#include "detention.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace ruziv {
+
+namespace {
+
+const QString NoDetention = QStringLiteral("   -  ");
+
+} // namespace
+
+QString DetentionText(int minutes)
+{
+    const int sign = minutes < 0 ? -1 : (minutes > 0 ? 1 : 0);
+    const int magnitude = std::abs(minutes);
+    const QString hours = (QStringLiteral("   ") + QString::number(sign * (magnitude / 60))).right(3);
+    return hours + QLatin1Char(':') + QStringLiteral("%1").arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+}
+
+Detention DetentionTimes(const StepSeries<double> &WaterDepth, int lastStep, int rainSteps,
+                         double tc, double reference)
+{
+    int first = lastStep, last = 1;
+    for (int j = 1; j <= lastStep; ++j)
+        if (WaterDepth[j] >= reference) {
+            first = j;
+            break;
+        }
+    for (int j = lastStep; j >= 1; --j)
+        if (WaterDepth[j] >= reference) {
+            last = j;
+            break;
+        }
+    const int afterRain = int(std::nearbyint((last + 1 - rainSteps) * tc));
+    const int total = afterRain + int(std::nearbyint(tc)) * (rainSteps - first + 1);
+    Detention d;
+    if (total < 1) {
+        d.total = d.afterRain = NoDetention;
+        d.start = lastStep + 1;
+        d.end = -1;
+    } else {
+        d.total = DetentionText(total);
+        d.afterRain = DetentionText(afterRain);
+        d.start = first - 1;
+        d.end = last + 1;
+    }
+    return d;
+}
+
+} // namespace ruziv

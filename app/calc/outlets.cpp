@@ -1,0 +1,170 @@
+// Orifice, spillway, pump and storage-pipe relations of the routing.
+#include "outlets.h"
+
+#include "calcfault.h"
+
+#include "general/numeric.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ruziv {
+
+namespace {
+
+constexpr double TransitionHeadRatio = 1.3; // 1.8 D − D/2: head over the centre at h2
+constexpr double LevelPipeSlope = 1e-13;    // below this the pipe counts as level
+constexpr double HeightsFromGround = 4;      // HKijun: heights measured from the ground surface
+
+// arccos with its argument held in [−1, 1], so that a full pipe a rounding error past its crown
+// stays full instead of failing.
+double ClampedArcCos(double x)
+{
+    return std::acos(std::clamp(x, -1.0, 1.0));
+}
+
+double FullSection(double D)
+{
+    return kx::PI() * D * D / 4;
+}
+
+} // namespace
+
+OrificeConstants MakeOrificeConstants(const Orifice &o)
+{
+    OrificeConstants k;
+    if (o.KjOrf == CircularOrifice) {
+        k.D = o.Borf;
+        k.CA = o.ccc * o.Borf * o.Borf * kx::PI() / 4;
+    } else {
+        k.D = o.Dorf;
+        k.CA = o.ccc * o.Borf * o.Dorf;
+    }
+    k.kB = o.kkk * o.Borf;
+    k.h1 = WeirEndRatio * k.D;
+    k.h2 = OrificeStartRatio * k.D;
+    k.Qw1 = k.kB * k.h1 * SquareRoot(k.h1); // h1^1.5
+    k.slope = Quotient(k.CA * SquareRoot(TwoG * TransitionHeadRatio * k.D) - k.Qw1,
+                       (OrificeStartRatio - WeirEndRatio) * k.D);
+    return k;
+}
+
+double OrificeDischarge(const OrificeConstants &k, double H)
+{
+    if (H <= 0)
+        return 0;
+    if (H <= k.h1)
+        return k.kB * H * std::sqrt(H); // weir flow, H^1.5
+    if (H <= k.h2)
+        return k.Qw1 + k.slope * (H - k.h1); // transition
+    return k.CA * std::sqrt(TwoG * (H - k.D / 2)); // orifice flow
+}
+
+double SpillwayDischarge(double h, double crestDepth, double YosuB, double YosuC)
+{
+    if (h <= crestDepth)
+        return 0;
+    const double over = h - crestDepth;
+    return YosuC * YosuB * over * std::sqrt(over);
+}
+
+PumpState InitPump(const CaseData &c, double baseLevel)
+{
+    PumpState p;
+    p.exists = c.Pond.PmpFg;
+    if (!p.exists)
+        return p;
+    if (!c.isStoragePipe()) {
+        if (c.Pond.PmpHs > 0) {
+            p.start = c.Pond.PmpHs - baseLevel;
+            p.stop = c.Pond.PmpHe - baseLevel;
+        }
+    } else if (c.Pond.PmpQs > 0) {
+        p.start = c.Pond.PmpQs;
+        p.stop = c.Pond.PmpQe;
+    }
+    p.on = p.start <= 0;
+    return p;
+}
+
+bool UpdatePump(const PumpState &p, bool on, double x)
+{
+    if (!p.exists)
+        return false;
+    if (on)
+        return !(p.stop > 0 && p.stop >= x);
+    return p.start <= x;
+}
+
+double Segment(double h, double r)
+{
+    if (h >= 2 * r)
+        return FullSection(2 * r);
+    const double theta = ClampedArcCos(Quotient(r - h, r));
+    return r * r * theta - (r - h) * r * std::sin(theta);
+}
+
+double Wedge(double hb, double l, double r)
+{
+    const double theta = ClampedArcCos(Quotient(r - hb, r));
+    const double c = r * std::sin(theta);
+    return Quotient(l, 3 * hb) * (c * (3 * r * r - c * c) + 3 * r * r * (hb - r) * theta);
+}
+
+double PipeGeometry::fullVolume() const
+{
+    return FullSection(D) * L;
+}
+
+PipeGeometry MakePipeGeometry(const PondSpec &p)
+{
+    return {p.PipeD, p.PipeL, std::fabs(p.PipeI) * 0.001};
+}
+
+double PipeStorage(const PipeGeometry &g, double h)
+{
+    const double r = g.D / 2;
+    const double full = FullSection(g.D);
+    if (h <= 0)
+        return 0;
+    if (g.s < LevelPipeSlope)
+        return Segment(h, r) * g.L;
+    if (h > g.D + g.L * g.s) // above the crown of the upper end
+        return full * g.L;
+    const double e = h / g.s; // where the water surface meets the invert
+    if (h < g.D) {
+        if (e <= g.L)
+            return Wedge(h, e, r);
+        return Wedge(h, e, r) - Wedge(h - g.L * g.s, e - g.L, r);
+    }
+    const double f = (h - g.D) / g.s; // length that runs full
+    if (f > g.L)
+        return full * g.L;
+    if (e <= g.L)
+        return full * (e - f) * 0.5 + full * f;
+    return Wedge(g.D, e - f, r) - Wedge(h - g.L * g.s, e - g.L, r) + full * f;
+}
+
+DischargePipeFlows DischargePipeCapacity(const CaseData &c)
+{
+    const PondSpec &p = c.Pond;
+    const double D = p.OutPD;
+    const double Hd = c.Options.HKijun == HeightsFromGround ? -p.OutPH : p.GL - p.OutPH;
+    const double CA = p.OutPC * FullSection(D);
+    const double kD = p.OutPK * D;
+    const double h1 = WeirEndRatio * D, h2 = OrificeStartRatio * D;
+    DischargePipeFlows q;
+    q.QoaWeir = kx::RoundA(kD * Power(h1, 1.5), 4);
+    q.QoaOrifice = kx::RoundA(CA * SquareRoot(TwoG * (h2 - D / 2)), 4);
+    double Qoa;
+    if (Hd <= h1)
+        Qoa = kD * Power(Hd, 1.5);
+    else if (Hd < h2)
+        Qoa = q.QoaWeir + Quotient(q.QoaOrifice - q.QoaWeir, h2 - h1) * (Hd - h1);
+    else
+        Qoa = CA * SquareRoot(TwoG * (Hd - D / 2));
+    q.Qoa = kx::RoundA(Qoa, 4);
+    return q;
+}
+
+} // namespace ruziv

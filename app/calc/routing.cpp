@@ -1,0 +1,391 @@
+// The time stepping of the flood routing with its halving search on the depth, the end rules of
+// the hydrograph, and the error boundaries of start, step and finish.
+#include "routing.h"
+
+#include "calcfault.h"
+#include "detention.h"
+#include "graphscales.h"
+#include "messages.h"
+#include "storm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace ruziv {
+
+namespace {
+
+constexpr int MaxIterations = 3000;        // of the halving search per step
+constexpr double VolumeTolerance = 1e-5;   // m³, the search ends within this
+constexpr double PondIncrement = 4;        // m, first increment of a general pond's search
+constexpr double RestartIncrement = 1e-12; // m, below this the search restarts from depth 0
+constexpr double DryDepth = 0.0005;        // m, after the rainfall the hydrograph ends below it
+constexpr double NoSpillway = 1e30;        // m, crest depth without a spillway
+constexpr double SecondsPerMinute = 60;
+constexpr double RunoffDivisor = 360;      // f·A[ha]·I[mm/hr] / 360 = m³/s
+constexpr int CentralDifference = 1, CurrentFlowsOnly = 2; // Qtype
+
+} // namespace
+
+FloodRouting::FloodRouting(const CaseData &cs, MessageSink &messageSink, ProgressObserver &progress)
+    : c(cs), sink(messageSink), observer(progress)
+{
+}
+
+void FloodRouting::unexpectedFault(int code)
+{
+    sink.message(calctext::UnexpectedFault(code), calctext::UnexpectedStyle, calctext::Title());
+    r.CalcState = CalcError;
+    r.CalcDone = false;
+    stepping = false;
+    routed = false;
+}
+
+void FloodRouting::routingFault(int code)
+{
+    sink.message(calctext::RoutingFault(code), calctext::CriticalStyle, calctext::Title());
+    r.CalcState = CalcError;
+    r.CalcDone = false;
+    stepping = false;
+    routed = false;
+}
+
+// Orifice count and order (by ascending sill, equal sills keep their numbering), spillway, pipe.
+void FloodRouting::setFacilityFlags()
+{
+    general = !c.isStoragePipe();
+    r.IsStoragePipe = !general;
+    r.PumpInUse = c.Pond.PmpFg;
+    if (!general)
+        return;
+    const auto &o = c.Pond.Orifices;
+    r.OrificeInUse = o[0].KjOrf != NoOrifice;
+    while (r.OrificeCount < MaxOrifices && o[size_t(r.OrificeCount)].KjOrf != NoOrifice)
+        ++r.OrificeCount;
+    for (int j = 0; j < r.OrificeCount; ++j)
+        r.OrificeOrder[size_t(j)] = j + 1;
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (int j = 0; j + 1 < r.OrificeCount; ++j) {
+            int &a = r.OrificeOrder[size_t(j)], &b = r.OrificeOrder[size_t(j + 1)];
+            if (o[size_t(b - 1)].HOrf < o[size_t(a - 1)].HOrf) {
+                std::swap(a, b);
+                swapped = true;
+            }
+        }
+    }
+    r.SpillwayInUse = c.Pond.YosuFg;
+}
+
+bool FloodRouting::start()
+{
+    r = CalcResults{};
+    current = 0;
+    routed = stepping = false;
+    try {
+        setFacilityFlags();
+        const StepCounts counts = CountSteps(c);
+        r.TotalSteps = counts.TotalSteps;
+        observer.calcStatus(calctext::Calculating());
+        // --- catchment and design storm
+        const Catchment catchment = AggregateCatchment(c);
+        if (catchment.divisionByZero)
+            RaiseFault(FaultDivisionByZero);
+        r.Summary.TotalArea = A = catchment.TotalArea;
+        r.Summary.RunoffCoef = f = catchment.RunoffCoef;
+        DesignStorm storm = BuildDesignStorm(c, sink);
+        if (!storm.ok)
+            return false;
+        r.RainR = std::move(storm.RainR);
+        r.Summary.I60 = storm.I60;
+        // --- base level and upstream inflows
+        if (general && c.Pond.ShapeCount() < 1)
+            RaiseFault(FaultSubscriptOutOfRange);
+        r.BaseLevel = general ? c.Pond.Hskd[0].value() : c.Pond.PipeH;
+        r.Summary.BaseLevel = r.BaseLevel;
+        if (!ReadUpstreamOutflows(c, r, sink))
+            return false;
+        observer.DrawSnikGraphFrame(r);
+    } catch (const CalcFault &fault) {
+        unexpectedFault(fault.code);
+        return false;
+    } catch (const std::bad_alloc &) {
+        unexpectedFault(FaultOutOfMemory);
+        return false;
+    }
+    try {
+        prepareRouting();
+    } catch (const CalcFault &fault) {
+        routingFault(fault.code);
+        return false;
+    }
+    stepping = r.TotalSteps > 0;
+    routed = !stepping;
+    return stepping;
+}
+
+void FloodRouting::prepareRouting()
+{
+    const InitialData &d = c.Initial;
+    r.RainSteps = RoundUpSteps(Quotient(d.QTim * 60.0, d.Qpch));
+    if (general) {
+        stage = BuildStageTable(c, r.BaseLevel);
+        for (int j = 0; j < r.OrificeCount; ++j)
+            orifice[size_t(j)] = MakeOrificeConstants(c.Pond.Orifices[size_t(j)]);
+        r.SpillCrestDepth = r.SpillwayInUse ? c.Pond.YosuHL - r.BaseLevel : NoSpillway;
+        r.Summary.Capacity = stage.capacity();
+    } else {
+        pipe = MakePipeGeometry(c.Pond);
+        Vfull = pipe.fullVolume();
+        r.Summary.Capacity = Vfull;
+    }
+    // --- pump and the carried values
+    pump = InitPump(c, r.BaseLevel);
+    pumpOn = pump.on;
+    r.PumpStartThreshold = pump.start;
+    r.PumpStopThreshold = pump.stop;
+    prevOut = pumpOn ? c.Pond.QPmp : 0;
+    prevIn = prevSpill = Vprev = h = 0;
+    dt = d.Qpch * SecondsPerMinute;
+    // --- result arrays and maxima
+    const int n = r.TotalSteps;
+    for (StepSeries<double> *a : {&r.RainR, &r.QRain, &r.QInflow, &r.QOut, &r.QPumpOut, &r.QSpill,
+                                  &r.WaterDepth, &r.WaterArea, &r.Storage, &r.StorageRatio})
+        a->resize(n);
+    r.QOrifice.resize(n);
+    CalcSummary &s = r.Summary;
+    s.MaxRain = s.MaxInflow = s.MaxOutflow = s.MaxDepth = s.MaxArea = s.MaxVolume = s.MaxSpill = -999;
+    s.MaxPump = 0;
+    lastStep = n;
+}
+
+bool FloodRouting::step()
+{
+    if (!stepping)
+        return false;
+    try {
+        routeStep(++current);
+    } catch (const CalcFault &fault) {
+        routingFault(fault.code);
+    } catch (const std::bad_alloc &) {
+        routingFault(FaultOutOfMemory);
+    }
+    return stepping;
+}
+
+void FloodRouting::routeStep(int i)
+{
+    const PondSpec &p = c.Pond;
+    // --- inflow of the step
+    r.QRain[i] = i <= r.RainSteps ? f * A * r.RainR[i] / RunoffDivisor : 0;
+    r.QInflow[i] = r.QRain[i] + StepInflow(c, r, i);
+    const bool currentOnly = c.Options.Qtype == CurrentFlowsOnly;
+    const double Qi = currentOnly ? r.QInflow[i] : (r.QInflow[i] + prevIn) / 2;
+    // --- halving search on the depth h
+    const double firstIncrement = general ? PondIncrement : p.PipeD / 2;
+    double delta = firstIncrement;
+    bool restarted = false;
+    double Vc = 0, w = 0, overflow = 0, Qp = 0, area = 0;
+    std::array<double, MaxOrifices> q{};
+    for (int iteration = 1;; ++iteration) {
+        if (iteration > MaxIterations) {
+            sink.message(calctext::NoConvergence(), calctext::CriticalStyle, calctext::Title());
+            r.CalcState = CalcNoConvergence;
+            stepping = false;
+            return;
+        }
+        // outflow at h
+        Qp = pumpOn ? p.QPmp : 0;
+        double out = Qp;
+        for (int j = 0; j < r.OrificeCount; ++j) {
+            q[size_t(j)] = OrificeDischarge(orifice[size_t(j)],
+                                            r.BaseLevel + h - p.Orifices[size_t(j)].HOrf);
+            out += q[size_t(j)];
+        }
+        r.QOut[i] = out;
+        w = general && r.SpillwayInUse ? SpillwayDischarge(h, r.SpillCrestDepth, p.YosuB, p.YosuC) : 0;
+        // the pump empties the facility within the step
+        const double drain = Qi + Vprev / dt;
+        if (pump.exists && pumpOn && Qp > 0 && Qp >= drain) {
+            h = area = Vc = 0;
+            Qp = r.QOut[i] = drain;
+            break;
+        }
+        // continuity
+        Vc = currentOnly ? Vprev + (Qi - (out + w)) * dt
+                         : Vprev + (Qi - (out + w + prevOut + prevSpill) / 2) * dt;
+        if (Vc < 0)
+            Vc = 0;
+        // storage at h
+        double V;
+        if (general) {
+            const StagePoint pt = StageLookup(stage, h);
+            V = pt.volume;
+            area = pt.area;
+        } else {
+            overflow = 0;
+            if (Vc >= Vfull) {
+                overflow = (Vc - Vfull) / dt;
+                h = p.PipeD + std::fabs(p.PipeI) * p.PipeL * 0.001; // full to the upper crown
+                Vc = Vfull;
+            }
+            V = PipeStorage(pipe, h);
+        }
+        if (std::fabs(Finite(V) - Finite(Vc)) < VolumeTolerance)
+            break;
+        if (V > Vc) {
+            h = std::max(h - delta, 0.0);
+            delta /= 2;
+        }
+        if (delta < RestartIncrement && !restarted) { // stuck above the answer: search again from 0
+            restarted = true;
+            h = 0;
+            delta = firstIncrement;
+            continue;
+        }
+        h += delta;
+    }
+    // --- carried outflow; orifices count as closed while the pump alone carries the flow
+    if (pumpOn && p.QPmp >= r.QOut[i]) {
+        q.fill(0);
+        prevOut = p.QPmp;
+    } else {
+        prevOut = r.QOut[i];
+    }
+    // --- record
+    r.QOrifice[i] = q;
+    r.Storage[i] = Vc;
+    r.WaterDepth[i] = h;
+    r.WaterArea[i] = general ? area : 0;
+    if (general) {
+        r.QSpill[i] = w;
+        prevSpill = w;
+    } else {
+        r.QSpill[i] = overflow;
+        r.StorageRatio[i] = Quotient(Vc, Vfull) * 100;
+    }
+    pumpOn = UpdatePump(pump, pumpOn, general ? h : r.StorageRatio[i]);
+    r.QPumpOut[i] = pump.exists ? Qp : 0;
+    prevIn = r.QInflow[i];
+    Vprev = Vc;
+    recordMaxima(i);
+    observer.DrawWaterLine(i, r.QOut[i], r.QSpill[i], h);
+    observer.stepDone(i);
+    if (endOfStep(i, overflow))
+        return;
+    if (Vc == 0 && prevOut > 0 && h > 0 && r.QInflow[i] == 0)
+        h = 0; // the next search starts from the bottom
+}
+
+// Maxima with the first step of a tie.
+void FloodRouting::recordMaxima(int i)
+{
+    CalcSummary &s = r.Summary;
+    auto raise = [i](double v, double &maximum, int *step) {
+        if (v > maximum) {
+            maximum = v;
+            if (step)
+                *step = i;
+        }
+    };
+    if (i <= r.RainSteps)
+        raise(r.RainR[i], s.MaxRain, &s.MaxRainStep);
+    raise(r.QInflow[i], s.MaxInflow, &s.MaxInflowStep);
+    raise(r.QOut[i], s.MaxOutflow, &s.MaxOutflowStep);
+    raise(r.QPumpOut[i], s.MaxPump, &s.MaxPumpStep);
+    raise(r.WaterDepth[i], s.MaxDepth, &s.MaxDepthStep);
+    raise(r.WaterArea[i], s.MaxArea, &s.MaxAreaStep);
+    raise(r.Storage[i], s.MaxVolume, &s.MaxVolumeStep);
+    raise(r.QSpill[i], s.MaxSpill, nullptr);
+}
+
+// The end rules after a step; true when the stepping has ended.
+bool FloodRouting::endOfStep(int i, double overflow)
+{
+    if (general) {
+        if (h > stage.lastShapeDepth()) {
+            sink.message(calctext::CapacityShortage(), calctext::CriticalStyle, calctext::Title());
+            r.CalcState = CalcCapacityExceeded;
+            stepping = false;
+            return true;
+        }
+        if (prevOut > c.Initial.QHry && r.CalcState == CalcNormal)
+            r.CalcState = CalcOverAllowable;
+    } else if (overflow > 0 && !c.Pond.hasDischargePipe() && r.CalcState == CalcNormal) {
+        r.CalcState = CalcOverAllowable;
+    }
+    if (i > r.RainSteps && h < DryDepth) {
+        lastStep = i;
+        if (pump.exists && prevOut < c.Pond.QPmp + DryDepth)
+            observer.DrawWaterLine(i, 0, r.QSpill[i], h);
+        stepping = false;
+        routed = true;
+        return true;
+    }
+    if (i >= r.TotalSteps) {
+        stepping = false;
+        routed = true;
+        return true;
+    }
+    return false;
+}
+
+void FloodRouting::afterStepping()
+{
+    CalcSummary &s = r.Summary;
+    const double reference = (SedimentAdopted(c) ? AdoptedSedimentLevel(c) : c.Pond.HGrd) - r.BaseLevel;
+    const Detention d = DetentionTimes(r.WaterDepth, lastStep, r.RainSteps, c.Initial.Qpch, reference);
+    s.DetentionTime = d.total;
+    s.DetentionAfterRain = d.afterRain;
+    s.DetentionStart = d.start;
+    s.DetentionEnd = d.end;
+    s.RainSteps = r.RainSteps;
+    s.TotalSteps = r.TotalSteps;
+    s.LastStep = lastStep;
+    s.LastInflowStep = 0;
+    for (int i = r.TotalSteps; i >= 1; --i)
+        if (r.QInflow[i] > 0) {
+            s.LastInflowStep = i;
+            break;
+        }
+    if (!general && c.Pond.hasDischargePipe()) {
+        const DischargePipeFlows q = DischargePipeCapacity(c);
+        s.Qoa = q.Qoa;
+        s.QoaWeir = q.QoaWeir;
+        s.QoaOrifice = q.QoaOrifice;
+    }
+    observer.PrintResult(r);
+    r.CalcDone = true;
+}
+
+void FloodRouting::finish()
+{
+    if (!routed)
+        return;
+    try {
+        afterStepping();
+    } catch (const CalcFault &fault) {
+        routingFault(fault.code);
+        return;
+    }
+    if (r.CalcState != CalcNormal || c.Graph.Xmax != 0)
+        return;
+    try {
+        r.AutoGraph = AutoGraphScales(c, r);
+    } catch (const CalcFault &fault) {
+        unexpectedFault(fault.code);
+    }
+}
+
+CalcResults Calculate(const CaseData &c, MessageSink &sink, ProgressObserver &observer)
+{
+    FloodRouting routing(c, sink, observer);
+    if (routing.start())
+        while (routing.step()) {
+        }
+    routing.finish();
+    return routing.takeResults();
+}
+
+} // namespace ruziv

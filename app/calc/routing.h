@@ -1,0 +1,74 @@
+// The routing driver: prepares a case (step counts, catchment, design storm, upstream inflows,
+// stage table, orifice constants, pump), steps through time solving the storage equation of each
+// step by a halving search on the depth, and derives maxima, detention times and graph scales.
+// Driven as start → step … → finish so that a window can draw after every step.
+#pragma once
+
+#include "app/case/calcresults.h"
+#include "app/case/casedata.h"
+#include "app/messagesink.h"
+#include "outlets.h"
+#include "stagetable.h"
+
+#include <array>
+
+namespace ruziv {
+
+class FloodRouting
+{
+public:
+    // The case must outlive the routing; messages go to sink, progress to observer.
+    FloodRouting(const CaseData &c, MessageSink &sink, ProgressObserver &observer);
+
+    // Clears the results and prepares the calculation and the routing. False when the
+    // calculation has already ended (its message has been given).
+    bool start();
+    // Routes the next time step. False when no further step follows (the hydrograph has ended,
+    // the last step is done, or the calculation stopped).
+    bool step();
+    // After the stepping: detention times, summary, discharge pipe capacity, automatic graph
+    // scales. Sets CalcDone when the routing ran to its end.
+    void finish();
+
+    const CalcResults &results() const { return r; }
+    CalcResults takeResults() { return std::move(r); }
+
+private:
+    void setFacilityFlags();
+    void prepareRouting();
+    void routeStep(int i);
+    void recordMaxima(int i);
+    bool endOfStep(int i, double overflow);
+    void afterStepping();
+    void unexpectedFault(int code);
+    void routingFault(int code);
+
+    const CaseData &c;
+    MessageSink &sink;
+    ProgressObserver &observer;
+    CalcResults r;
+
+    bool general = true;          // a general pond (else a storage pipe)
+    StageTable stage;
+    std::array<OrificeConstants, MaxOrifices> orifice{};
+    PipeGeometry pipe;
+    double Vfull = 0;             // m³, full pipe volume
+    PumpState pump;
+    bool pumpOn = false;
+    double dt = 0;                // s, step length
+    double f = 0, A = 0;          // runoff coefficient, catchment area (ha)
+    double prevOut = 0;           // m³/s, total outflow carried from the previous step
+    double prevIn = 0;            // m³/s, inflow of the previous step
+    double prevSpill = 0;         // m³/s, spillway discharge of the previous step
+    double Vprev = 0;             // m³, storage at the end of the previous step
+    double h = 0;                 // m, depth (start of the next search)
+    int current = 0;              // last routed step
+    int lastStep = 0;
+    bool stepping = false;
+    bool routed = false;          // the stepping ran to its end (states 0 and 2)
+};
+
+// The whole calculation of a case (start, every step, finish), as the command line runs it.
+CalcResults Calculate(const CaseData &c, MessageSink &sink, ProgressObserver &observer);
+
+} // namespace ruziv

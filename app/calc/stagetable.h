@@ -1,0 +1,39 @@
+// The stage–area–volume table of a general pond (shape rows measured from the base level, the
+// sediment surface inserted, a sentinel row on top) and the lookup of area and volume at a depth.
+#pragma once
+
+#include "app/case/casedata.h"
+
+#include <vector>
+
+namespace ruziv {
+
+// Volume (m³) between two horizontal sections of areas a1, a2 (m²) a height (m) apart:
+// Vtype 2 prism (a1 + a2)·h/2, otherwise truncated pyramid (a1 + a2 + √(a1·a2))·h/3.
+double SectionVolume(double a1, double a2, double height, int Vtype);
+
+// Rows 1..rows() (index 0 unused). The last row is the sentinel (99999 m, 999999 m²).
+struct StageTable {
+    std::vector<double> StageDepth;  // m above BaseLevel
+    std::vector<double> StageArea;   // m²
+    std::vector<double> StageVolume; // m³ from the bottom (zero below the sediment surface)
+    int Vtype = 1;
+
+    int rows() const { return int(StageDepth.size()) - 1; }
+    double lastShapeDepth() const { return StageDepth[size_t(rows() - 1)]; } // m
+    double capacity() const { return StageVolume[size_t(rows() - 1)]; }      // m³
+};
+
+// Builds the table of a general pond whose depths start at baseLevel (m). Raises subscript out of
+// range when the pond has no shape rows or the adopted sediment level lies below the first row.
+StageTable BuildStageTable(const CaseData &c, double baseLevel);
+
+// Area (m²) and volume (m³) at depth d (m): interpolated in the first interval k with
+// StageDepth[k+1] ≥ d and StageDepth[k+1] > StageDepth[k] (intervals of no height are skipped).
+struct StagePoint {
+    double area = 0;
+    double volume = 0;
+};
+StagePoint StageLookup(const StageTable &t, double d);
+
+} // namespace ruziv

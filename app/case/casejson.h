@@ -1,0 +1,36 @@
+// The JSON form of a case: one object keyed by table name, a single-record table as an object of
+// column → value, a list table as an array of row objects. Reading is forgiving about letter case
+// and unknown keys and strict about types: damaged input gives a message, never a half-read case.
+#pragma once
+
+#include "casedata.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace ruziv {
+
+enum class CaseFileError {
+    None,
+    CannotOpen,   // the file cannot be read
+    NotCaseData,  // not JSON, or not an object of tables
+    MissingTable, // a table that every case needs is absent
+    WrongType,    // a column or row of the wrong type
+    TooManyRows,  // more rows than the case can hold
+};
+
+struct CaseReadResult {
+    CaseFileError error = CaseFileError::None;
+    QString message; // "|" = line break; empty when error is None
+    bool ok() const { return error == CaseFileError::None; }
+};
+
+// Reads the JSON text of a case into c (replaced as a whole only on success). `path` names the
+// source in messages.
+CaseReadResult ReadCaseJson(const QByteArray &json, const QString &path, CaseData &c);
+// Reads a JSON case file.
+CaseReadResult LoadCaseJson(const QString &path, CaseData &c);
+// The JSON form of a case (every column written, upstream result rows included when present).
+QByteArray WriteCaseJson(const CaseData &c);
+
+} // namespace ruziv

@@ -1,0 +1,127 @@
+// The JSON form of a case: lookup without letter case, reading defaults and rules, damaged input
+// refused with a message, and a write that reads back to the same case.
+#include "app/case/casejson.h"
+
+#include <gtest/gtest.h>
+
+using namespace ruziv;
+
+namespace {
+
+const char *MinimalCase = R"({
+  "初期データ": {"titl": "テスト池", "FcType": 1, "QHRY": 0.5, "QTim": 2, "Qpch": 10,
+                "Areas1": 1.5, "FOuts1": 0.9, "Areas2": null, "FOuts2": "0.5", "Kkou": 1,
+                "KesA": 5000, "KesB": 40, "Hake": 2, "InflowKD": 4, "unknown": [1, 2]},
+  "外部流入量データ": [{"Qin": 0.1}, {"Qin": 0.2}],
+  "池諸元データ": {"HGrd": 10, "KjOrf": 1, "Borf": 0.3, "KjOrf3": 0, "PmpFg": -1,
+                  "YosuFg": true},
+  "池形状データ": [{"Hskd": 10, "Askd": 100}, {"Hskd": 12, "Askd": null}],
+  "オプション設定": {"Qtype": 1, "PNFontSize": 0}
+})";
+
+CaseData Read(const char *json, CaseReadResult *result = nullptr)
+{
+    CaseData c;
+    const CaseReadResult r = ReadCaseJson(QByteArray(json), QStringLiteral("case.json"), c);
+    if (result)
+        *result = r;
+    else
+        EXPECT_TRUE(r.ok()) << r.message.toStdString();
+    return c;
+}
+
+} // namespace
+
+TEST(CaseJson, ReadsColumnsWithoutLetterCaseAndAppliesTheReadingRules)
+{
+    const CaseData c = Read(MinimalCase);
+    EXPECT_EQ(c.Initial.Titl, QStringLiteral("テスト池"));
+    EXPECT_EQ(c.Initial.QHry, 0.5);
+    EXPECT_EQ(c.Initial.InFlowKD, 4);
+    EXPECT_EQ(c.Initial.AreaCount, 2);
+    EXPECT_FALSE(c.Initial.Areas[1].isNumber());
+    EXPECT_EQ(c.Initial.FOuts[1].value(), 0.5);
+    EXPECT_TRUE(c.Blank[10]); // Etim missing = blank
+    EXPECT_TRUE(c.Blank[11]);
+    EXPECT_TRUE(c.Blank[71]); // QPmp 0
+    EXPECT_EQ(c.Initial.QinCount(), 2);
+    // Missing columns take the reading defaults; orifice kind 0 reads as none.
+    EXPECT_EQ(c.Pond.Orifices[0].ccc, 0.6);
+    EXPECT_EQ(c.Pond.Orifices[2].KjOrf, NoOrifice);
+    EXPECT_EQ(c.Pond.Orifices[4].kkk, 1.8);
+    EXPECT_EQ(c.Pond.OutPFg, -1);
+    EXPECT_TRUE(c.Pond.PmpFg);
+    EXPECT_TRUE(c.Pond.YosuFg);
+    EXPECT_EQ(c.Pond.ShapeCount(), 2);
+    EXPECT_FALSE(c.Pond.Askd[1].isNumber());
+    EXPECT_EQ(c.Options.Qtype, 1);
+    EXPECT_EQ(c.Options.PNFontSize, 10); // out of range → default
+    EXPECT_EQ(c.Graph.Xmax, 0);
+}
+
+TEST(CaseJson, InflowSeriesIsCutAtTwiceTheRainfallSteps)
+{
+    const CaseData c = Read(R"({"初期データ": {"QTim": 1, "Qpch": 30},
+        "池諸元データ": {}, "外部流入量データ": [{"Qin":1},{"Qin":2},{"Qin":3},{"Qin":4},{"Qin":5}]})");
+    EXPECT_EQ(c.Initial.QinCount(), 4);
+}
+
+TEST(CaseJson, UpstreamResultRowsAreKept)
+{
+    const CaseData c = Read(R"({"初期データ": {}, "池諸元データ": {},
+        "外部調整池データ": [{"SkdFil": "up.skd", "RTm": 20, "results": [[10, 0.1], [20, 0.25]]},
+                           {"SkdFil": "none.skd"}]})");
+    ASSERT_EQ(c.Initial.UpstreamCount(), 2);
+    ASSERT_TRUE(c.Initial.UpstreamPonds[0].Results);
+    EXPECT_EQ((*c.Initial.UpstreamPonds[0].Results)[1][1], 0.25);
+    EXPECT_FALSE(c.Initial.UpstreamPonds[1].Results);
+}
+
+TEST(CaseJson, DamagedInputIsRefusedWithAMessage)
+{
+    struct Row {
+        const char *name;
+        const char *json;
+        CaseFileError error;
+        const char *mentions;
+    } rows[] = {
+        {"not JSON", R"({"初期データ": {)", CaseFileError::NotCaseData, "ruziv"},
+        {"an array", R"([1, 2])", CaseFileError::NotCaseData, "ruziv"},
+        {"no initial data", R"({"池諸元データ": {}})", CaseFileError::MissingTable, "初期データ"},
+        {"no pond", R"({"初期データ": {}})", CaseFileError::MissingTable, "池諸元データ"},
+        {"text for a number", R"({"初期データ": {"QHry": "a"}, "池諸元データ": {}})",
+         CaseFileError::WrongType, "QHry"},
+        {"fraction for an integer", R"({"初期データ": {"QTim": 1e9}, "池諸元データ": {}})",
+         CaseFileError::WrongType, "QTim"},
+        {"table as a number", R"({"初期データ": {}, "池諸元データ": {}, "池形状データ": 3})",
+         CaseFileError::NotCaseData, "池形状データ"},
+        {"bad result rows", R"({"初期データ": {}, "池諸元データ": {},
+            "外部調整池データ": [{"results": [[1]]}]})", CaseFileError::WrongType, "results"},
+        {"four upstream ponds", R"({"初期データ": {}, "池諸元データ": {},
+            "外部調整池データ": [{}, {}, {}, {}]})", CaseFileError::TooManyRows, "3"},
+    };
+    for (const Row &r : rows) {
+        CaseReadResult result;
+        CaseData c = Read(r.json, &result);
+        EXPECT_EQ(result.error, r.error) << r.name;
+        EXPECT_TRUE(result.message.contains(QString::fromUtf8(r.mentions)))
+            << r.name << ": " << result.message.toStdString();
+    }
+}
+
+TEST(CaseJson, WrittenCaseReadsBackTheSame)
+{
+    CaseData c = Read(MinimalCase);
+    c.Initial.UpstreamPonds.push_back({QStringLiteral("上流.skd"), 20.0, {}, 0, {{{10, 0.1}}}});
+    c.Initial.Ame = {1.5, 0.1 + 0.2};
+    c.Pond.Hskd[0].text = QStringLiteral("x");
+    c.Pond.Hskd[0].number.reset();
+    const QByteArray once = WriteCaseJson(c);
+    CaseData back;
+    const CaseReadResult r = ReadCaseJson(once, QStringLiteral("w.json"), back);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(WriteCaseJson(back), once);
+    EXPECT_EQ(back.Initial.Ame[1], 0.1 + 0.2); // full precision
+    EXPECT_EQ(back.Pond.Hskd[0].text, QStringLiteral("x"));
+    EXPECT_EQ(back.Initial.UpstreamPonds[0].SkdFil, QStringLiteral("上流.skd"));
+}
