@@ -1,6 +1,7 @@
 // ruziv-cli: the headless front end for batch work, scripts and tests. Parses the command name,
 // hands the rest to the command, and returns its exit status.
 #include "commands.h"
+#include "convertcommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -19,7 +20,7 @@ void PrintError(const QString &text)
 namespace {
 
 const Command Commands[] = {
-    {nullptr, nullptr, nullptr, false},
+    {"convert", "convert IN OUT", RunConvert, false},
 };
 
 int Usage()

@@ -1,0 +1,42 @@
+// How the command-line commands take a case: the JSON form (.json) or a case file (.skd, ours or
+// of the earlier Windows version, through a working copy), and how they save one back.
+#pragma once
+
+#include "app/case/casedata.h"
+
+#include <QJsonObject>
+#include <QString>
+
+namespace ruziv::cli {
+
+// True when the path names the JSON form (by its extension, letter case ignored).
+bool IsJsonPath(const QString &path);
+
+// A case taken from a file. For a case file, workingPath is its working copy (removed when this
+// object goes); relative upstream names are also looked for in the case's folder.
+class CaseInput
+{
+public:
+    CaseInput() = default;
+    ~CaseInput();
+    CaseInput(const CaseInput &) = delete;
+    CaseInput &operator=(const CaseInput &) = delete;
+
+    // Loads the case; false after printing the message.
+    bool load(const QString &path);
+
+    CaseData data;
+    QString path;        // as given
+    QString workingPath; // "" for the JSON form
+    QString folder;      // folder of the case file
+
+    // Every table of the file as it stands (the result table included), in the JSON form.
+    QJsonObject tables() const;
+};
+
+// Writes the JSON form of a case's tables to path (replaced safely); false after the message.
+bool WriteJsonTables(const QString &path, const QJsonObject &tables);
+// Writes the tables into a new case file at path (made from the template, replaced safely).
+bool WriteCaseFileTables(const QString &path, const QJsonObject &tables);
+
+} // namespace ruziv::cli
