@@ -117,10 +117,10 @@ void DrawingLayer::DrawCircle(double x, double y, double r)
 
 void DrawingLayer::DrawArc(double x, double y, double r, double start, double end, bool filled)
 {
-    if (x == NoPoint || y == NoPoint) {
+    if (x == NoPoint)
         x = PenX;
+    if (y == NoPoint)
         y = PenY;
-    }
     const double rt = kx::MmToTwip(r);
     double span = end - start;
     if (span <= 0)

@@ -27,7 +27,7 @@ public:
     void DrawBox(double x1, double y1, double x2, double y2, int colour);
     void DrawCircle(double x, double y, double r); // a filled dot in the pen colour
     // An arc from start to end degrees (counter-clockwise from three o'clock); -999 for x or y
-    // means the pen position; filled draws a pie with the fill.
+    // takes that coordinate of the pen position; filled draws a pie with the fill.
     void DrawArc(double x, double y, double r, double start, double end, bool filled);
     // style: 1, 2 dashed; 3 dash-dot; 4 dash-dot-dot; 5, 6 dotted; 7 invisible; -999 unchanged;
     // others solid. A width below 2 units is the thinnest line.
