@@ -15,6 +15,9 @@ struct Command {
     bool hidden = false; // developer commands stay out of the usage text
 };
 
+// The hidden developer command that renders a file of mark-up lines to PDF.
+int RunMarkup(const QStringList &args);
+
 // Prints a message to stderr with "|" shown as a line break.
 void PrintError(const QString &text);
 

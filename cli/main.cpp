@@ -2,7 +2,7 @@
 // hands the rest to the command, and returns its exit status.
 #include "commands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -19,6 +19,7 @@ void PrintError(const QString &text)
 namespace {
 
 const Command Commands[] = {
+    {"markup", "markup IN.txt --pdf OUT.pdf", RunMarkup, true},
     {nullptr, nullptr, nullptr, false},
 };
 
@@ -39,7 +40,12 @@ int Usage()
 int main(int argc, char *argv[])
 {
     using namespace ruziv::cli;
-    QCoreApplication app(argc, argv);
+    // Report rendering needs the font database of a GUI application; without a display the
+    // offscreen platform serves.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ruziv-cli"));
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
