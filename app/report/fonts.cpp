@@ -41,10 +41,24 @@ const AliasRow Aliases[] = {
     {"Kolvex Gothic", {"Kolvex Gothic", "IPAGothic", nullptr}},
 };
 
+// Installed families without the foundry that Qt adds where two foundries share a name
+// ("C059 [urw]").
+const QStringList &InstalledFamilies()
+{
+    static const QStringList families = [] {
+        QStringList names;
+        for (QString f : QFontDatabase::families()) {
+            const qsizetype bracket = f.indexOf(QLatin1String(" ["));
+            names << (bracket > 0 ? f.left(bracket) : f);
+        }
+        return names;
+    }();
+    return families;
+}
+
 bool FamilyInstalled(const QString &family)
 {
-    static const QStringList families = QFontDatabase::families();
-    return families.contains(family, Qt::CaseInsensitive);
+    return InstalledFamilies().contains(family, Qt::CaseInsensitive);
 }
 
 const AliasRow *AliasOf(const QString &name)

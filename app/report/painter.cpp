@@ -40,17 +40,27 @@ QBrush BrushOf(const BrushSpec &spec)
     }
 }
 
+// Font and text colour are set only when they change: a page holds thousands of runs.
 struct OpPainter {
     QPainter &p;
+    const TextStyle *font = nullptr;
 
-    void operator()(const TextOp &op) const
+    void operator()(const TextOp &op)
     {
+        if (!font || !(*font == op.font)) {
+            p.setFont(FontForStyle(op.font));
+            font = &op.font;
+        }
+        if (p.pen().color() != op.color || p.pen().style() != Qt::SolidLine
+            || p.pen().widthF() != 0.0)
+            p.setPen(QPen(op.color, 0.0));
+        if (op.angle == 0) {
+            p.drawText(op.origin + QPointF(0.0, Ascent(op.font)), op.text);
+            return;
+        }
         p.save();
-        p.setFont(FontForStyle(op.font));
-        p.setPen(op.color);
         p.translate(op.origin);
-        if (op.angle != 0)
-            p.rotate(-op.angle / 10.0);
+        p.rotate(-op.angle / 10.0);
         p.drawText(QPointF(0.0, Ascent(op.font)), op.text);
         p.restore();
     }
@@ -102,8 +112,9 @@ void paintPage(QPainter &painter, const Page &page, double scale)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(scale, scale);
     painter.setBrush(Qt::NoBrush);
+    OpPainter opPainter{painter};
     for (const PageOp &op : page.ops)
-        std::visit(OpPainter{painter}, op);
+        std::visit(opPainter, op);
     painter.restore();
 }
 

@@ -107,6 +107,7 @@ void PrinterModule::EndReport()
     FlushText();
     surface().state.pen.width = BorderPenWidth;
     surface().endDoc();
+    surface().onPageBegin = nullptr;
     PageCounter = surface().pageCount();
 }
 

@@ -18,6 +18,7 @@ TEST(Fonts, WindowsNamesResolveToInstalledFamilies)
         {"ＭＳ Ｐ明朝", "IPAPMincho"},      {"ＭＳ Ｐゴシック", "IPAPGothic"},
         {"MS Gothic", "IPAGothic"},         {"Arial", "Liberation Sans"},
         {"Kolvex Gothic", "IPAGothic"},     {"ＤＦPOP体", "IPAPGothic"},
+        {"Century", "C059"},
     };
     for (const auto &r : rows) {
         const QString name = QString::fromUtf8(r.name);
