@@ -38,6 +38,7 @@ QString TakeConstruct(const QString &t, qsizetype &i, QChar closer)
 struct PrinterModule::Scan {
     const QString &t;
     qsizetype i = 0;
+    int digitOr0();
 };
 
 void PrinterModule::PrintMarkup(const QString &text, int indent, int mode)
@@ -104,6 +105,14 @@ void PrinterModule::moveAcross(double down)
     st.y += std::cos(th) * down;
 }
 
+// The digit after a tab-stop code, 0 when the next character is not a digit.
+int PrinterModule::Scan::digitOr0()
+{
+    if (i < t.size() && t.at(i) >= u'0' && t.at(i) <= u'9')
+        return t.at(i++).unicode() - u'0';
+    return 0;
+}
+
 void PrinterModule::openCode(Scan &s)
 {
     if (s.i + 1 >= s.t.size()) { // a lone backslash at the end
@@ -112,16 +121,28 @@ void PrinterModule::openCode(Scan &s)
     }
     const QChar code = s.t.at(s.i + 1);
     s.i += 2;
-    SurfaceState &st = surface().state;
-    const bool top = st.align.isLeftTop();
-    auto digit = [&](int fallback) {
-        if (s.i < s.t.size() && s.t.at(s.i) >= u'0' && s.t.at(s.i) <= u'9')
-            return s.t.at(s.i++).unicode() - u'0';
-        return fallback;
-    };
     switch (code.unicode()) {
     case u'\\': LineBuffer += u'\\'; break;
     case u'n': LineBuffer += QLatin1String("\r\n"); break;
+    case u'm': case u'M': case u'_': case u'^': case u':': case u';': openMove(code, s); break;
+    case u'H': case u'I': case u'D': case u'S': case u'P': case u'Z': case u'C': case u'F':
+        openState(code, s);
+        break;
+    case u'E': case u'B': case u'K': case u'L': case u'U': case u'R':
+        openConstruct(code, s);
+        break;
+    case u'/': printFraction(TakeConstruct(s.t, s.i, u'/')); break;
+    case u'|': printStack(TakeConstruct(s.t, s.i, u'|')); break;
+    case u'T': printIntegral(TakeConstruct(s.t, s.i, u'T')); break;
+    default: break; // unknown codes are skipped with their backslash
+    }
+}
+
+// \m \M down a quarter or half line, \_ \^ across or up in tenths of a millimetre, \: \; tab stops.
+void PrinterModule::openMove(QChar code, Scan &s)
+{
+    SurfaceState &st = surface().state;
+    switch (code.unicode()) {
     case u'm': FlushText(); st.y += LinePitch / 4.0; break;
     case u'M': FlushText(); st.y += LinePitch / 2.0; break;
     case u'_': {
@@ -137,21 +158,57 @@ void PrinterModule::openCode(Scan &s)
         break;
     }
     case u':': {
-        const int d = digit(0);
+        const int d = s.digitOr0();
         FlushText();
         TabStops[size_t(d)] = st.x;
         break;
     }
-    case u';': {
-        const int d = digit(0);
+    default: { // ';'
+        const int d = s.digitOr0();
         FlushText();
         st.x = TabStops[size_t(d)];
         break;
     }
-    case u'H': FlushText(); st.font.bold = true; break;
-    case u'I': FlushText(); st.font.italic = true; break;
-    case u'D': FlushText(); st.font.underline = true; break;
-    case u'S': FlushText(); st.font.strikethrough = true; break;
+    }
+}
+
+// Attributes, and the spacing, size, colour and font that their closers restore.
+void PrinterModule::openState(QChar code, Scan &s)
+{
+    SurfaceState &st = surface().state;
+    const int digits = code == u'P' ? 3 : code == u'Z' || code == u'C' ? 2 : code == u'F' ? 1 : 0;
+    const double v = digits ? TakeNumber(s.t, s.i, digits) : 0.0;
+    FlushText();
+    switch (code.unicode()) {
+    case u'H': st.font.bold = true; break;
+    case u'I': st.font.italic = true; break;
+    case u'D': st.font.underline = true; break;
+    case u'S': st.font.strikethrough = true; break;
+    case u'P':
+        markup.SavedSpacing = st.lineSpacing;
+        st.lineSpacing = v == 999 ? DefaultSpacing : std::clamp(v, 0.0, 999.0);
+        break;
+    case u'Z':
+        markup.SavedSize = st.font.size;
+        st.font.size = UsableSize(v, st.font.size);
+        break;
+    case u'C':
+        markup.SavedColor = st.textColor;
+        st.textColor = ColorOf(int(v));
+        break;
+    default: // 'F'
+        markup.SavedFont = st.font.family;
+        st.font.family = FontOf(int(v));
+        break;
+    }
+}
+
+// The openers that remember where they stand: overline, box, spread, sub/superscript, radical.
+void PrinterModule::openConstruct(QChar code, Scan &s)
+{
+    SurfaceState &st = surface().state;
+    const bool top = st.align.isLeftTop();
+    switch (code.unicode()) {
     case u'E':
         FlushText();
         markup.OverX = st.x;
@@ -185,7 +242,7 @@ void PrinterModule::openCode(Scan &s)
             st.y -= 0.02 * markup.SubSize;
         markup.SubOpen = true;
         break;
-    case u'U': {
+    case u'U':
         FlushText();
         markup.SupX = st.x;
         markup.SupY = st.y;
@@ -194,40 +251,8 @@ void PrinterModule::openCode(Scan &s)
         moveAcross(-(top ? 0.2 : 1.0) * 20 * st.font.size);
         markup.SupOpen = true;
         break;
-    }
-    case u'P': {
-        const double p = TakeNumber(s.t, s.i, 3);
-        FlushText();
-        markup.SavedSpacing = st.lineSpacing;
-        st.lineSpacing = p == 999 ? DefaultSpacing : std::clamp(p, 0.0, 999.0);
-        break;
-    }
-    case u'Z': {
-        const double z = TakeNumber(s.t, s.i, 2);
-        FlushText();
-        markup.SavedSize = st.font.size;
-        st.font.size = UsableSize(z, st.font.size);
-        break;
-    }
-    case u'C': {
-        const double c = TakeNumber(s.t, s.i, 2);
-        FlushText();
-        markup.SavedColor = st.textColor;
-        st.textColor = ColorOf(int(c));
-        break;
-    }
-    case u'F': {
-        const double f = TakeNumber(s.t, s.i, 1);
-        FlushText();
-        markup.SavedFont = st.font.family;
-        st.font.family = FontOf(int(f));
-        break;
-    }
-    case u'R': {
-        const int d = (s.i < s.t.size() && s.t.at(s.i) >= u'1' && s.t.at(s.i) <= u'9')
-                          ? s.t.at(s.i++).unicode() - u'0'
-                          : 0;
-        if (d == 0) { // no usable height: the code stays in the text
+    default: // 'R': a height of 1–9 lines, else the code stays in the text
+        if (s.i >= s.t.size() || s.t.at(s.i) < u'1' || s.t.at(s.i) > u'9') {
             LineBuffer += QLatin1String("\\R");
             break;
         }
@@ -236,13 +261,8 @@ void PrinterModule::openCode(Scan &s)
             st.y -= 20 * st.font.size;
         markup.RootX = st.x;
         markup.RootY = st.y;
-        markup.RootLines = d;
+        markup.RootLines = s.t.at(s.i++).unicode() - u'0';
         break;
-    }
-    case u'/': printFraction(TakeConstruct(s.t, s.i, u'/')); break;
-    case u'|': printStack(TakeConstruct(s.t, s.i, u'|')); break;
-    case u'T': printIntegral(TakeConstruct(s.t, s.i, u'T')); break;
-    default: break; // unknown codes are skipped with their backslash
     }
 }
 

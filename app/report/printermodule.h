@@ -126,6 +126,9 @@ private:
     struct Scan; // the interpreter's cursor over one text
     void interpret(const QString &text);
     void openCode(Scan &s);
+    void openMove(QChar code, Scan &s);
+    void openState(QChar code, Scan &s);
+    void openConstruct(QChar code, Scan &s);
     void closeCode(Scan &s);
     void printUserCharacter(QChar c);
     void moveAcross(double down);
