@@ -219,6 +219,7 @@ void PrinterModule::openConstruct(QChar code, Scan &s)
         FlushText();
         markup.BoxX = st.x;
         markup.BoxY = st.y;
+        markup.BoxSize = st.font.size;
         markup.BoxOpen = true;
         break;
     case u'K': {

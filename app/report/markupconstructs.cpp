@@ -63,7 +63,7 @@ void PrinterModule::closeBox()
     markup.BoxOpen = false;
     FlushText();
     const SurfaceState &st = surface().state;
-    const double S = st.font.size;
+    const double S = markup.BoxSize;
     const double left = markup.BoxX - 20, right = st.x + 20;
     double top, bottom;
     if (st.align.isLeftTop()) {

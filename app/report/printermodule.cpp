@@ -96,7 +96,7 @@ ReportStart PrinterModule::BeginReport(PrintSurface &surface, const ReportPageSe
     st.pen.width = 0;
 
     // --- 8. line pitch and lines per page
-    LinePitch = surface.textHeight(QStringLiteral("TEST"));
+    LinePitch = std::max(1.0, surface.textHeight(QStringLiteral("TEST")));
     LinePitchMm = kx::TwipToMm(LinePitch);
     LinesPerPage = int(std::floor((h - st.marginTop - st.marginBottom) / LinePitch));
     return ReportStart::Ready;
@@ -152,8 +152,9 @@ void PrinterModule::SkipLines(double n)
         PrintMarkup(QString(), 0, 111);
         return;
     }
-    if (std::isfinite(n))
-        surface().state.y += std::round(n * LinePitch);
+    const double move = std::round(n * LinePitch);
+    if (std::isfinite(move) && std::abs(move) < 1e7) // never off into the void
+        surface().state.y += move;
 }
 
 void PrinterModule::AddIndexEntry(const QString &title, int level, const QString &key, bool root)

@@ -46,7 +46,7 @@ struct MarkupState {
     double SubX = 0, SubY = 0, SubSize = 10;
     double SupX = 0, SupY = 0, SupSize = 10;
     double OverX = 0, OverY = 0;
-    double BoxX = 0, BoxY = 0;
+    double BoxX = 0, BoxY = 0, BoxSize = 10;
     double SpreadX = 0, SpreadY = 0;
     int SpreadCells = 0;
     double RootX = 0, RootY = 0;
