@@ -12,8 +12,12 @@ struct Command {
     const char *name;
     const char *usage;
     int (*run)(const QStringList &args);
-    bool hidden = false; // developer commands stay out of the usage text
+    bool hidden = false;   // developer commands stay out of the usage text
+    bool needsGui = false; // renders pages: runs with a (offscreen) GUI application
 };
+
+// The hidden developer command that renders a file of mark-up lines to PDF.
+int RunMarkup(const QStringList &args);
 
 // Prints a message to stderr with "|" shown as a line break.
 void PrintError(const QString &text);

@@ -3,10 +3,13 @@
 #include "commands.h"
 #include "convertcommand.h"
 
-#include <QCoreApplication>
-#include <QTextStream>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
+#include <unistd.h>
 
 namespace ruziv::cli {
 
@@ -20,17 +23,43 @@ void PrintError(const QString &text)
 namespace {
 
 const Command Commands[] = {
-    {"convert", "convert IN OUT", RunConvert, false},
+    {"convert", "convert IN OUT", RunConvert, false, false},
+    {"markup", "markup IN.txt --pdf OUT.pdf", RunMarkup, true, true},
 };
 
 int Usage()
 {
     QString text = QStringLiteral("使い方: ruziv-cli COMMAND [ARGS]\n");
     for (const Command &c : Commands)
-        if (c.name && !c.hidden)
+        if (!c.hidden)
             text += QStringLiteral("  ruziv-cli %1\n").arg(QString::fromUtf8(c.usage));
     std::fprintf(stderr, "%s", text.toUtf8().constData());
     return ExitUsage;
+}
+
+const Command *Find(const char *name)
+{
+    for (const Command &c : Commands)
+        if (qstrcmp(c.name, name) == 0)
+            return &c;
+    return nullptr;
+}
+
+// The application object a command needs. Rendering needs the font database of a GUI
+// application; the command line never shows a window, so the offscreen platform always serves
+// (also with a DISPLAY that points nowhere).
+std::unique_ptr<QCoreApplication> MakeApplication(int &argc, char **argv, bool gui)
+{
+    if (!gui)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QDir::tempPath() + QStringLiteral("/runtime-%1").arg(getuid());
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
+    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 } // namespace
@@ -40,7 +69,8 @@ int Usage()
 int main(int argc, char *argv[])
 {
     using namespace ruziv::cli;
-    QCoreApplication app(argc, argv);
+    const Command *command = argc > 1 ? Find(argv[1]) : nullptr;
+    const auto app = MakeApplication(argc, argv, command && command->needsGui);
     QCoreApplication::setApplicationName(QStringLiteral("ruziv-cli"));
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
@@ -51,9 +81,8 @@ int main(int argc, char *argv[])
         std::printf("ruziv-cli %s\n", RUZIV_VERSION);
         return ExitOk;
     }
-    for (const Command &c : Commands)
-        if (c.name && name == QLatin1String(c.name))
-            return c.run(args);
+    if (command)
+        return command->run(args);
     PrintError(QStringLiteral("不明なコマンドです: ") + name);
     return Usage();
 }

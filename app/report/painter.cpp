@@ -1,0 +1,121 @@
+// Painting the drawing operations of a page with QPainter, in twips scaled to the device.
+#include "painter.h"
+
+#include "fonts.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace ruziv::report {
+
+namespace {
+
+QPen PenOf(const PenSpec &spec)
+{
+    if (spec.style == PenStyle::Invisible)
+        return QPen(Qt::NoPen);
+    QPen pen(spec.color, spec.width);
+    pen.setCosmetic(spec.width <= 0.0);
+    switch (spec.style) {
+    case PenStyle::Dash: pen.setStyle(Qt::DashLine); break;
+    case PenStyle::DashDot: pen.setStyle(Qt::DashDotLine); break;
+    case PenStyle::DashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
+    case PenStyle::Dot: pen.setStyle(Qt::DotLine); break;
+    default: pen.setStyle(Qt::SolidLine); break;
+    }
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+QBrush BrushOf(const BrushSpec &spec)
+{
+    switch (spec.style) {
+    case FillStyle::Transparent: return QBrush(Qt::NoBrush);
+    case FillStyle::DiagonalDown: return QBrush(spec.color, Qt::FDiagPattern);
+    case FillStyle::DiagonalCross: return QBrush(spec.color, Qt::DiagCrossPattern);
+    case FillStyle::Horizontal: return QBrush(spec.color, Qt::HorPattern);
+    case FillStyle::Vertical: return QBrush(spec.color, Qt::VerPattern);
+    default: return QBrush(spec.color);
+    }
+}
+
+// Font and text colour are set only when they change: a page holds thousands of runs.
+struct OpPainter {
+    QPainter &p;
+    const TextStyle *font = nullptr;
+
+    void operator()(const TextOp &op)
+    {
+        if (!font || !(*font == op.font)) {
+            p.setFont(FontForStyle(op.font));
+            font = &op.font;
+        }
+        if (p.pen().color() != op.color || p.pen().style() != Qt::SolidLine
+            || p.pen().widthF() != 0.0)
+            p.setPen(QPen(op.color, 0.0));
+        if (op.angle == 0) {
+            p.drawText(op.origin + QPointF(0.0, Ascent(op.font)), op.text);
+            return;
+        }
+        p.save();
+        p.translate(op.origin);
+        p.rotate(-op.angle / 10.0);
+        p.drawText(QPointF(0.0, Ascent(op.font)), op.text);
+        p.restore();
+    }
+    void operator()(const LineOp &op) const
+    {
+        p.setPen(PenOf(op.pen));
+        p.drawLine(op.from, op.to);
+    }
+    void operator()(const RectOp &op) const
+    {
+        p.setPen(PenOf(op.pen));
+        p.setBrush(BrushOf(op.brush));
+        p.drawRect(op.rect);
+    }
+    void operator()(const PathOp &op) const
+    {
+        p.setPen(PenOf(op.pen));
+        if (op.closed) {
+            p.setBrush(BrushOf(op.brush));
+            p.drawPolygon(op.points);
+        } else {
+            p.drawPolyline(op.points);
+        }
+    }
+    void operator()(const ArcOp &op) const
+    {
+        p.setPen(PenOf(op.pen));
+        const int start = int(std::lround(op.startDeg * 16.0));
+        const int span = int(std::lround(op.spanDeg * 16.0));
+        if (op.filled) {
+            p.setBrush(BrushOf(op.brush));
+            if (std::abs(op.spanDeg) >= 360.0)
+                p.drawEllipse(op.box);
+            else
+                p.drawPie(op.box, start, span);
+        } else {
+            p.drawArc(op.box, start, span);
+        }
+    }
+    void operator()(const PictureOp &op) const { p.drawImage(op.rect, op.image); }
+};
+
+} // namespace
+
+void paintPage(QPainter &painter, const Page &page, double scale)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    painter.setBrush(Qt::NoBrush);
+    OpPainter opPainter{painter};
+    for (const PageOp &op : page.ops)
+        std::visit(opPainter, op);
+    painter.restore();
+}
+
+} // namespace ruziv::report

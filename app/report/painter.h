@@ -1,0 +1,14 @@
+// The one function that turns the page model into ink: the preview, the printer, the PDF writer
+// and page pictures all open their device and call paintPage for each page.
+#pragma once
+
+#include "page.h"
+
+class QPainter;
+
+namespace ruziv::report {
+
+// Paints page onto painter; scale = device units per twip (1/1440 inch).
+void paintPage(QPainter &painter, const Page &page, double scale);
+
+} // namespace ruziv::report

@@ -1,0 +1,108 @@
+// Report engine speed: 40 pages of dense mark-up lines and tables composed into the page model
+// and written to PDF with its outline. Prints the time per report and the peak memory.
+#include "app/messagesink.h"
+#include "app/report/pdfwriter.h"
+#include "app/report/printermodule.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+using namespace ruziv::report;
+
+constexpr int Pages = 40;
+
+double PeakMemoryMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// One page: a heading, 30 lines of formula-laden mark-up and a 20-row result table.
+void ComposePage(PrinterModule &pm, int page)
+{
+    pm.ReserveLines(0);
+    pm.ReserveLines(60);
+    pm.AddIndexEntry(QStringLiteral("計算結果 %1").arg(page), 1);
+    pm.PrintMarkup(QStringLiteral("\\F1\\C19 \\L●%L \\Z14計算結果 %1%Z%C%F").arg(page));
+    for (int k = 0; k < 30; ++k)
+        pm.PrintMarkup(QStringLiteral("\\H最大流入量%H\\:1 Q\\Li%l = %1 m\\U3%U/sec　"
+                                      "H = \\/Q\\U2%U~2gC\\U2%UA\\U2%U%/ \\R1  2gh %R "
+                                      "\\C04%2%C \\_-05Qo\\_005 ％ 降雨強度 %3 mm/hr")
+                           .arg(1.2345 + k, 0, 'f', 4)
+                           .arg(k)
+                           .arg(65.432 + page, 0, 'f', 3),
+                       5);
+    SurfaceTable &t = pm.SnikPrint0(
+        8, 22, QStringLiteral("700|1040|1040|1040|1060|1060|1040|1040"),
+        QStringLiteral("時間|降雨強度|流入量|放流量|余水吐量|貯水位|貯水面積|貯水容量"), 2);
+    t.rowHeights[1] = 240;
+    t.setBackground(1, 0, 1, 7, QColor(224, 224, 224));
+    for (int c = 2; c <= 4; ++c)
+        pm.AddCellOverlay(1, c, QStringLiteral("(m\\U3%U/sec)"));
+    for (int r = 2; r < 22; ++r) {
+        t.setAlign(r, 0, r, 7, 8);
+        for (int c = 0; c < 8; ++c)
+            t.setText(r, c, QString::number(0.1234 * (r + c) + page, 'f', 4) + QStringLiteral(" "));
+        if ((r - 2) % 5 != 0)
+            t.hideRuleAbove(r, 0, 7);
+    }
+    pm.FinishTable(2);
+}
+
+void BM_ReportToPdf(benchmark::State &state)
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("ruziv_report_bench.pdf"));
+    int pages = 0;
+    double composeMs = 0, writeMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        ruziv::SilentSink sink;
+        PrinterModule pm(sink);
+        PrintSurface surface;
+        ReportPageSetup setup;
+        setup.caseTitle = QStringLiteral("ベンチマーク調整池");
+        setup.decorations[0].position = 5;
+        setup.decorations[1].position = 3;
+        pm.BeginReport(surface, setup);
+        pm.AddIndexEntry(setup.caseTitle, 0, {}, true);
+        for (int p = 1; p <= Pages; ++p)
+            ComposePage(pm, p);
+        pm.EndReport();
+        pages = surface.pageCount();
+        composeMs += double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        if (!WritePdf(surface.document(), path, setup.caseTitle))
+            state.SkipWithError("the PDF could not be written");
+        writeMs += double(timer.nsecsElapsed()) / 1e6;
+    }
+    state.counters["compose_ms"] = composeMs / double(state.iterations());
+    state.counters["write_ms"] = writeMs / double(state.iterations());
+    if (!qEnvironmentVariableIsSet("RUZIV_BENCH_KEEP"))
+        QFile::remove(path);
+    state.counters["pages"] = pages;
+    state.counters["peak_MB"] = PeakMemoryMb();
+}
+BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("peak memory: %.1f MB\n", PeakMemoryMb());
+    return 0;
+}
