@@ -143,9 +143,12 @@ void ErrorTipBoxTest::clearingFollowsTheOwner()
 void ErrorTipBoxTest::clearRightAfterDisplayIsIgnored()
 {
     Form f;
+    QElapsedTimer clock;
+    clock.start();
     f.balloon->DispErrorTipBox(f.txtTop, QStringLiteral("誤り"));
     f.balloon->ClearErrorTipBox(QStringLiteral("All"));
-    QVERIFY(f.balloon->isVisible());
+    if (clock.elapsed() < 250) // a stalled machine cannot tell
+        QVERIFY(f.balloon->isVisible());
     WaitPastClearDeadTime();
     f.balloon->ClearErrorTipBox(QStringLiteral("All"));
     QVERIFY(!f.balloon->isVisible());

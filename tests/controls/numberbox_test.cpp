@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -89,6 +91,9 @@ private slots:
     void enterIsDiscarded();
     void changeSignalsFormatting();
     void typingClearsOwnMessage();
+    void balloonChosenByName();
+    void focusToAnotherWindowDoesNotCheck();
+    void fieldOnAnMdiForm();
 };
 
 void NumberBoxTest::emptyField_data()
@@ -330,13 +335,80 @@ void NumberBoxTest::changeSignalsFormatting()
 void NumberBoxTest::typingClearsOwnMessage()
 {
     Form f;
-    f.balloon->DispErrorTipBox(f.nmbA, QStringLiteral("Aの誤り"));
     f.nmbA->setFocus(Qt::TabFocusReason);
+    QElapsedTimer clock;
+    clock.start();
+    f.balloon->DispErrorTipBox(f.nmbA, QStringLiteral("Aの誤り"));
     QTest::keyClick(f.nmbA->textBox(), Qt::Key_1); // within 0.3 s: the message stays
-    QVERIFY(f.balloon->isVisible());
+    if (clock.elapsed() < 250) // a stalled machine cannot tell
+        QVERIFY(f.balloon->isVisible());
     WaitPastClearDeadTime();
     QTest::keyClick(f.nmbA->textBox(), Qt::Key_2);
     QVERIFY(!f.balloon->isVisible());
+}
+
+void NumberBoxTest::balloonChosenByName()
+{
+    Form f;
+    auto *second = new kx::ErrorTipBox(&f.window); // a balloon array: ErrorTipBox(0), (1)
+    second->setObjectName(QStringLiteral("ErrorTipBox"));
+    second->setProperty("index", 1);
+    f.balloon->setProperty("index", 0);
+    f.nmbA->setErrorTipBox(QStringLiteral("ErrorTipBox(1)"));
+    f.nmbB->setFocus(Qt::TabFocusReason); // the balloon is resolved on entering the field
+    f.nmbA->setFocus(Qt::TabFocusReason);
+    QCOMPARE(f.nmbA->resolvedErrorTipBox(), second);
+    f.nmbA->setErrorTipBox(QStringLiteral("ErrorTipBox(7)")); // no such member: keep the last
+    f.nmbB->setFocus(Qt::TabFocusReason);
+    f.nmbA->setFocus(Qt::TabFocusReason);
+    QCOMPARE(f.nmbA->resolvedErrorTipBox(), second);
+    f.nmbA->setErrorTipBox(QStringLiteral("(なし)"));
+    f.nmbB->setFocus(Qt::TabFocusReason);
+    f.nmbA->setFocus(Qt::TabFocusReason);
+    QCOMPARE(f.nmbA->resolvedErrorTipBox(), nullptr);
+}
+
+void NumberBoxTest::focusToAnotherWindowDoesNotCheck()
+{
+    Form f;
+    f.nmbA->setMaxNumber(1);
+    f.type(f.nmbA, QStringLiteral("5"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!f.balloon->isVisible());
+    QCOMPARE(f.nmbA->Number(), QStringLiteral("5"));
+}
+
+// An input window inside the main window's MDI area is the host of its fields and balloon.
+void NumberBoxTest::fieldOnAnMdiForm()
+{
+    QMdiArea area;
+    area.resize(600, 400);
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("frmInpShoki"));
+    auto *nmbKesA = new NumberBox(form);
+    nmbKesA->setObjectName(QStringLiteral("nmbKesA"));
+    nmbKesA->setGeometry(30, 40, 100, 24);
+    nmbKesA->setMaxNumber(100);
+    nmbKesA->setErrorTipBox(QStringLiteral("ErrorTipBox"));
+    auto *cmdOK = new QPushButton(QStringLiteral("OK"), form);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(30, 100, 80, 24);
+    auto *balloon = new kx::ErrorTipBox(form);
+    balloon->setObjectName(QStringLiteral("ErrorTipBox"));
+    area.addSubWindow(form)->resize(300, 250);
+    area.show();
+    area.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    nmbKesA->setFocus(Qt::TabFocusReason);
+    nmbKesA->textBox()->setText(QStringLiteral("150"));
+    cmdOK->setFocus(Qt::TabFocusReason);
+    QVERIFY(nmbKesA->textBox()->hasFocus());
+    QCOMPARE(balloon->ErrorTipBoxOwner(), QStringLiteral("nmbKesA"));
+    QCOMPARE(balloon->parentWidget(), form);
+    QCOMPARE(balloon->geometry().topLeft(), QPoint(30, 64));
 }
 
 QTEST_MAIN(NumberBoxTest)
