@@ -234,8 +234,10 @@ bool NumberBox::NumberRangeError(QString *msg) const
 {
     QString message;
     const QString t = Number();
-    QWidget *host = HostWindow(const_cast<NumberBox *>(this));
-    const bool exempt = !isEnabled() || !isVisibleTo(host) || (t.isEmpty() && m_permissionEmpty);
+    // The field's own switches count, not those of its containers: the window's checks ask
+    // fields on tab pages that are not shown for their message.
+    const bool disabled = testAttribute(Qt::WA_ForceDisabled);
+    const bool exempt = disabled || isHidden() || (t.isEmpty() && m_permissionEmpty);
     if (!exempt) {
         const bool numeric = IsNumericText(t);
         const double d = numeric ? LocaleValue(t) : 0.0;
@@ -281,9 +283,12 @@ void NumberBox::resolveBalloon()
         m_balloon = candidates.first();
     } else {
         // A balloon array: the member whose "name(index)" is the property; else keep the last.
-        for (kx::ErrorTipBox *b : candidates)
-            if (ControlExtendNmae(b) == m_errorTipBox)
+        for (kx::ErrorTipBox *b : candidates) {
+            if (ControlExtendNmae(b) == m_errorTipBox) {
                 m_balloon = b;
+                break;
+            }
+        }
     }
 }
 

@@ -84,8 +84,8 @@ public:
     QLineEdit *textBox() const;
 
     // Runs the range check on the current text. True when there is an error; msg (when given)
-    // receives the message, "" when there is none. Shows nothing. A disabled or hidden field
-    // (itself or in a disabled or hidden container of its window) never has an error.
+    // receives the message, "" when there is none. Shows nothing. A field disabled or hidden by
+    // its own switch never has an error; a disabled or hidden container does not count.
     bool NumberRangeError(QString *msg = nullptr) const;
 
     // The balloon resolved when the field last got the focus (nullptr: none).

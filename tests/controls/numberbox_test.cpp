@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace kx;
@@ -264,16 +265,17 @@ void NumberBoxTest::disabledOrHiddenFieldsHaveNoError()
     QVERIFY(!f.nmbA->NumberRangeError());
     f.nmbA->show();
 
-    QWidget frame(&f.window); // a container switched off with its fields
-    auto *inner = new NumberBox(&frame);
+    // A field on a tab page that is not shown still gives its message when the window's
+    // check asks for it.
+    QTabWidget tabs(&f.window);
+    auto *page = new QWidget;
+    auto *inner = new NumberBox(page);
     inner->setPermissionEmpty(false);
-    frame.show();
-    QVERIFY(inner->NumberRangeError());
-    frame.setEnabled(false);
-    QVERIFY(!inner->NumberRangeError());
-    frame.setEnabled(true);
-    frame.hide();
-    QVERIFY(!inner->NumberRangeError());
+    tabs.addTab(new QWidget, QStringLiteral("オリフィス1"));
+    tabs.addTab(page, QStringLiteral("オリフィス2"));
+    tabs.show();
+    QVERIFY(!inner->isVisible());
+    QCOMPARE(inner->NumberRangeError(), true);
 }
 
 void NumberBoxTest::balloonBusyWithAnotherField()
