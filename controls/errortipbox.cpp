@@ -28,7 +28,8 @@ constexpr qint64 ClearDeadTime = 300; // ms after a display in which clear reque
 ErrorTipBox::ErrorTipBox(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    setMinimumSize(int(MinimumSide / TwipsPerPixelX(this)), int(MinimumSide / TwipsPerPixelY(this)));
+    setMinimumSize(int(MinimumSide / TwipsPerPixelX(this)),
+                   int(MinimumSide / TwipsPerPixelY(this)));
     connect(&m_timer, &QTimer::timeout, this, [this] { clearByName(m_timerOwner, false); });
     hide();
 }

@@ -79,7 +79,8 @@ EventBoxShape::CaptionLayout EventBoxShape::layoutCaption() const
             layout.pixelHeight = n;
             layout.vertical = vertical;
             const QSize area = vertical ? QSize(h, w) : QSize(w, h);
-            layout.area = QRect(QPoint((width() - area.width()) / 2, (height() - area.height()) / 2), area);
+            layout.area =
+                QRect(QPoint((width() - area.width()) / 2, (height() - area.height()) / 2), area);
             return layout;
         }
     }
@@ -96,14 +97,16 @@ void EventBoxShape::paintEvent(QPaintEvent *)
     const CaptionLayout layout = layoutCaption();
     if (layout.area.isEmpty())
         return;
-    p.fillRect(layout.area, m_textBackColor.isValid() ? m_textBackColor : palette().color(QPalette::Base));
+    p.fillRect(layout.area,
+               m_textBackColor.isValid() ? m_textBackColor : palette().color(QPalette::Base));
     p.setFont(fittedFont(layout.pixelHeight));
     p.setPen(m_foreColor.isValid() ? m_foreColor : palette().color(QPalette::ButtonText));
     if (layout.vertical) {
         // Reading upwards: the text starts at the area's bottom edge.
         p.translate(layout.area.left(), layout.area.bottom() + 1);
         p.rotate(-90);
-        p.drawText(QRect(0, 0, layout.area.height(), layout.area.width()), Qt::AlignLeft | Qt::AlignTop, m_caption);
+        p.drawText(QRect(0, 0, layout.area.height(), layout.area.width()),
+                   Qt::AlignLeft | Qt::AlignTop, m_caption);
     } else {
         p.drawText(layout.area, Qt::AlignLeft | Qt::AlignTop, m_caption);
     }

@@ -21,7 +21,8 @@ void KolvexCommonDialog::ShowOpen()
 
 void KolvexCommonDialog::ShowSave()
 {
-    FileName = SaveFilename(ownerWindow(), InitDir, FileName, Filter, DefaultExt, flags, DialogTitle);
+    FileName =
+        SaveFilename(ownerWindow(), InitDir, FileName, Filter, DefaultExt, flags, DialogTitle);
 }
 
 } // namespace kx

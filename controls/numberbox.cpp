@@ -12,6 +12,7 @@
 #include "general/ui/window.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -44,29 +45,17 @@ int VirtualKey(int key)
         return key;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return 112 + (key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Minus: return 189;
-    case Qt::Key_Period: return 190;
-    default: return key & 0xffff;
-    }
+    static const QHash<int, int> Codes = {
+        {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},     {Qt::Key_Backtab, 9},
+        {Qt::Key_Return, 13},   {Qt::Key_Enter, 13},  {Qt::Key_Shift, 16},
+        {Qt::Key_Control, 17},  {Qt::Key_Alt, 18},    {Qt::Key_Escape, 27},
+        {Qt::Key_Space, 32},    {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34},
+        {Qt::Key_End, 35},      {Qt::Key_Home, 36},   {Qt::Key_Left, 37},
+        {Qt::Key_Up, 38},       {Qt::Key_Right, 39},  {Qt::Key_Down, 40},
+        {Qt::Key_Insert, 45},   {Qt::Key_Delete, 46}, {Qt::Key_Minus, 189},
+        {Qt::Key_Period, 190},
+    };
+    return Codes.value(key, key & 0xffff);
 }
 
 } // namespace
@@ -98,7 +87,8 @@ protected:
         const QString typed = e->text();
         const bool lineBreak = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
                                typed == QLatin1String("\r") || typed == QLatin1String("\n");
-        // Characters and the control characters keys produce (Backspace 8, Ctrl+letter), not Delete.
+        // Characters and the control characters keys produce (Backspace 8, Ctrl+letter), not
+        // Delete.
         if (lineBreak || (typed.size() == 1 && typed[0].unicode() != 127))
             emit m_box->KeyPress(lineBreak ? 13 : typed[0].unicode());
         if (lineBreak) {
@@ -189,20 +179,60 @@ void NumberBox::setMaxLength(int length)
     m_text->setMaxLength(length > 0 ? length : QLineEdit().maxLength());
 }
 
-bool NumberBox::Locked() const { return m_text->isReadOnly(); }
-void NumberBox::setLocked(bool locked) { m_text->setReadOnly(locked); }
-QColor NumberBox::BackColor() const { return m_text->palette().color(QPalette::Base); }
-QColor NumberBox::ForeColor() const { return m_text->palette().color(QPalette::Text); }
+bool NumberBox::Locked() const
+{
+    return m_text->isReadOnly();
+}
+
+void NumberBox::setLocked(bool locked)
+{
+    m_text->setReadOnly(locked);
+}
+
+QColor NumberBox::BackColor() const
+{
+    return m_text->palette().color(QPalette::Base);
+}
+
+QColor NumberBox::ForeColor() const
+{
+    return m_text->palette().color(QPalette::Text);
+}
+
 int NumberBox::SelStart() const
 {
     return m_text->hasSelectedText() ? m_text->selectionStart() : m_text->cursorPosition();
 }
-int NumberBox::SelLength() const { return int(m_text->selectedText().size()); }
-QString NumberBox::SelText() const { return m_text->selectedText(); }
-void NumberBox::setSelText(const QString &text) { m_text->insert(text); }
-QString NumberBox::ToolTipText() const { return m_text->toolTip(); }
-void NumberBox::setToolTipText(const QString &text) { m_text->setToolTip(text); }
-QLineEdit *NumberBox::textBox() const { return m_text; }
+
+int NumberBox::SelLength() const
+{
+    return int(m_text->selectedText().size());
+}
+
+QString NumberBox::SelText() const
+{
+    return m_text->selectedText();
+}
+
+void NumberBox::setSelText(const QString &text)
+{
+    m_text->insert(text);
+}
+
+QString NumberBox::ToolTipText() const
+{
+    return m_text->toolTip();
+}
+
+void NumberBox::setToolTipText(const QString &text)
+{
+    m_text->setToolTip(text);
+}
+
+QLineEdit *NumberBox::textBox() const
+{
+    return m_text;
+}
 
 void NumberBox::setBackColor(const QColor &color)
 {

@@ -37,8 +37,9 @@ double LocaleValue(const QString &t, const QLocale &loc)
 
 double DisplayValue(const QString &t, const QLocale &loc)
 {
-    const bool valStopsEarly = t.contains(loc.groupSeparator()) ||
-                               (loc.decimalPoint() != QLatin1String(".") && t.contains(loc.decimalPoint()));
+    const bool valStopsEarly =
+        t.contains(loc.groupSeparator()) ||
+        (loc.decimalPoint() != QLatin1String(".") && t.contains(loc.decimalPoint()));
     return valStopsEarly ? LocaleValue(t, loc) : Val(t);
 }
 

@@ -12,8 +12,8 @@ namespace kx {
 
 // The standard messages of the range check ("|" breaks the line).
 extern const QString NotNumericMessage; // "数値を入力して下さい。"
-extern const QString AboveMaxMessage;   // "データが許容値を超えています。|v ≦ " + limit
-extern const QString BelowMinMessage;   // "データが許容値未満です。|v ≧ " + limit
+extern const QString AboveMaxMessage; // "データが許容値を超えています。|v ≦ " + limit
+extern const QString BelowMinMessage; // "データが許容値未満です。|v ≧ " + limit
 
 // True when t reads completely as a number in loc: optional sign, digits, grouping separators,
 // decimal separator, exponent, surrounding blanks. Infinity and NaN are not numbers here.

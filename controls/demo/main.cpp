@@ -103,9 +103,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Save the window to FILE and quit."), QStringLiteral("FILE")});
-    parser.addOption({QStringLiteral("field"), QStringLiteral("Field to type into (default nmbRyuC)."), QStringLiteral("NAME"), QStringLiteral("nmbRyuC")});
-    parser.addOption({QStringLiteral("text"), QStringLiteral("Text to type (default 1.5)."), QStringLiteral("TEXT"), QStringLiteral("1.5")});
+    parser.addOption({QStringLiteral("screenshot"),
+                      QStringLiteral("Save the window to FILE and quit."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("field"),
+                      QStringLiteral("Field to type into (default nmbRyuC)."),
+                      QStringLiteral("NAME"), QStringLiteral("nmbRyuC")});
+    parser.addOption({QStringLiteral("text"), QStringLiteral("Text to type (default 1.5)."),
+                      QStringLiteral("TEXT"), QStringLiteral("1.5")});
     parser.process(app);
 
     DemoWindow window;
@@ -117,12 +121,14 @@ int main(int argc, char **argv)
     const QString file = parser.value(QStringLiteral("screenshot"));
     QTimer::singleShot(300, &window, [&] {
         window.activateWindow();
-        window.typeAndLeave(parser.value(QStringLiteral("field")), parser.value(QStringLiteral("text")));
+        window.typeAndLeave(parser.value(QStringLiteral("field")),
+                            parser.value(QStringLiteral("text")));
         QTimer::singleShot(300, &window, [&] {
             const bool saved = window.grab().save(file);
             std::printf("balloon owner: %s, message: %s\n",
                         qPrintable(window.balloon()->ErrorTipBoxOwner()),
-                        qPrintable(window.balloon()->Caption().replace(QLatin1Char('\n'), QLatin1Char('|'))));
+                        qPrintable(window.balloon()->Caption().replace(QLatin1Char('\n'),
+                                                                       QLatin1Char('|'))));
             app.exit(saved ? 0 : 2);
         });
     });

@@ -106,7 +106,8 @@ void ErrorTipBoxTest::cellRectangleGivenByTheCaller()
 {
     Form f;
     const double t = TwipsPerPixelX(&f.window);
-    f.balloon->DispErrorTipBox(f.txtTop, QStringLiteral("セルの誤り"), 100 * t, 150 * t, 20 * t, 60 * t);
+    f.balloon->DispErrorTipBox(f.txtTop, QStringLiteral("セルの誤り"), 100 * t, 150 * t, 20 * t,
+                               60 * t);
     QCOMPARE(f.balloon->geometry().topLeft(), QPoint(150, 120));
 }
 
@@ -118,7 +119,8 @@ void ErrorTipBoxTest::barBreaksTheLine()
     f.balloon->DispErrorTipBox(f.txtTop, QStringLiteral("A|B"));
     QCOMPARE(f.balloon->Caption(), QStringLiteral("A\nB"));
     const QFontMetrics fm(f.balloon->font());
-    const int twoLines = fm.boundingRect(QRect(0, 0, 1000, 1000), 0, QStringLiteral("A\nB")).height();
+    const int twoLines =
+        fm.boundingRect(QRect(0, 0, 1000, 1000), 0, QStringLiteral("A\nB")).height();
     QVERIFY(qAbs(f.balloon->height() - (twoLines + f.px(240))) <= 1);
     QVERIFY(f.balloon->height() > oneLine);
 }

@@ -128,18 +128,27 @@ void NumberBoxTest::rangeMessages_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     const QVariant none;
-    QTest::newRow("999 at max 999") << QVariant(999) << none << "0" << "999" << "";
-    QTest::newRow("999.0001 above max 999")
-        << QVariant(QStringLiteral("999")) << none << "0" << "999.0001"
-        << "データが許容値を超えています。|v ≦ 999";
-    QTest::newRow("0 below min 0.001")
-        << none << QVariant(QStringLiteral("0.001")) << "0.000" << "0"
-        << "データが許容値未満です。|v ≧ 0.001";
-    QTest::newRow("min equal accepted") << none << QVariant(0.001) << "0.000" << "0.001" << "";
+    QTest::newRow("999 at max 999") << QVariant(999) << none << "0"
+                                    << "999"
+                                    << "";
+    QTest::newRow("999.0001 above max 999") << QVariant(QStringLiteral("999")) << none << "0"
+                                            << "999.0001"
+                                            << "データが許容値を超えています。|v ≦ 999";
+    QTest::newRow("0 below min 0.001") << none << QVariant(QStringLiteral("0.001")) << "0.000"
+                                       << "0"
+                                       << "データが許容値未満です。|v ≧ 0.001";
+    QTest::newRow("min equal accepted") << none << QVariant(0.001) << "0.000"
+                                        << "0.001"
+                                        << "";
     QTest::newRow("blank limits are none") << QVariant(QString()) << QVariant(QString()) << ""
-                                           << "-1e9" << "";
-    QTest::newRow("not numeric") << QVariant(10) << none << "0" << "1..2" << "数値を入力して下さい。";
-    QTest::newRow("empty with permission") << QVariant(10) << none << "0" << "" << "";
+                                           << "-1e9"
+                                           << "";
+    QTest::newRow("not numeric") << QVariant(10) << none << "0"
+                                 << "1..2"
+                                 << "数値を入力して下さい。";
+    QTest::newRow("empty with permission") << QVariant(10) << none << "0"
+                                           << ""
+                                           << "";
 }
 
 // The check on the text as it stands, as the window's own checks ask for it.
@@ -317,7 +326,7 @@ void NumberBoxTest::enterIsDiscarded()
     QCOMPARE(f.nmbA->Number(), QStringLiteral("12"));
     QVERIFY(f.nmbA->textBox()->hasFocus()); // Enter does not move on
     QCOMPARE(okClicked.count(), 0);         // nor press the default button
-    QCOMPARE(keyPress.count(), 2); // the event is raised before the character is discarded
+    QCOMPARE(keyPress.count(), 2);          // the event is raised before the character is discarded
     QCOMPARE(keyPress.last().first().toInt(), 13);
     QVERIFY(f.window.isVisible());
 }
@@ -342,7 +351,7 @@ void NumberBoxTest::typingClearsOwnMessage()
     clock.start();
     f.balloon->DispErrorTipBox(f.nmbA, QStringLiteral("Aの誤り"));
     QTest::keyClick(f.nmbA->textBox(), Qt::Key_1); // within 0.3 s: the message stays
-    if (clock.elapsed() < 250) // a stalled machine cannot tell
+    if (clock.elapsed() < 250)                     // a stalled machine cannot tell
         QVERIFY(f.balloon->isVisible());
     WaitPastClearDeadTime();
     QTest::keyClick(f.nmbA->textBox(), Qt::Key_2);

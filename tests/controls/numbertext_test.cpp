@@ -18,10 +18,10 @@ TEST(NumberText, WhatCountsAsNumber)
         const char *text;
         bool numeric;
     };
-    const Row rows[] = {{"1.5", true},   {" 1.5 ", true}, {"+5", true},   {"-0.25", true},
-                        {".5", true},    {"5.", true},    {"1E+3", true}, {"1,234", true},
-                        {"", false},     {"abc", false},  {"-", false},   {"1 2", false},
-                        {"inf", false},  {"nan", false},  {"1.2.3", false}, {"12a", false}};
+    const Row rows[] = {{"1.5", true},  {" 1.5 ", true}, {"+5", true},     {"-0.25", true},
+                        {".5", true},   {"5.", true},    {"1E+3", true},   {"1,234", true},
+                        {"", false},    {"abc", false},  {"-", false},     {"1 2", false},
+                        {"inf", false}, {"nan", false},  {"1.2.3", false}, {"12a", false}};
     for (const Row &r : rows)
         EXPECT_EQ(IsNumericText(QString::fromUtf8(r.text), Japan), r.numeric) << r.text;
     EXPECT_TRUE(IsNumericText(QStringLiteral("1,5"), Germany));
