@@ -26,6 +26,8 @@ namespace {
 // for that moment gets a focus-out without ever having had the focus, and must not check.
 bool g_puttingFocusBack = false;
 
+constexpr int UnlimitedLength = 32767; // QLineEdit's own limit, standing for "no limit"
+
 int ShiftMask(Qt::KeyboardModifiers m)
 {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
@@ -171,12 +173,12 @@ void NumberBox::setFormatType(const QString &pattern)
 int NumberBox::MaxLength() const
 {
     const int n = m_text->maxLength();
-    return n == QLineEdit().maxLength() ? 0 : n;
+    return n == UnlimitedLength ? 0 : n;
 }
 
 void NumberBox::setMaxLength(int length)
 {
-    m_text->setMaxLength(length > 0 ? length : QLineEdit().maxLength());
+    m_text->setMaxLength(length > 0 ? length : UnlimitedLength);
 }
 
 bool NumberBox::Locked() const

@@ -1,6 +1,7 @@
 // A small input window with several numeric fields and one error balloon, for trying the
 // controls by hand. --screenshot FILE types a bad value, moves the focus on, and saves the
-// window with its balloon as a picture; --field NAME and --text TEXT choose what is typed.
+// window with its balloon as a picture; --field NAME and --text TEXT choose what is typed,
+// --compact makes the window as low as it goes.
 #include "controls/errortipbox.h"
 #include "controls/numberbox.h"
 
@@ -8,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -61,19 +63,18 @@ public:
         cancel->setObjectName(QStringLiteral("cmdCancel"));
         cancel->setProperty("tag", QStringLiteral("Cancel"));
         connect(cancel, &QPushButton::clicked, this, &QWidget::close);
-        auto *buttons = new QHBoxLayout;
-        buttons->addStretch();
+        auto *buttons = new QVBoxLayout;
         buttons->addWidget(ok);
         buttons->addWidget(cancel);
-        auto *outer = new QVBoxLayout(this);
-        outer->addLayout(form);
-        outer->addStretch();
+        buttons->addStretch();
+        auto *outer = new QHBoxLayout(this);
+        outer->addLayout(form, 1);
         outer->addLayout(buttons);
         // The balloon is created last so that it lies above the fields.
         m_balloon = new kx::ErrorTipBox(this);
         m_balloon->setObjectName(QStringLiteral("ErrorTipBox"));
         m_balloon->setAlignment(kx::ErrorTipBox::kxcCenter);
-        resize(420, 300);
+        resize(480, 320);
     }
 
     // Types text into the field and moves the focus to the next control, as a user would.
@@ -110,9 +111,14 @@ int main(int argc, char **argv)
                       QStringLiteral("NAME"), QStringLiteral("nmbRyuC")});
     parser.addOption({QStringLiteral("text"), QStringLiteral("Text to type (default 1.5)."),
                       QStringLiteral("TEXT"), QStringLiteral("1.5")});
+    parser.addOption({QStringLiteral("compact"),
+                      QStringLiteral("Make the window as low as it goes (the balloon of the last "
+                                     "field then opens upwards).")});
     parser.process(app);
 
     DemoWindow window;
+    if (parser.isSet(QStringLiteral("compact")))
+        window.resize(window.width(), window.minimumSizeHint().height());
     window.show();
     window.activateWindow();
     if (!parser.isSet(QStringLiteral("screenshot")))
