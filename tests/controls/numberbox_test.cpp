@@ -91,7 +91,7 @@ private slots:
     void withoutBalloonTheFocusStillReturns();
     void enterIsDiscarded();
     void changeSignalsFormatting();
-    void typingClearsOwnMessage();
+    void typingOrClickingClearsOwnMessage();
     void balloonChosenByName();
     void focusToAnotherWindowDoesNotCheck();
     void fieldOnAnMdiForm();
@@ -306,6 +306,8 @@ void NumberBoxTest::withoutBalloonTheFocusStillReturns()
 {
     Form f(false);
     f.nmbA->setMaxNumber(1);
+    f.nmbB->setMaxNumber(1);
+    f.nmbB->setNumber(QStringLiteral("7")); // B is wrong too, but never really had the focus
     f.type(f.nmbA, QStringLiteral("5"));
     f.nmbB->setFocus(Qt::TabFocusReason);
     QVERIFY(f.nmbA->textBox()->hasFocus());
@@ -343,7 +345,7 @@ void NumberBoxTest::changeSignalsFormatting()
     QCOMPARE(change.count(), 2); // nothing changed
 }
 
-void NumberBoxTest::typingClearsOwnMessage()
+void NumberBoxTest::typingOrClickingClearsOwnMessage()
 {
     Form f;
     f.nmbA->setFocus(Qt::TabFocusReason);
@@ -356,6 +358,17 @@ void NumberBoxTest::typingClearsOwnMessage()
     WaitPastClearDeadTime();
     QTest::keyClick(f.nmbA->textBox(), Qt::Key_2);
     QVERIFY(!f.balloon->isVisible());
+
+    // a click into the field clears it as well, and is reported
+    QSignalSpy click(f.nmbA, &NumberBox::Click);
+    QSignalSpy mouseUp(f.nmbA, &NumberBox::MouseUp);
+    f.balloon->DispErrorTipBox(f.nmbA, QStringLiteral("Aの誤り"));
+    WaitPastClearDeadTime();
+    QTest::mouseClick(f.nmbA->textBox(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!f.balloon->isVisible());
+    QCOMPARE(click.count(), 1);
+    QCOMPARE(mouseUp.count(), 1);
+    QCOMPARE(mouseUp.first().at(0).toInt(), 1); // left button
 }
 
 void NumberBoxTest::balloonChosenByName()
