@@ -1,5 +1,6 @@
 // ruziv-cli: the headless front end for batch work, scripts and tests. Parses the command name,
 // hands the rest to the command, and returns its exit status.
+#include "calccommand.h"
 #include "commands.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ void PrintError(const QString &text)
 namespace {
 
 const Command Commands[] = {
+    {"calc", "calc CASE.json [--json OUT] [--force]", &RunCalc},
     {nullptr, nullptr, nullptr, false},
 };
 

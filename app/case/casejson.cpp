@@ -475,6 +475,15 @@ CaseReadResult LoadCaseJson(const QString &path, CaseData &c)
     return ReadCaseJson(f.readAll(), path, c);
 }
 
+void WriteGraphSettingsJson(JsonWriter &w, const GraphSettings &g)
+{
+    GraphSettings copy = g;
+    w.beginObject();
+    RowWriter r(w);
+    VisitGraphSettings(r, copy);
+    w.endObject();
+}
+
 QByteArray WriteCaseJson(const CaseData &c)
 {
     JsonWriter w;
