@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 
 namespace ruziv {
@@ -113,11 +114,20 @@ bool FloodRouting::start()
     } catch (const std::bad_alloc &) {
         unexpectedFault(FaultOutOfMemory);
         return false;
+    } catch (const std::exception &) { // an arithmetic error of the general library
+        unexpectedFault(FaultOverflow);
+        return false;
     }
     try {
         prepareRouting();
     } catch (const CalcFault &fault) {
         routingFault(fault.code);
+        return false;
+    } catch (const std::bad_alloc &) {
+        routingFault(FaultOutOfMemory);
+        return false;
+    } catch (const std::exception &) {
+        routingFault(FaultOverflow);
         return false;
     }
     stepping = r.TotalSteps > 0;
@@ -170,6 +180,8 @@ bool FloodRouting::step()
         routingFault(fault.code);
     } catch (const std::bad_alloc &) {
         routingFault(FaultOutOfMemory);
+    } catch (const std::exception &) {
+        routingFault(FaultOverflow);
     }
     return stepping;
 }
@@ -203,8 +215,9 @@ void FloodRouting::routeStep(int i)
                                             r.BaseLevel + h - p.Orifices[size_t(j)].HOrf);
             out += q[size_t(j)];
         }
-        r.QOut[i] = out;
+        r.QOut[i] = Finite(out);
         w = general && r.SpillwayInUse ? SpillwayDischarge(h, r.SpillCrestDepth, p.YosuB, p.YosuC) : 0;
+        Finite(w);
         // the pump empties the facility within the step
         const double drain = Qi + Vprev / dt;
         if (pump.exists && pumpOn && Qp > 0 && Qp >= drain) {
@@ -368,6 +381,9 @@ void FloodRouting::finish()
     } catch (const CalcFault &fault) {
         routingFault(fault.code);
         return;
+    } catch (const std::exception &) {
+        routingFault(FaultOverflow);
+        return;
     }
     if (r.CalcState != CalcNormal || c.Graph.Xmax != 0)
         return;
@@ -375,6 +391,8 @@ void FloodRouting::finish()
         r.AutoGraph = AutoGraphScales(c, r);
     } catch (const CalcFault &fault) {
         unexpectedFault(fault.code);
+    } catch (const std::exception &) {
+        unexpectedFault(FaultOverflow);
     }
 }
 

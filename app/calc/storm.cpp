@@ -15,7 +15,7 @@ namespace {
 
 constexpr double FractionTolerance = 1e-13; // of a step count
 constexpr int MaxTotalSteps = 1500;
-constexpr int StormStepLimit = 10'000'000;  // beyond this the storm cannot be held in memory
+constexpr int StormStepLimit = 1'000'000;   // beyond this the storm is refused as out of memory
 
 enum Formula { Talbot = 1, Sherman = 2, KunoIshiguro = 3, Cleveland = 4, DirectInput = 5 };
 enum Inflow { InflowNone = 1, InflowConstant = 2, InflowUpstream = 3, InflowSeries = 4 };
@@ -54,7 +54,7 @@ int RoundUpSteps(double quotient)
     const double n = quotient - whole > FractionTolerance ? whole + 1 : whole;
     if (n > StormStepLimit)
         RaiseFault(FaultOutOfMemory);
-    return int(n);
+    return n > 0 ? int(n) : 0; // no steps for a non-positive duration
 }
 
 StepCounts CountSteps(const CaseData &c)
@@ -66,7 +66,8 @@ StepCounts CountSteps(const CaseData &c)
         const bool pipeWithoutPump = c.isStoragePipe() && !c.Pond.PmpFg;
         s.TotalSteps = (pipeWithoutPump ? 2 : 4) * s.RainSteps;
     } else {
-        s.TotalSteps = int(std::ceil(kx::RoundA(Quotient(d.Etim * 60.0, d.Qpch), 3)));
+        const double steps = std::ceil(kx::RoundA(Quotient(d.Etim * 60.0, d.Qpch), 3));
+        s.TotalSteps = steps > MaxTotalSteps ? MaxTotalSteps : (steps > 0 ? int(steps) : 0);
     }
     if (s.TotalSteps > MaxTotalSteps)
         s.TotalSteps = MaxTotalSteps;
@@ -154,14 +155,14 @@ bool ReadUpstreamOutflows(const CaseData &c, CalcResults &r, MessageSink &sink)
             r.CalcState = CalcError;
             return false;
         }
-        const int lag = int(std::ceil(kx::RoundA(Quotient(p.RTm, d.Qpch), 3)));
-        int row = 0;
+        const double lag = std::ceil(kx::RoundA(Quotient(p.RTm, d.Qpch), 3));
+        double row = 0;
         for (const auto &result : *p.Results) {
-            const int step = lag + ++row;
+            const double step = lag + ++row;
             if (step > r.TotalSteps)
                 break;
             if (step >= 1)
-                r.QUpstream[step][size_t(k)] = result[1];
+                r.QUpstream[int(step)][size_t(k)] = result[1];
         }
     }
     return true;
