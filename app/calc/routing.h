@@ -34,9 +34,25 @@ public:
     CalcResults takeResults() { return std::move(r); }
 
 private:
+    // The state of one trial of the depth search.
+    struct Trial {
+        double Vc = 0;       // m³, continuity storage
+        double w = 0;        // m³/s, spillway discharge
+        double overflow = 0; // m³/s, pipe overflow
+        double Qp = 0;       // m³/s, pump discharge
+        double area = 0;     // m², water-surface area
+        std::array<double, MaxOrifices> q{}; // m³/s by orifice
+    };
+
     void setFacilityFlags();
     void prepareRouting();
     void routeStep(int i);
+    double outflowAt(Trial &t) const;
+    bool searchDepth(int i, double Qi, Trial &t);
+    double storageAt(Trial &t);
+    void recordStep(int i, const Trial &t);
+    // Qtype 2: current flows only; any other value: central differences.
+    bool currentOnly() const { return c.Options.Qtype == 2; }
     void recordMaxima(int i);
     bool endOfStep(int i, double overflow);
     void afterStepping();
