@@ -74,7 +74,8 @@ bool WriteOutcome(const QString &path, const QByteArray &json)
 
 void PrintLine(const char *caption, double value, const char *pattern, const char *unit)
 {
-    std::printf("%s%s %s\n", caption, qPrintable(kx::Using(value, QString::fromUtf8(pattern))), unit);
+    std::printf("%s%s %s\n", caption, qPrintable(kx::Using(value, QString::fromUtf8(pattern))),
+                unit);
 }
 
 // The maxima and detention times, as the calculation window shows them.
@@ -87,11 +88,13 @@ void PrintSummary(const CaseData &c, const CalcResults &r)
     if (r.PumpInUse)
         PrintLine("最大ポンプ出量：", c.Pond.QPmp, "####0.0000", "m3/sec");
     if (r.SpillwayInUse || r.IsStoragePipe)
-        PrintLine(r.IsStoragePipe ? "最大溢水量　　：" : "最大余水吐出量：", s.MaxSpill, "####0.0000", "m3/s");
+        PrintLine(r.IsStoragePipe ? "最大溢水量　　：" : "最大余水吐出量：", s.MaxSpill,
+                  "####0.0000", "m3/s");
     PrintLine("最大貯水位　　：", s.MaxDepth + s.BaseLevel, "#####0.000", "m");
     if (!r.IsStoragePipe)
         PrintLine("最大貯水面積　：", s.MaxArea, "#####0.000", "m2");
-    PrintLine(r.IsStoragePipe ? "最大貯留量　　：" : "最大貯水容量　：", s.MaxVolume, "#####0.000", "m3");
+    PrintLine(r.IsStoragePipe ? "最大貯留量　　：" : "最大貯水容量　：", s.MaxVolume, "#####0.000",
+              "m3");
     if (!r.IsStoragePipe) {
         std::printf("滞水時間          %s\n", qPrintable(s.DetentionTime));
         std::printf("降雨終了後滞水時間  %s\n", qPrintable(s.DetentionAfterRain));

@@ -24,8 +24,10 @@ QString DetentionText(int minutes)
 {
     const int sign = minutes < 0 ? -1 : (minutes > 0 ? 1 : 0);
     const int magnitude = std::abs(minutes);
-    const QString hours = (QStringLiteral("   ") + QString::number(sign * (magnitude / 60))).right(3);
-    return hours + QLatin1Char(':') + QStringLiteral("%1").arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+    const QString hours =
+        (QStringLiteral("   ") + QString::number(sign * (magnitude / 60))).right(3);
+    return hours + QLatin1Char(':') +
+           QStringLiteral("%1").arg(magnitude % 60, 2, 10, QLatin1Char('0'));
 }
 
 Detention DetentionTimes(const StepSeries<double> &WaterDepth, int lastStep, int rainSteps,

@@ -15,8 +15,8 @@ namespace {
 constexpr double PageWidth = 160;      // mm usable for the time axis
 constexpr double LabelCharWidth = 2.8; // mm per character of the spill scale label
 constexpr double LabelScale = 0.6;
-constexpr double LabelGap = 2;         // mm
-constexpr double HoursPerBlock = 6;    // the time axis shows whole multiples of 6 h
+constexpr double LabelGap = 2;      // mm
+constexpr double HoursPerBlock = 6; // the time axis shows whole multiples of 6 h
 constexpr double TinyValue = 1e-13;
 constexpr double MaxShownHours = 1e9; // keeps the hours an int for absurd time steps
 
@@ -99,7 +99,8 @@ GraphSettings AutoGraphScales(const CaseData &c, const CalcResults &r)
     const double sign = top < 0 ? -1 : 1;
     g.Hmax = sign * std::ceil(std::fabs(top) / h.interval) * h.interval;
     g.HPch = h.interval;
-    g.HLng = std::floor(Quotient(100, std::ceil((g.Hmax - s.BaseLevel) / h.interval * 10) / 10) / 2) * 2;
+    g.HLng =
+        std::floor(Quotient(100, std::ceil((g.Hmax - s.BaseLevel) / h.interval * 10) / 10) / 2) * 2;
     g.XOPT = 20;
     g.YOPT = 5;
     return g;

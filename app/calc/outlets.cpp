@@ -14,7 +14,7 @@ namespace {
 
 constexpr double TransitionHeadRatio = 1.3; // 1.8 D − D/2: head over the centre at h2
 constexpr double LevelPipeSlope = 1e-13;    // below this the pipe counts as level
-constexpr double HeightsFromGround = 4;      // HKijun: heights measured from the ground surface
+constexpr double HeightsFromGround = 4;     // HKijun: heights measured from the ground surface
 
 // The central angle θ of a water surface at cos θ = x, and sin θ. The argument is held in
 // [−1, 1], so that a pipe filled a rounding error past its crown stays full instead of failing.

@@ -9,8 +9,8 @@
 
 namespace ruziv {
 
-constexpr double TwoG = 19.6;            // m/s², 2g with g = 9.8
-constexpr double WeirEndRatio = 1.2;     // h1 = 1.2 D: end of weir flow
+constexpr double TwoG = 19.6;             // m/s², 2g with g = 9.8
+constexpr double WeirEndRatio = 1.2;      // h1 = 1.2 D: end of weir flow
 constexpr double OrificeStartRatio = 1.8; // h2 = 1.8 D: start of orifice flow
 
 // Constants of one orifice, computed once per calculation.
@@ -36,7 +36,7 @@ inline double OrificeDischarge(const OrificeConstants &k, double H)
     if (H <= k.h1)
         return k.kB * H * std::sqrt(H); // weir flow, H^1.5
     if (H <= k.h2)
-        return k.Qw1 + k.slope * (H - k.h1); // transition
+        return k.Qw1 + k.slope * (H - k.h1);       // transition
     return k.CA * std::sqrt(TwoG * (H - k.D / 2)); // orifice flow
 }
 

@@ -24,7 +24,7 @@ constexpr double RestartIncrement = 1e-12; // m, below this the search restarts 
 constexpr double DryDepth = 0.0005;        // m, after the rainfall the hydrograph ends below it
 constexpr double NoSpillway = 1e30;        // m, crest depth without a spillway
 constexpr double SecondsPerMinute = 60;
-constexpr double RunoffDivisor = 360;      // f·A[ha]·I[mm/hr] / 360 = m³/s
+constexpr double RunoffDivisor = 360; // f·A[ha]·I[mm/hr] / 360 = m³/s
 
 } // namespace
 
@@ -164,7 +164,8 @@ void FloodRouting::prepareRouting()
         a->resize(n);
     r.QOrifice.resize(n);
     CalcSummary &s = r.Summary;
-    s.MaxRain = s.MaxInflow = s.MaxOutflow = s.MaxDepth = s.MaxArea = s.MaxVolume = s.MaxSpill = -999;
+    s.MaxRain = s.MaxInflow = s.MaxOutflow = s.MaxDepth = s.MaxArea = s.MaxVolume = s.MaxSpill =
+        -999;
     s.MaxPump = 0;
     lastStep = n;
 }
@@ -226,7 +227,8 @@ double FloodRouting::outflowAt(Trial &t) const
         t.q[size_t(j)] = q;
         out += q;
     }
-    t.w = general && r.SpillwayInUse ? SpillwayDischarge(h, r.SpillCrestDepth, p.YosuB, p.YosuC) : 0;
+    t.w =
+        general && r.SpillwayInUse ? SpillwayDischarge(h, r.SpillCrestDepth, p.YosuB, p.YosuC) : 0;
     Finite(t.w);
     return Finite(out);
 }
@@ -372,8 +374,10 @@ bool FloodRouting::endOfStep(int i, double overflow)
 void FloodRouting::afterStepping()
 {
     CalcSummary &s = r.Summary;
-    const double reference = (SedimentAdopted(c) ? AdoptedSedimentLevel(c) : c.Pond.HGrd) - r.BaseLevel;
-    const Detention d = DetentionTimes(r.WaterDepth, lastStep, r.RainSteps, c.Initial.Qpch, reference);
+    const double reference =
+        (SedimentAdopted(c) ? AdoptedSedimentLevel(c) : c.Pond.HGrd) - r.BaseLevel;
+    const Detention d =
+        DetentionTimes(r.WaterDepth, lastStep, r.RainSteps, c.Initial.Qpch, reference);
     s.DetentionTime = d.total;
     s.DetentionAfterRain = d.afterRain;
     s.DetentionStart = d.start;

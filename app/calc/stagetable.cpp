@@ -9,8 +9,8 @@ namespace ruziv {
 
 namespace {
 
-constexpr double SentinelDepth = 99999; // m
-constexpr double SentinelArea = 999999; // m²
+constexpr double SentinelDepth = 99999;  // m
+constexpr double SentinelArea = 999999;  // m²
 constexpr double LevelTolerance = 1e-13; // m
 
 double Interpolate(double x0, double y0, double x1, double y1, double x)

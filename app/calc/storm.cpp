@@ -15,7 +15,7 @@ namespace {
 
 constexpr double FractionTolerance = 1e-13; // of a step count
 constexpr int MaxTotalSteps = 1500;
-constexpr int StormStepLimit = 1'000'000;   // beyond this the storm is refused as out of memory
+constexpr int StormStepLimit = 1'000'000; // beyond this the storm is refused as out of memory
 
 enum Formula { Talbot = 1, Sherman = 2, KunoIshiguro = 3, Cleveland = 4, DirectInput = 5 };
 enum Inflow { InflowNone = 1, InflowConstant = 2, InflowUpstream = 3, InflowSeries = 4 };
@@ -120,7 +120,8 @@ DesignStorm BuildDesignStorm(const CaseData &c, MessageSink &sink)
     for (int i = 1; i <= n; ++i) {
         const double denominator = Power(i * stepLength, k.e) + k.b;
         if (denominator <= 0) {
-            sink.message(calctext::NegativeDenominator(), calctext::CriticalStyle, calctext::Title());
+            sink.message(calctext::NegativeDenominator(), calctext::CriticalStyle,
+                         calctext::Title());
             return s;
         }
         s.MeanIntensity[i] = k.a / denominator;
@@ -131,8 +132,8 @@ DesignStorm BuildDesignStorm(const CaseData &c, MessageSink &sink)
     // --- the depth each step adds, as an intensity, then arranged round the peak
     s.BlockIntensity.resize(n);
     for (int i = 1; i <= n; ++i)
-        s.BlockIntensity[i] = i == 1 ? s.MeanIntensity[1]
-                                     : i * s.MeanIntensity[i] - (i - 1) * s.MeanIntensity[i - 1];
+        s.BlockIntensity[i] =
+            i == 1 ? s.MeanIntensity[1] : i * s.MeanIntensity[i] - (i - 1) * s.MeanIntensity[i - 1];
     s.RainR = ArrangeBlocks(s.BlockIntensity, d.Hake);
     s.ok = true;
     return s;

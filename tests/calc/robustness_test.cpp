@@ -17,13 +17,14 @@ using namespace ruziv::test;
 
 namespace {
 
-const char *InitialColumns[] = {"Area", "FOut", "QHry", "QTim", "Qpch", "Etim", "Kkou", "KesA",
-                                "KesB", "KesN", "KesN1", "Hake", "InFlowKD", "InFlowQ", "FcType"};
-const char *PondColumns[] = {"HGrd", "HOrf", "KjOrf", "Borf", "Dorf", "ccc", "kkk", "HOrf2",
-                             "KjOrf2", "YosuFg", "YosuHL", "YosuB", "YosuC", "PmpFg", "QPmp",
-                             "PmpHs", "PmpHe", "PmpQs", "PmpQe", "TaisaRyo", "TaisaiSpc",
-                             "TaisaiCal", "PipeD", "PipeL", "PipeH", "PipeI", "OutPFg", "OutPD",
-                             "OutPH", "OutPC", "OutPK", "GL"};
+const char *InitialColumns[] = {"Area",  "FOut", "QHry",     "QTim",    "Qpch",
+                                "Etim",  "Kkou", "KesA",     "KesB",    "KesN",
+                                "KesN1", "Hake", "InFlowKD", "InFlowQ", "FcType"};
+const char *PondColumns[] = {
+    "HGrd",   "HOrf",   "KjOrf",  "Borf",     "Dorf",      "ccc",       "kkk",   "HOrf2",
+    "KjOrf2", "YosuFg", "YosuHL", "YosuB",    "YosuC",     "PmpFg",     "QPmp",  "PmpHs",
+    "PmpHe",  "PmpQs",  "PmpQe",  "TaisaRyo", "TaisaiSpc", "TaisaiCal", "PipeD", "PipeL",
+    "PipeH",  "PipeI",  "OutPFg", "OutPD",    "OutPH",     "OutPC",     "OutPK", "GL"};
 const char *OptionColumns[] = {"Qtype", "Vtype", "TChojkn", "InpBunsu", "HKijun", "OneArea"};
 const double Values[] = {0, -1, -1e300, 1e300, 1e-300, 32767, 0.5, 3};
 

@@ -330,9 +330,11 @@ TEST(Routing, RunTimeErrorsAreReportedAndStop)
         const char *message;
     } rows[] = {
         {"no concentration time", [](CaseData &c) { c.Initial.Qpch = 0; },
-         "計算中に予期せぬエラーが発生しました。|データを確認して見て下さい。| |Error 11 : Division by zero"},
+         "計算中に予期せぬエラーが発生しました。|データを確認して見て下さい。| |Error 11 : "
+         "Division by zero"},
         {"no shape rows", [](CaseData &c) { c.Pond.Hskd.clear(), c.Pond.Askd.clear(); },
-         "計算中に予期せぬエラーが発生しました。|データを確認して見て下さい。| |Error 9 : Subscript out of range"},
+         "計算中に予期せぬエラーが発生しました。|データを確認して見て下さい。| |Error 9 : "
+         "Subscript out of range"},
         {"pipe of no diameter",
          [](CaseData &c) { c = StoragePipeCase(), c.Pond.PipeD = 0, c.Pond.PmpFg = false; },
          " ERROR : Division by zero|データを確認して下さい。"},

@@ -126,7 +126,9 @@ TEST(CliCalc, UnfinishedCalculationExitsWithOneAndKeepsTheMessage)
     EXPECT_EQ(o.value(QStringLiteral("messages")).toArray().at(0).toString(),
               QStringLiteral("調整池容量が不足しています。計算出来ません。"));
     EXPECT_EQ(o.value(QStringLiteral("graph")).toObject().size(), 0);
-    EXPECT_EQ(o.value(QStringLiteral("steps")).toObject().value(QStringLiteral("QOut")).toArray().size(), 12);
+    EXPECT_EQ(
+        o.value(QStringLiteral("steps")).toObject().value(QStringLiteral("QOut")).toArray().size(),
+        12);
 }
 
 TEST(CliCalc, UsageAndFileErrorsExitWithTwo)
@@ -144,9 +146,12 @@ TEST(CliCalc, UsageAndFileErrorsExitWithTwo)
         {{QStringLiteral("calc")}, "ケースファイルを指定"},
         {{QStringLiteral("calc"), SmallPond, QStringLiteral("--json")}, "--json"},
         {{QStringLiteral("calc"), SmallPond, QStringLiteral("--bogus")}, "--bogus"},
-        {{QStringLiteral("calc"), dir.filePath(QStringLiteral("missing.json"))}, "を開くことができません"},
+        {{QStringLiteral("calc"), dir.filePath(QStringLiteral("missing.json"))},
+         "を開くことができません"},
         {{QStringLiteral("calc"), damaged}, "ruzivデータとして読み込めません"},
-        {{QStringLiteral("calc"), SmallPond, QStringLiteral("--json"), dir.filePath(QStringLiteral("no/dir/out.json"))}, "書き込めません"},
+        {{QStringLiteral("calc"), SmallPond, QStringLiteral("--json"),
+          dir.filePath(QStringLiteral("no/dir/out.json"))},
+         "書き込めません"},
     };
     for (const Row &r : rows) {
         const CliRun run = RunCli(r.args);
