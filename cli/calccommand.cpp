@@ -4,6 +4,7 @@
 
 #include "commands.h"
 
+#include "app/calc/balance.h"
 #include "app/calc/calcjson.h"
 #include "app/calc/routing.h"
 #include "app/case/casejson.h"
@@ -99,6 +100,8 @@ void PrintSummary(const CaseData &c, const CalcResults &r)
         std::printf("滞水時間          %s\n", qPrintable(s.DetentionTime));
         std::printf("降雨終了後滞水時間  %s\n", qPrintable(s.DetentionAfterRain));
     }
+    if (const auto error = BalanceError(r))
+        std::printf("流入出誤差 = %s %%\n", qPrintable(kx::Using(*error, QStringLiteral("0.00"))));
 }
 
 } // namespace

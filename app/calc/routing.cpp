@@ -425,12 +425,17 @@ void FloodRouting::finish()
     }
 }
 
+void RouteFlood(FloodRouting &routing)
+{
+    while (routing.step()) {
+    }
+}
+
 CalcResults Calculate(const CaseData &c, MessageSink &sink, ProgressObserver &observer)
 {
     FloodRouting routing(c, sink, observer);
     if (routing.start())
-        while (routing.step()) {
-        }
+        RouteFlood(routing);
     routing.finish();
     return routing.takeResults();
 }

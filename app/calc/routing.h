@@ -84,7 +84,10 @@ private:
     bool routed = false; // the stepping ran to its end (states 0 and 2)
 };
 
-// The whole calculation of a case (start, every step, finish), as the command line runs it.
+// The time stepping: routes every remaining step of a started routing.
+void RouteFlood(FloodRouting &routing);
+
+// The whole calculation of a case (start, RouteFlood, finish), as the command line runs it.
 CalcResults Calculate(const CaseData &c, MessageSink &sink, ProgressObserver &observer);
 
 } // namespace ruziv
