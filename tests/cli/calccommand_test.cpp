@@ -108,6 +108,45 @@ TEST(CliCalc, SmallPondAgainstAHandCalculation)
     EXPECT_TRUE(o.value(QStringLiteral("messages")).toArray().isEmpty());
 }
 
+// Compares two outcome documents: the same keys and lengths, equal texts, numbers within a
+// relative 1e-9 (absolute for values below 1).
+void ExpectSameOutcome(const QJsonValue &got, const QJsonValue &want, const QString &where)
+{
+    ASSERT_EQ(got.type(), want.type()) << where.toStdString();
+    if (want.isDouble()) {
+        const double g = got.toDouble(), w = want.toDouble();
+        EXPECT_LE(std::fabs(g - w), 1e-9 * std::max(1.0, std::fabs(w))) << where.toStdString();
+    } else if (want.isArray()) {
+        const QJsonArray g = got.toArray(), w = want.toArray();
+        ASSERT_EQ(g.size(), w.size()) << where.toStdString();
+        for (int k = 0; k < w.size(); ++k)
+            ExpectSameOutcome(g.at(k), w.at(k), where + QStringLiteral("[%1]").arg(k));
+    } else if (want.isObject()) {
+        const QJsonObject g = got.toObject(), w = want.toObject();
+        EXPECT_EQ(g.keys(), w.keys()) << where.toStdString();
+        for (auto it = w.begin(); it != w.end(); ++it)
+            ExpectSameOutcome(g.value(it.key()), it.value(), where + QLatin1Char('.') + it.key());
+    } else {
+        EXPECT_EQ(got, want) << where.toStdString();
+    }
+}
+
+// Golden cases: a two-orifice pond with spillway, pump, sediment and an upstream pond, and a
+// sloped storage pipe that overflows beside its discharge pipe and pump. The expected outcomes
+// were written by this program (the small pond's first steps are checked by hand above); a
+// change in them must be explained.
+TEST(CliCalc, GoldenCases)
+{
+    for (const char *name : {"calc_small_pond", "calc_pond_full", "calc_pipe_full"}) {
+        const QString base = QStringLiteral(RUZIV_SOURCE_DIR "/tests/data/") + QLatin1String(name);
+        const QJsonObject got =
+            Outcome({QStringLiteral("calc"), base + QStringLiteral(".json")}, 0);
+        QFile f(base + QStringLiteral(".expected.json"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        ExpectSameOutcome(got, QJsonDocument::fromJson(f.readAll()).object(), QLatin1String(name));
+    }
+}
+
 TEST(CliCalc, UnfinishedCalculationExitsWithOneAndKeepsTheMessage)
 {
     QTemporaryDir dir;
