@@ -18,7 +18,7 @@ constexpr int MaxTotalSteps = 1500;
 constexpr int StormStepLimit = 1'000'000; // beyond this the storm is refused as out of memory
 
 enum Formula { Talbot = 1, Sherman = 2, KunoIshiguro = 3, Cleveland = 4, DirectInput = 5 };
-enum Inflow { InflowNone = 1, InflowConstant = 2, InflowUpstream = 3, InflowSeries = 4 };
+constexpr double InflowConstant = 2, InflowUpstream = 3, InflowSeries = 4; // InFlowKD
 
 // Constants a, b, e of I(t) = a / (tᵉ + b) for the case's formula. Only the formulas with a free
 // exponent use n (and divide KesN by KesN1 when n is entered as a fraction).
@@ -142,7 +142,7 @@ DesignStorm BuildDesignStorm(const CaseData &c, MessageSink &sink)
 bool ReadUpstreamOutflows(const CaseData &c, CalcResults &r, MessageSink &sink)
 {
     const InitialData &d = c.Initial;
-    const bool upstream = d.InFlowKD == double(InflowUpstream);
+    const bool upstream = d.InFlowKD == InflowUpstream;
     r.QUpstream.resize(r.TotalSteps);
     for (int i = 1; i <= r.TotalSteps; ++i)
         r.QUpstream[i].assign(upstream ? size_t(d.UpstreamCount()) : 0, 0.0);
@@ -172,20 +172,17 @@ bool ReadUpstreamOutflows(const CaseData &c, CalcResults &r, MessageSink &sink)
 double StepInflow(const CaseData &c, const CalcResults &r, int i)
 {
     const InitialData &d = c.Initial;
-    switch (int(d.InFlowKD)) {
-    case InflowConstant:
+    if (d.InFlowKD == InflowConstant)
         return d.InFlowQ;
-    case InflowUpstream: {
+    if (d.InFlowKD == InflowUpstream) {
         double sum = 0;
         for (const double q : r.QUpstream[i])
             sum += q;
         return sum;
     }
-    case InflowSeries:
+    if (d.InFlowKD == InflowSeries)
         return i <= d.QinCount() ? d.Qin[size_t(i - 1)] : 0;
-    default:
-        return 0;
-    }
+    return 0; // none
 }
 
 } // namespace ruziv

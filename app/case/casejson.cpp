@@ -283,11 +283,11 @@ void ReadInflowSeries(TableSet &t, ReadError &e, CaseData &c)
 {
     std::vector<double> q = ReadSeries(t, e, TableInflow, QStringLiteral("Qin"));
     const InitialData &d = c.Initial;
-    size_t limit = 0; // at most twice the rainfall steps
+    double limit = 0; // at most twice the rainfall steps
     if (d.Qpch > 0)
-        limit = size_t(2 * std::ceil(d.QTim * 60.0 / d.Qpch));
-    if (q.size() > limit)
-        q.resize(limit);
+        limit = 2 * std::ceil(d.QTim * 60.0 / d.Qpch);
+    if (double(q.size()) > limit)
+        q.resize(limit > 0 ? size_t(limit) : 0);
     c.Initial.Qin = q;
 }
 
