@@ -26,7 +26,7 @@ const char *PondColumns[] = {
     "PmpHe",  "PmpQs",  "PmpQe",  "TaisaRyo", "TaisaiSpc", "TaisaiCal", "PipeD", "PipeL",
     "PipeH",  "PipeI",  "OutPFg", "OutPD",    "OutPH",     "OutPC",     "OutPK", "GL"};
 const char *OptionColumns[] = {"Qtype", "Vtype", "TChojkn", "InpBunsu", "HKijun", "OneArea"};
-const double Values[] = {0, -1, -1e300, 1e300, 1e-300, 32767, 0.5, 3};
+const double Values[] = {0, -1, -1e300, 1e300, 1e-300, 32767, 0.5, 3, 4};
 
 void Exercise(const CaseData &base, const QString &table, const char *column, double value)
 {
@@ -75,7 +75,9 @@ TEST(Robustness, GeneralPondWithExtremeValues)
     c.Pond.QPmp = 0.2;
     c.Pond.PmpHs = 11;
     c.Pond.PmpHe = 10.2;
-    ExerciseAll(c);
+    c.Initial.UpstreamPonds = {{QStringLiteral("up.skd"), 20, {}, 0, {{{10, 0.3}, {20, 0.2}}}}};
+    c.Initial.Qin = {0.1, 0.2, 0.3};
+    ExerciseAll(c); // InFlowKD takes 3 and 4 among the values
 }
 
 TEST(Robustness, StoragePipeWithExtremeValues)
