@@ -1,5 +1,6 @@
 // ruziv-cli: the headless front end for batch work, scripts and tests. Parses the command name,
 // hands the rest to the command, and returns its exit status.
+#include "calccommand.h"
 #include "commands.h"
 #include "convertcommand.h"
 
@@ -23,6 +24,7 @@ void PrintError(const QString &text)
 namespace {
 
 const Command Commands[] = {
+    {"calc", "calc CASE [--json OUT] [--save] [--force]", RunCalc, false, false},
     {"convert", "convert IN OUT", RunConvert, false, false},
     {"markup", "markup IN.txt --pdf OUT.pdf", RunMarkup, true, true},
 };

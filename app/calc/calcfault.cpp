@@ -10,34 +10,11 @@ void RaiseFault(int code)
     throw CalcFault{code};
 }
 
-double Quotient(double a, double b)
-{
-    if (b == 0)
-        RaiseFault(FaultDivisionByZero);
-    return a / b;
-}
-
-double SquareRoot(double x)
-{
-    if (x < 0)
-        RaiseFault(FaultIllegalFunctionCall);
-    return std::sqrt(x);
-}
-
 double Power(double x, double y)
 {
     if ((x < 0 && y != std::floor(y)) || (x == 0 && y < 0))
         RaiseFault(FaultIllegalFunctionCall);
     return Finite(std::pow(x, y));
-}
-
-double Finite(double v)
-{
-    if (std::isnan(v))
-        RaiseFault(FaultIllegalFunctionCall);
-    if (std::isinf(v))
-        RaiseFault(FaultOverflow);
-    return v;
 }
 
 QString FaultDescription(int code)

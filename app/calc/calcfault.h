@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cmath>
+
 namespace ruziv {
 
 enum FaultCode : int {
@@ -24,14 +26,31 @@ struct CalcFault {
 [[noreturn]] void RaiseFault(int code);
 
 // a / b; raises division by zero when b = 0.
-double Quotient(double a, double b);
+inline double Quotient(double a, double b)
+{
+    if (b == 0)
+        RaiseFault(FaultDivisionByZero);
+    return a / b;
+}
 // √x; raises an illegal function call when x < 0.
-double SquareRoot(double x);
+inline double SquareRoot(double x)
+{
+    if (x < 0)
+        RaiseFault(FaultIllegalFunctionCall);
+    return std::sqrt(x);
+}
 // xʸ; raises an illegal function call for a negative x with a fractional y or 0 with a negative
 // y, overflow when the result is not finite.
 double Power(double x, double y);
 // Raises overflow for an infinite value and an illegal function call for NaN.
-double Finite(double v);
+inline double Finite(double v)
+{
+    if (std::isnan(v))
+        RaiseFault(FaultIllegalFunctionCall);
+    if (std::isinf(v))
+        RaiseFault(FaultOverflow);
+    return v;
+}
 
 // The error's own description ("Division by zero"); empty for numbers without one.
 QString FaultDescription(int code);

@@ -1,6 +1,7 @@
 // Detention times from the water-depth series.
 #include "detention.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -9,6 +10,13 @@ namespace ruziv {
 namespace {
 
 const QString NoDetention = QStringLiteral("   -  ");
+constexpr double MinuteLimit = 1e9; // beyond any real detention; keeps the count an int
+
+// Minutes rounded to a whole number, halves to even.
+int WholeMinutes(double minutes)
+{
+    return int(std::clamp(std::nearbyint(minutes), -MinuteLimit, MinuteLimit));
+}
 
 } // namespace
 
@@ -16,8 +24,10 @@ QString DetentionText(int minutes)
 {
     const int sign = minutes < 0 ? -1 : (minutes > 0 ? 1 : 0);
     const int magnitude = std::abs(minutes);
-    const QString hours = (QStringLiteral("   ") + QString::number(sign * (magnitude / 60))).right(3);
-    return hours + QLatin1Char(':') + QStringLiteral("%1").arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+    const QString hours =
+        (QStringLiteral("   ") + QString::number(sign * (magnitude / 60))).right(3);
+    return hours + QLatin1Char(':') +
+           QStringLiteral("%1").arg(magnitude % 60, 2, 10, QLatin1Char('0'));
 }
 
 Detention DetentionTimes(const StepSeries<double> &WaterDepth, int lastStep, int rainSteps,
@@ -34,8 +44,8 @@ Detention DetentionTimes(const StepSeries<double> &WaterDepth, int lastStep, int
             last = j;
             break;
         }
-    const int afterRain = int(std::nearbyint((last + 1 - rainSteps) * tc));
-    const int total = afterRain + int(std::nearbyint(tc)) * (rainSteps - first + 1);
+    const int afterRain = WholeMinutes((last + 1 - rainSteps) * tc);
+    const int total = WholeMinutes(afterRain + std::nearbyint(tc) * double(rainSteps - first + 1));
     Detention d;
     if (total < 1) {
         d.total = d.afterRain = NoDetention;

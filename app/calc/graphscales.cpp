@@ -5,6 +5,7 @@
 
 #include "general/using.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ruziv {
@@ -14,9 +15,10 @@ namespace {
 constexpr double PageWidth = 160;      // mm usable for the time axis
 constexpr double LabelCharWidth = 2.8; // mm per character of the spill scale label
 constexpr double LabelScale = 0.6;
-constexpr double LabelGap = 2;         // mm
-constexpr double HoursPerBlock = 6;    // the time axis shows whole multiples of 6 h
+constexpr double LabelGap = 2;      // mm
+constexpr double HoursPerBlock = 6; // the time axis shows whole multiples of 6 h
 constexpr double TinyValue = 1e-13;
+constexpr double MaxShownHours = 1e9; // keeps the hours an int for absurd time steps
 
 // The value raised to a whole multiple of its leading power of ten; 0 for a non-positive value.
 double LeadingDigitCeiling(double v)
@@ -30,7 +32,7 @@ double LeadingDigitCeiling(double v)
 // Drawn length per interval for the inflow and rainfall axes.
 double HydrographLength(const NiceScaleResult &s)
 {
-    return std::floor(50 / (s.maximum / s.interval + 1) / 2) * 2;
+    return std::floor(Quotient(50, s.maximum / s.interval + 1) / 2) * 2;
 }
 
 } // namespace
@@ -76,7 +78,7 @@ GraphSettings AutoGraphScales(const CaseData &c, const CalcResults &r)
     const double hours = std::ceil(s.LastStep * tc / 360) * HoursPerBlock;
     const double shownSteps = hours * stepsPerHour;
     g.XPch = std::floor(Quotient(width, shownSteps) * 20) / 20;
-    g.Xmax = int(Quotient(shownSteps, stepsPerHour));
+    g.Xmax = int(std::min(Quotient(shownSteps, stepsPerHour), MaxShownHours));
     // --- inflow and rainfall axes
     const NiceScaleResult q = NiceScale(0, s.MaxInflow);
     g.QMax = q.maximum;
@@ -90,14 +92,15 @@ GraphSettings AutoGraphScales(const CaseData &c, const CalcResults &r)
     const NiceScaleResult v = NiceScale(1, s.MaxVolume);
     g.VMax = v.maximum;
     g.VPch = v.interval;
-    g.VLng = std::floor(100 / (v.maximum / v.interval) / 2) * 2;
+    g.VLng = std::floor(Quotient(100, v.maximum / v.interval) / 2) * 2;
     // --- level axis: its maximum raised to a multiple of the interval, keeping its sign
     const NiceScaleResult h = NiceScale(1, s.MaxDepth);
     const double top = s.BaseLevel + h.maximum;
     const double sign = top < 0 ? -1 : 1;
     g.Hmax = sign * std::ceil(std::fabs(top) / h.interval) * h.interval;
     g.HPch = h.interval;
-    g.HLng = std::floor(100 / (std::ceil((g.Hmax - s.BaseLevel) / h.interval * 10) / 10) / 2) * 2;
+    g.HLng =
+        std::floor(Quotient(100, std::ceil((g.Hmax - s.BaseLevel) / h.interval * 10) / 10) / 2) * 2;
     g.XOPT = 20;
     g.YOPT = 5;
     return g;

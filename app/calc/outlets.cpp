@@ -14,13 +14,17 @@ namespace {
 
 constexpr double TransitionHeadRatio = 1.3; // 1.8 D − D/2: head over the centre at h2
 constexpr double LevelPipeSlope = 1e-13;    // below this the pipe counts as level
-constexpr double HeightsFromGround = 4;      // HKijun: heights measured from the ground surface
+constexpr double HeightsFromGround = 4;     // HKijun: heights measured from the ground surface
 
-// arccos with its argument held in [−1, 1], so that a full pipe a rounding error past its crown
-// stays full instead of failing.
-double ClampedArcCos(double x)
+// The central angle θ of a water surface at cos θ = x, and sin θ. The argument is held in
+// [−1, 1], so that a pipe filled a rounding error past its crown stays full instead of failing.
+struct Angle {
+    double theta, sine;
+};
+Angle SurfaceAngle(double x)
 {
-    return std::acos(std::clamp(x, -1.0, 1.0));
+    x = std::clamp(x, -1.0, 1.0);
+    return {std::acos(x), std::sqrt(1 - x * x)}; // sin(arccos x) = √(1 − x²)
 }
 
 double FullSection(double D)
@@ -47,25 +51,6 @@ OrificeConstants MakeOrificeConstants(const Orifice &o)
     k.slope = Quotient(k.CA * SquareRoot(TwoG * TransitionHeadRatio * k.D) - k.Qw1,
                        (OrificeStartRatio - WeirEndRatio) * k.D);
     return k;
-}
-
-double OrificeDischarge(const OrificeConstants &k, double H)
-{
-    if (H <= 0)
-        return 0;
-    if (H <= k.h1)
-        return k.kB * H * std::sqrt(H); // weir flow, H^1.5
-    if (H <= k.h2)
-        return k.Qw1 + k.slope * (H - k.h1); // transition
-    return k.CA * std::sqrt(TwoG * (H - k.D / 2)); // orifice flow
-}
-
-double SpillwayDischarge(double h, double crestDepth, double YosuB, double YosuC)
-{
-    if (h <= crestDepth)
-        return 0;
-    const double over = h - crestDepth;
-    return YosuC * YosuB * over * std::sqrt(over);
 }
 
 PumpState InitPump(const CaseData &c, double baseLevel)
@@ -100,15 +85,15 @@ double Segment(double h, double r)
 {
     if (h >= 2 * r)
         return FullSection(2 * r);
-    const double theta = ClampedArcCos(Quotient(r - h, r));
-    return r * r * theta - (r - h) * r * std::sin(theta);
+    const Angle a = SurfaceAngle(Quotient(r - h, r));
+    return r * r * a.theta - (r - h) * r * a.sine;
 }
 
 double Wedge(double hb, double l, double r)
 {
-    const double theta = ClampedArcCos(Quotient(r - hb, r));
-    const double c = r * std::sin(theta);
-    return Quotient(l, 3 * hb) * (c * (3 * r * r - c * c) + 3 * r * r * (hb - r) * theta);
+    const Angle a = SurfaceAngle(Quotient(r - hb, r));
+    const double c = r * a.sine;
+    return Quotient(l, 3 * hb) * (c * (3 * r * r - c * c) + 3 * r * r * (hb - r) * a.theta);
 }
 
 double PipeGeometry::fullVolume() const

@@ -5,10 +5,12 @@
 
 #include "app/case/casedata.h"
 
+#include <cmath>
+
 namespace ruziv {
 
-constexpr double TwoG = 19.6;            // m/s², 2g with g = 9.8
-constexpr double WeirEndRatio = 1.2;     // h1 = 1.2 D: end of weir flow
+constexpr double TwoG = 19.6;             // m/s², 2g with g = 9.8
+constexpr double WeirEndRatio = 1.2;      // h1 = 1.2 D: end of weir flow
 constexpr double OrificeStartRatio = 1.8; // h2 = 1.8 D: start of orifice flow
 
 // Constants of one orifice, computed once per calculation.
@@ -27,10 +29,25 @@ OrificeConstants MakeOrificeConstants(const Orifice &o);
 
 // Discharge (m³/s) at head H (m) above the sill: 0 for H ≤ 0; weir kB·H^1.5 up to h1; the
 // transition line up to h2; orifice flow CA·√(19.6 (H − D/2)) above.
-double OrificeDischarge(const OrificeConstants &k, double H);
+inline double OrificeDischarge(const OrificeConstants &k, double H)
+{
+    if (H <= 0)
+        return 0;
+    if (H <= k.h1)
+        return k.kB * H * std::sqrt(H); // weir flow, H^1.5
+    if (H <= k.h2)
+        return k.Qw1 + k.slope * (H - k.h1);       // transition
+    return k.CA * std::sqrt(TwoG * (H - k.D / 2)); // orifice flow
+}
 
 // Spillway discharge (m³/s) at depth h (m): C·B·(h − crest)^1.5 above the crest depth, else 0.
-double SpillwayDischarge(double h, double crestDepth, double YosuB, double YosuC);
+inline double SpillwayDischarge(double h, double crestDepth, double YosuB, double YosuC)
+{
+    if (h <= crestDepth)
+        return 0;
+    const double over = h - crestDepth;
+    return YosuC * YosuB * over * std::sqrt(over);
+}
 
 // Pump switching. Thresholds are depths above BaseLevel (pond) or storage ratios in % (pipe).
 struct PumpState {

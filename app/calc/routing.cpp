@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 
 namespace ruziv {
@@ -23,8 +24,7 @@ constexpr double RestartIncrement = 1e-12; // m, below this the search restarts 
 constexpr double DryDepth = 0.0005;        // m, after the rainfall the hydrograph ends below it
 constexpr double NoSpillway = 1e30;        // m, crest depth without a spillway
 constexpr double SecondsPerMinute = 60;
-constexpr double RunoffDivisor = 360;      // f·A[ha]·I[mm/hr] / 360 = m³/s
-constexpr int CentralDifference = 1, CurrentFlowsOnly = 2; // Qtype
+constexpr double RunoffDivisor = 360; // f·A[ha]·I[mm/hr] / 360 = m³/s
 
 } // namespace
 
@@ -113,11 +113,20 @@ bool FloodRouting::start()
     } catch (const std::bad_alloc &) {
         unexpectedFault(FaultOutOfMemory);
         return false;
+    } catch (const std::exception &) { // an arithmetic error of the general library
+        unexpectedFault(FaultOverflow);
+        return false;
     }
     try {
         prepareRouting();
     } catch (const CalcFault &fault) {
         routingFault(fault.code);
+        return false;
+    } catch (const std::bad_alloc &) {
+        routingFault(FaultOutOfMemory);
+        return false;
+    } catch (const std::exception &) {
+        routingFault(FaultOverflow);
         return false;
     }
     stepping = r.TotalSteps > 0;
@@ -155,7 +164,8 @@ void FloodRouting::prepareRouting()
         a->resize(n);
     r.QOrifice.resize(n);
     CalcSummary &s = r.Summary;
-    s.MaxRain = s.MaxInflow = s.MaxOutflow = s.MaxDepth = s.MaxArea = s.MaxVolume = s.MaxSpill = -999;
+    s.MaxRain = s.MaxInflow = s.MaxOutflow = s.MaxDepth = s.MaxArea = s.MaxVolume = s.MaxSpill =
+        -999;
     s.MaxPump = 0;
     lastStep = n;
 }
@@ -170,71 +180,88 @@ bool FloodRouting::step()
         routingFault(fault.code);
     } catch (const std::bad_alloc &) {
         routingFault(FaultOutOfMemory);
+    } catch (const std::exception &) {
+        routingFault(FaultOverflow);
     }
     return stepping;
 }
 
 void FloodRouting::routeStep(int i)
 {
-    const PondSpec &p = c.Pond;
     // --- inflow of the step
     r.QRain[i] = i <= r.RainSteps ? f * A * r.RainR[i] / RunoffDivisor : 0;
     r.QInflow[i] = r.QRain[i] + StepInflow(c, r, i);
-    const bool currentOnly = c.Options.Qtype == CurrentFlowsOnly;
-    const double Qi = currentOnly ? r.QInflow[i] : (r.QInflow[i] + prevIn) / 2;
-    // --- halving search on the depth h
-    const double firstIncrement = general ? PondIncrement : p.PipeD / 2;
+    const double Qi = currentOnly() ? r.QInflow[i] : (r.QInflow[i] + prevIn) / 2;
+    // --- depth at the end of the step
+    Trial t;
+    if (!searchDepth(i, Qi, t)) {
+        sink.message(calctext::NoConvergence(), calctext::CriticalStyle, calctext::Title());
+        r.CalcState = CalcNoConvergence;
+        stepping = false;
+        return;
+    }
+    // --- carried outflow; orifices count as closed while the pump alone carries the flow
+    if (pumpOn && c.Pond.QPmp >= r.QOut[i]) {
+        t.q.fill(0);
+        prevOut = c.Pond.QPmp;
+    } else {
+        prevOut = r.QOut[i];
+    }
+    recordStep(i, t);
+    if (endOfStep(i, t.overflow))
+        return;
+    if (t.Vc == 0 && prevOut > 0 && h > 0 && r.QInflow[i] == 0)
+        h = 0; // the next search starts from the bottom
+}
+
+// Pump and orifice discharge (into t.Qp, t.q; returned as their sum) and spillway discharge
+// (t.w) at the trial depth h.
+double FloodRouting::outflowAt(Trial &t) const
+{
+    const PondSpec &p = c.Pond;
+    const double level = r.BaseLevel + h; // m, water level
+    t.Qp = pumpOn ? p.QPmp : 0;
+    double out = t.Qp;
+    for (int j = 0; j < r.OrificeCount; ++j) {
+        const double q = OrificeDischarge(orifice[size_t(j)], level - p.Orifices[size_t(j)].HOrf);
+        t.q[size_t(j)] = q;
+        out += q;
+    }
+    t.w =
+        general && r.SpillwayInUse ? SpillwayDischarge(h, r.SpillCrestDepth, p.YosuB, p.YosuC) : 0;
+    Finite(t.w);
+    return Finite(out);
+}
+
+// Halving search on the depth h from the previous depth: raise h by Δ while the volume at h is
+// below the continuity storage, step back and halve Δ when above, until they agree within
+// 1e-5 m³. When Δ has shrunk below 1e-12 m the search starts once more from depth 0. False after
+// 3000 iterations without agreement.
+bool FloodRouting::searchDepth(int i, double Qi, Trial &t)
+{
+    const double firstIncrement = general ? PondIncrement : c.Pond.PipeD / 2;
+    const double drain = Qi + Vprev / dt; // m³/s that empties the facility within the step
+    const bool central = !currentOnly();
     double delta = firstIncrement;
     bool restarted = false;
-    double Vc = 0, w = 0, overflow = 0, Qp = 0, area = 0;
-    std::array<double, MaxOrifices> q{};
-    for (int iteration = 1;; ++iteration) {
-        if (iteration > MaxIterations) {
-            sink.message(calctext::NoConvergence(), calctext::CriticalStyle, calctext::Title());
-            r.CalcState = CalcNoConvergence;
-            stepping = false;
-            return;
+    for (int iteration = 1; iteration <= MaxIterations; ++iteration) {
+        const double out = r.QOut[i] = outflowAt(t);
+        // --- the pump empties the facility within the step
+        if (pump.exists && pumpOn && t.Qp > 0 && t.Qp >= drain) {
+            h = t.area = t.Vc = 0;
+            t.Qp = r.QOut[i] = drain;
+            return true;
         }
-        // outflow at h
-        Qp = pumpOn ? p.QPmp : 0;
-        double out = Qp;
-        for (int j = 0; j < r.OrificeCount; ++j) {
-            q[size_t(j)] = OrificeDischarge(orifice[size_t(j)],
-                                            r.BaseLevel + h - p.Orifices[size_t(j)].HOrf);
-            out += q[size_t(j)];
-        }
-        r.QOut[i] = out;
-        w = general && r.SpillwayInUse ? SpillwayDischarge(h, r.SpillCrestDepth, p.YosuB, p.YosuC) : 0;
-        // the pump empties the facility within the step
-        const double drain = Qi + Vprev / dt;
-        if (pump.exists && pumpOn && Qp > 0 && Qp >= drain) {
-            h = area = Vc = 0;
-            Qp = r.QOut[i] = drain;
-            break;
-        }
-        // continuity
-        Vc = currentOnly ? Vprev + (Qi - (out + w)) * dt
-                         : Vprev + (Qi - (out + w + prevOut + prevSpill) / 2) * dt;
-        if (Vc < 0)
-            Vc = 0;
-        // storage at h
-        double V;
-        if (general) {
-            const StagePoint pt = StageLookup(stage, h);
-            V = pt.volume;
-            area = pt.area;
-        } else {
-            overflow = 0;
-            if (Vc >= Vfull) {
-                overflow = (Vc - Vfull) / dt;
-                h = p.PipeD + std::fabs(p.PipeI) * p.PipeL * 0.001; // full to the upper crown
-                Vc = Vfull;
-            }
-            V = PipeStorage(pipe, h);
-        }
-        if (std::fabs(Finite(V) - Finite(Vc)) < VolumeTolerance)
-            break;
-        if (V > Vc) {
+        // --- continuity storage
+        t.Vc = central ? Vprev + (Qi - (out + t.w + prevOut + prevSpill) / 2) * dt
+                       : Vprev + (Qi - (out + t.w)) * dt;
+        if (t.Vc < 0)
+            t.Vc = 0;
+        // --- storage at h
+        const double V = storageAt(t);
+        if (std::fabs(Finite(V) - Finite(t.Vc)) < VolumeTolerance)
+            return true;
+        if (V > t.Vc) {
             h = std::max(h - delta, 0.0);
             delta /= 2;
         }
@@ -246,36 +273,49 @@ void FloodRouting::routeStep(int i)
         }
         h += delta;
     }
-    // --- carried outflow; orifices count as closed while the pump alone carries the flow
-    if (pumpOn && p.QPmp >= r.QOut[i]) {
-        q.fill(0);
-        prevOut = p.QPmp;
-    } else {
-        prevOut = r.QOut[i];
-    }
-    // --- record
-    r.QOrifice[i] = q;
-    r.Storage[i] = Vc;
-    r.WaterDepth[i] = h;
-    r.WaterArea[i] = general ? area : 0;
+    return false;
+}
+
+// Volume (m³) at the trial depth h: the stage table of a pond (area into t.area), or the pipe,
+// which overflows when the continuity storage reaches its full volume.
+double FloodRouting::storageAt(Trial &t)
+{
     if (general) {
-        r.QSpill[i] = w;
-        prevSpill = w;
+        const StagePoint pt = StageLookup(stage, h);
+        t.area = pt.area;
+        return pt.volume;
+    }
+    t.overflow = 0;
+    if (t.Vc >= Vfull) {
+        const PondSpec &p = c.Pond;
+        t.overflow = (t.Vc - Vfull) / dt;
+        h = p.PipeD + std::fabs(p.PipeI) * p.PipeL * 0.001; // full to the upper crown
+        t.Vc = Vfull;
+    }
+    return PipeStorage(pipe, h);
+}
+
+// Records the step, switches the pump for the next step and reports the water line.
+void FloodRouting::recordStep(int i, const Trial &t)
+{
+    r.QOrifice[i] = t.q;
+    r.Storage[i] = t.Vc;
+    r.WaterDepth[i] = h;
+    r.WaterArea[i] = general ? t.area : 0;
+    if (general) {
+        r.QSpill[i] = t.w;
+        prevSpill = t.w;
     } else {
-        r.QSpill[i] = overflow;
-        r.StorageRatio[i] = Quotient(Vc, Vfull) * 100;
+        r.QSpill[i] = t.overflow;
+        r.StorageRatio[i] = Quotient(t.Vc, Vfull) * 100;
     }
     pumpOn = UpdatePump(pump, pumpOn, general ? h : r.StorageRatio[i]);
-    r.QPumpOut[i] = pump.exists ? Qp : 0;
+    r.QPumpOut[i] = pump.exists ? t.Qp : 0;
     prevIn = r.QInflow[i];
-    Vprev = Vc;
+    Vprev = t.Vc;
     recordMaxima(i);
     observer.DrawWaterLine(i, r.QOut[i], r.QSpill[i], h);
     observer.stepDone(i);
-    if (endOfStep(i, overflow))
-        return;
-    if (Vc == 0 && prevOut > 0 && h > 0 && r.QInflow[i] == 0)
-        h = 0; // the next search starts from the bottom
 }
 
 // Maxima with the first step of a tie.
@@ -334,8 +374,10 @@ bool FloodRouting::endOfStep(int i, double overflow)
 void FloodRouting::afterStepping()
 {
     CalcSummary &s = r.Summary;
-    const double reference = (SedimentAdopted(c) ? AdoptedSedimentLevel(c) : c.Pond.HGrd) - r.BaseLevel;
-    const Detention d = DetentionTimes(r.WaterDepth, lastStep, r.RainSteps, c.Initial.Qpch, reference);
+    const double reference =
+        (SedimentAdopted(c) ? AdoptedSedimentLevel(c) : c.Pond.HGrd) - r.BaseLevel;
+    const Detention d =
+        DetentionTimes(r.WaterDepth, lastStep, r.RainSteps, c.Initial.Qpch, reference);
     s.DetentionTime = d.total;
     s.DetentionAfterRain = d.afterRain;
     s.DetentionStart = d.start;
@@ -368,6 +410,9 @@ void FloodRouting::finish()
     } catch (const CalcFault &fault) {
         routingFault(fault.code);
         return;
+    } catch (const std::exception &) {
+        routingFault(FaultOverflow);
+        return;
     }
     if (r.CalcState != CalcNormal || c.Graph.Xmax != 0)
         return;
@@ -375,6 +420,14 @@ void FloodRouting::finish()
         r.AutoGraph = AutoGraphScales(c, r);
     } catch (const CalcFault &fault) {
         unexpectedFault(fault.code);
+    } catch (const std::exception &) {
+        unexpectedFault(FaultOverflow);
+    }
+}
+
+void RouteFlood(FloodRouting &routing)
+{
+    while (routing.step()) {
     }
 }
 
@@ -382,8 +435,7 @@ CalcResults Calculate(const CaseData &c, MessageSink &sink, ProgressObserver &ob
 {
     FloodRouting routing(c, sink, observer);
     if (routing.start())
-        while (routing.step()) {
-        }
+        RouteFlood(routing);
     routing.finish();
     return routing.takeResults();
 }

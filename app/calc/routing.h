@@ -34,9 +34,25 @@ public:
     CalcResults takeResults() { return std::move(r); }
 
 private:
+    // The state of one trial of the depth search.
+    struct Trial {
+        double Vc = 0;                       // m³, continuity storage
+        double w = 0;                        // m³/s, spillway discharge
+        double overflow = 0;                 // m³/s, pipe overflow
+        double Qp = 0;                       // m³/s, pump discharge
+        double area = 0;                     // m², water-surface area
+        std::array<double, MaxOrifices> q{}; // m³/s by orifice
+    };
+
     void setFacilityFlags();
     void prepareRouting();
     void routeStep(int i);
+    double outflowAt(Trial &t) const;
+    bool searchDepth(int i, double Qi, Trial &t);
+    double storageAt(Trial &t);
+    void recordStep(int i, const Trial &t);
+    // Qtype 2: current flows only; any other value: central differences.
+    bool currentOnly() const { return c.Options.Qtype == 2; }
     void recordMaxima(int i);
     bool endOfStep(int i, double overflow);
     void afterStepping();
@@ -48,27 +64,30 @@ private:
     ProgressObserver &observer;
     CalcResults r;
 
-    bool general = true;          // a general pond (else a storage pipe)
+    bool general = true; // a general pond (else a storage pipe)
     StageTable stage;
     std::array<OrificeConstants, MaxOrifices> orifice{};
     PipeGeometry pipe;
-    double Vfull = 0;             // m³, full pipe volume
+    double Vfull = 0; // m³, full pipe volume
     PumpState pump;
     bool pumpOn = false;
-    double dt = 0;                // s, step length
-    double f = 0, A = 0;          // runoff coefficient, catchment area (ha)
-    double prevOut = 0;           // m³/s, total outflow carried from the previous step
-    double prevIn = 0;            // m³/s, inflow of the previous step
-    double prevSpill = 0;         // m³/s, spillway discharge of the previous step
-    double Vprev = 0;             // m³, storage at the end of the previous step
-    double h = 0;                 // m, depth (start of the next search)
-    int current = 0;              // last routed step
+    double dt = 0;        // s, step length
+    double f = 0, A = 0;  // runoff coefficient, catchment area (ha)
+    double prevOut = 0;   // m³/s, total outflow carried from the previous step
+    double prevIn = 0;    // m³/s, inflow of the previous step
+    double prevSpill = 0; // m³/s, spillway discharge of the previous step
+    double Vprev = 0;     // m³, storage at the end of the previous step
+    double h = 0;         // m, depth (start of the next search)
+    int current = 0;      // last routed step
     int lastStep = 0;
     bool stepping = false;
-    bool routed = false;          // the stepping ran to its end (states 0 and 2)
+    bool routed = false; // the stepping ran to its end (states 0 and 2)
 };
 
-// The whole calculation of a case (start, every step, finish), as the command line runs it.
+// The time stepping: routes every remaining step of a started routing.
+void RouteFlood(FloodRouting &routing);
+
+// The whole calculation of a case (start, RouteFlood, finish), as the command line runs it.
 CalcResults Calculate(const CaseData &c, MessageSink &sink, ProgressObserver &observer);
 
 } // namespace ruziv

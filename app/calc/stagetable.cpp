@@ -9,8 +9,8 @@ namespace ruziv {
 
 namespace {
 
-constexpr double SentinelDepth = 99999; // m
-constexpr double SentinelArea = 999999; // m²
+constexpr double SentinelDepth = 99999;  // m
+constexpr double SentinelArea = 999999;  // m²
 constexpr double LevelTolerance = 1e-13; // m
 
 double Interpolate(double x0, double y0, double x1, double y1, double x)
@@ -19,13 +19,6 @@ double Interpolate(double x0, double y0, double x1, double y1, double x)
 }
 
 } // namespace
-
-double SectionVolume(double a1, double a2, double height, int Vtype)
-{
-    if (Vtype == 2)
-        return (a1 + a2) * height / 2;
-    return (a1 + a2 + SquareRoot(a1 * a2)) * height / 3;
-}
 
 StageTable BuildStageTable(const CaseData &c, double baseLevel)
 {
@@ -75,24 +68,6 @@ StageTable BuildStageTable(const CaseData &c, double baseLevel)
         t.StageVolume[size_t(k + 1)] = volume;
     }
     return t;
-}
-
-StagePoint StageLookup(const StageTable &t, double d)
-{
-    const int rows = t.rows();
-    int W = rows - 1; // beyond the sentinel: extend its interval
-    for (int k = 1; k < rows; ++k) {
-        const double upper = t.StageDepth[size_t(k + 1)];
-        if (upper >= d && upper > t.StageDepth[size_t(k)]) {
-            W = k;
-            break;
-        }
-    }
-    const double d0 = t.StageDepth[size_t(W)], a0 = t.StageArea[size_t(W)];
-    StagePoint pt;
-    pt.area = a0 + (t.StageArea[size_t(W + 1)] - a0) / (t.StageDepth[size_t(W + 1)] - d0) * (d - d0);
-    pt.volume = t.StageVolume[size_t(W)] + SectionVolume(a0, pt.area, d - d0, t.Vtype);
-    return pt;
 }
 
 } // namespace ruziv

@@ -2,6 +2,8 @@
 // sediment surface inserted, a sentinel row on top) and the lookup of area and volume at a depth.
 #pragma once
 
+#include "calcfault.h"
+
 #include "app/case/casedata.h"
 
 #include <vector>
@@ -10,7 +12,12 @@ namespace ruziv {
 
 // Volume (m³) between two horizontal sections of areas a1, a2 (m²) a height (m) apart:
 // Vtype 2 prism (a1 + a2)·h/2, otherwise truncated pyramid (a1 + a2 + √(a1·a2))·h/3.
-double SectionVolume(double a1, double a2, double height, int Vtype);
+inline double SectionVolume(double a1, double a2, double height, int Vtype)
+{
+    if (Vtype == 2)
+        return (a1 + a2) * height / 2;
+    return (a1 + a2 + SquareRoot(a1 * a2)) * height / 3;
+}
 
 // Rows 1..rows() (index 0 unused). The last row is the sentinel (99999 m, 999999 m²).
 struct StageTable {
@@ -34,6 +41,20 @@ struct StagePoint {
     double area = 0;
     double volume = 0;
 };
-StagePoint StageLookup(const StageTable &t, double d);
+inline StagePoint StageLookup(const StageTable &t, double d)
+{
+    const double *depth = t.StageDepth.data(), *area = t.StageArea.data();
+    const int rows = t.rows();
+    int W = rows - 1; // beyond the sentinel: extend its interval
+    for (int k = 1; k < rows; ++k)
+        if (depth[k + 1] >= d && depth[k + 1] > depth[k]) {
+            W = k;
+            break;
+        }
+    StagePoint pt;
+    pt.area = area[W] + (area[W + 1] - area[W]) / (depth[W + 1] - depth[W]) * (d - depth[W]);
+    pt.volume = t.StageVolume[size_t(W)] + SectionVolume(area[W], pt.area, d - depth[W], t.Vtype);
+    return pt;
+}
 
 } // namespace ruziv

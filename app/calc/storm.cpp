@@ -15,10 +15,10 @@ namespace {
 
 constexpr double FractionTolerance = 1e-13; // of a step count
 constexpr int MaxTotalSteps = 1500;
-constexpr int StormStepLimit = 10'000'000;  // beyond this the storm cannot be held in memory
+constexpr int StormStepLimit = 1'000'000; // beyond this the storm is refused as out of memory
 
 enum Formula { Talbot = 1, Sherman = 2, KunoIshiguro = 3, Cleveland = 4, DirectInput = 5 };
-enum Inflow { InflowNone = 1, InflowConstant = 2, InflowUpstream = 3, InflowSeries = 4 };
+constexpr double InflowConstant = 2, InflowUpstream = 3, InflowSeries = 4; // InFlowKD
 
 // Constants a, b, e of I(t) = a / (tᵉ + b) for the case's formula. Only the formulas with a free
 // exponent use n (and divide KesN by KesN1 when n is entered as a fraction).
@@ -54,7 +54,7 @@ int RoundUpSteps(double quotient)
     const double n = quotient - whole > FractionTolerance ? whole + 1 : whole;
     if (n > StormStepLimit)
         RaiseFault(FaultOutOfMemory);
-    return int(n);
+    return n > 0 ? int(n) : 0; // no steps for a non-positive duration
 }
 
 StepCounts CountSteps(const CaseData &c)
@@ -66,7 +66,8 @@ StepCounts CountSteps(const CaseData &c)
         const bool pipeWithoutPump = c.isStoragePipe() && !c.Pond.PmpFg;
         s.TotalSteps = (pipeWithoutPump ? 2 : 4) * s.RainSteps;
     } else {
-        s.TotalSteps = int(std::ceil(kx::RoundA(Quotient(d.Etim * 60.0, d.Qpch), 3)));
+        const double steps = std::ceil(kx::RoundA(Quotient(d.Etim * 60.0, d.Qpch), 3));
+        s.TotalSteps = steps > MaxTotalSteps ? MaxTotalSteps : (steps > 0 ? int(steps) : 0);
     }
     if (s.TotalSteps > MaxTotalSteps)
         s.TotalSteps = MaxTotalSteps;
@@ -119,7 +120,8 @@ DesignStorm BuildDesignStorm(const CaseData &c, MessageSink &sink)
     for (int i = 1; i <= n; ++i) {
         const double denominator = Power(i * stepLength, k.e) + k.b;
         if (denominator <= 0) {
-            sink.message(calctext::NegativeDenominator(), calctext::CriticalStyle, calctext::Title());
+            sink.message(calctext::NegativeDenominator(), calctext::CriticalStyle,
+                         calctext::Title());
             return s;
         }
         s.MeanIntensity[i] = k.a / denominator;
@@ -130,8 +132,8 @@ DesignStorm BuildDesignStorm(const CaseData &c, MessageSink &sink)
     // --- the depth each step adds, as an intensity, then arranged round the peak
     s.BlockIntensity.resize(n);
     for (int i = 1; i <= n; ++i)
-        s.BlockIntensity[i] = i == 1 ? s.MeanIntensity[1]
-                                     : i * s.MeanIntensity[i] - (i - 1) * s.MeanIntensity[i - 1];
+        s.BlockIntensity[i] =
+            i == 1 ? s.MeanIntensity[1] : i * s.MeanIntensity[i] - (i - 1) * s.MeanIntensity[i - 1];
     s.RainR = ArrangeBlocks(s.BlockIntensity, d.Hake);
     s.ok = true;
     return s;
@@ -140,7 +142,7 @@ DesignStorm BuildDesignStorm(const CaseData &c, MessageSink &sink)
 bool ReadUpstreamOutflows(const CaseData &c, CalcResults &r, MessageSink &sink)
 {
     const InitialData &d = c.Initial;
-    const bool upstream = d.InFlowKD == double(InflowUpstream);
+    const bool upstream = d.InFlowKD == InflowUpstream;
     r.QUpstream.resize(r.TotalSteps);
     for (int i = 1; i <= r.TotalSteps; ++i)
         r.QUpstream[i].assign(upstream ? size_t(d.UpstreamCount()) : 0, 0.0);
@@ -154,14 +156,14 @@ bool ReadUpstreamOutflows(const CaseData &c, CalcResults &r, MessageSink &sink)
             r.CalcState = CalcError;
             return false;
         }
-        const int lag = int(std::ceil(kx::RoundA(Quotient(p.RTm, d.Qpch), 3)));
-        int row = 0;
+        const double lag = std::ceil(kx::RoundA(Quotient(p.RTm, d.Qpch), 3));
+        double row = 0;
         for (const auto &result : *p.Results) {
-            const int step = lag + ++row;
+            const double step = lag + ++row;
             if (step > r.TotalSteps)
                 break;
             if (step >= 1)
-                r.QUpstream[step][size_t(k)] = result[1];
+                r.QUpstream[int(step)][size_t(k)] = result[1];
         }
     }
     return true;
@@ -170,20 +172,17 @@ bool ReadUpstreamOutflows(const CaseData &c, CalcResults &r, MessageSink &sink)
 double StepInflow(const CaseData &c, const CalcResults &r, int i)
 {
     const InitialData &d = c.Initial;
-    switch (int(d.InFlowKD)) {
-    case InflowConstant:
+    if (d.InFlowKD == InflowConstant)
         return d.InFlowQ;
-    case InflowUpstream: {
+    if (d.InFlowKD == InflowUpstream) {
         double sum = 0;
         for (const double q : r.QUpstream[i])
             sum += q;
         return sum;
     }
-    case InflowSeries:
+    if (d.InFlowKD == InflowSeries)
         return i <= d.QinCount() ? d.Qin[size_t(i - 1)] : 0;
-    default:
-        return 0;
-    }
+    return 0; // none
 }
 
 } // namespace ruziv

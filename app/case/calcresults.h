@@ -37,58 +37,58 @@ enum CalcStateValue : int {
 };
 
 struct CalcSummary {
-    double TotalArea = 0;        // ha, catchment area A used
-    double RunoffCoef = 0;       // runoff coefficient f used
-    double BaseLevel = 0;        // m, lowest shape level or PipeH
-    double Capacity = 0;         // m³, stage-table volume or full pipe volume
-    int RainSteps = 0;           // T / tc
-    int TotalSteps = 0;          // steps planned
-    int LastStep = 0;            // last step computed
-    int LastInflowStep = 0;      // last step with inflow > 0
-    double MaxRain = 0;          // mm/hr (rainfall steps only)
-    double MaxInflow = 0;        // m³/s
-    double MaxOutflow = 0;       // m³/s, orifices + pump
-    double MaxPump = 0;          // m³/s
-    double MaxDepth = 0;         // m above BaseLevel
-    double MaxArea = 0;          // m²
-    double MaxVolume = 0;        // m³
-    double MaxSpill = 0;         // m³/s, spillway or pipe overflow
+    double TotalArea = 0;   // ha, catchment area A used
+    double RunoffCoef = 0;  // runoff coefficient f used
+    double BaseLevel = 0;   // m, lowest shape level or PipeH
+    double Capacity = 0;    // m³, stage-table volume or full pipe volume
+    int RainSteps = 0;      // T / tc
+    int TotalSteps = 0;     // steps planned
+    int LastStep = 0;       // last step computed
+    int LastInflowStep = 0; // last step with inflow > 0
+    double MaxRain = 0;     // mm/hr (rainfall steps only)
+    double MaxInflow = 0;   // m³/s
+    double MaxOutflow = 0;  // m³/s, orifices + pump
+    double MaxPump = 0;     // m³/s
+    double MaxDepth = 0;    // m above BaseLevel
+    double MaxArea = 0;     // m²
+    double MaxVolume = 0;   // m³
+    double MaxSpill = 0;    // m³/s, spillway or pipe overflow
     int MaxRainStep = 0, MaxInflowStep = 0, MaxOutflowStep = 0, MaxPumpStep = 0;
     int MaxDepthStep = 0, MaxAreaStep = 0, MaxVolumeStep = 0;
-    int DetentionStart = 0;      // step before the water reaches the detention reference
-    int DetentionEnd = 0;        // step after it last stands at or above it
-    QString DetentionTime;       // total detention time "hhh:mm" or "   -  " (滞水時間)
-    QString DetentionAfterRain;  // detention after the rainfall (降雨終了後滞水時間)
-    double I60 = 0;              // mm/hr, one-hour intensity
-    double Qoa = 0;              // m³/s, discharge pipe capacity at its head
-    double QoaWeir = 0;          // m³/s, its flow at 1.2 D
-    double QoaOrifice = 0;       // m³/s, its flow at 1.8 D
+    int DetentionStart = 0;     // step before the water reaches the detention reference
+    int DetentionEnd = 0;       // step after it last stands at or above it
+    QString DetentionTime;      // total detention time "hhh:mm" or "   -  " (滞水時間)
+    QString DetentionAfterRain; // detention after the rainfall (降雨終了後滞水時間)
+    double I60 = 0;             // mm/hr, one-hour intensity
+    double Qoa = 0;             // m³/s, discharge pipe capacity at its head
+    double QoaWeir = 0;         // m³/s, its flow at 1.2 D
+    double QoaOrifice = 0;      // m³/s, its flow at 1.8 D
 };
 
 struct CalcResults {
     int CalcState = CalcNormal;
-    bool CalcDone = false;       // a routing ran to its end (states 0 and 2)
+    bool CalcDone = false; // a routing ran to its end (states 0 and 2)
 
     // Working values of the calculation.
     bool IsStoragePipe = false, OrificeInUse = false, SpillwayInUse = false, PumpInUse = false;
     int OrificeCount = 0;
     std::array<int, MaxOrifices> OrificeOrder{}; // orifice numbers by ascending sill
     int TotalSteps = 0, RainSteps = 0;
-    double BaseLevel = 0;        // m
-    double SpillCrestDepth = 0;  // m above BaseLevel
+    double BaseLevel = 0;                                 // m
+    double SpillCrestDepth = 0;                           // m above BaseLevel
     double PumpStartThreshold = 0, PumpStopThreshold = 0; // m (pond) or % (pipe)
 
-    StepSeries<double> RainR;      // mm/hr
-    StepSeries<double> QRain;      // m³/s, catchment runoff
-    StepSeries<double> QInflow;    // m³/s, total inflow
-    StepSeries<std::vector<double>> QUpstream; // m³/s per upstream pond (InFlowKD = 3)
-    StepSeries<double> QOut;       // m³/s, orifices + pump
+    StepSeries<double> RainR;                             // mm/hr
+    StepSeries<double> QRain;                             // m³/s, catchment runoff
+    StepSeries<double> QInflow;                           // m³/s, total inflow
+    StepSeries<std::vector<double>> QUpstream;            // m³/s per upstream pond (InFlowKD = 3)
+    StepSeries<double> QOut;                              // m³/s, orifices + pump
     StepSeries<std::array<double, MaxOrifices>> QOrifice; // m³/s by orifice number
-    StepSeries<double> QPumpOut;   // m³/s
-    StepSeries<double> QSpill;     // m³/s, spillway or pipe overflow (溢水量)
-    StepSeries<double> WaterDepth; // m above BaseLevel
-    StepSeries<double> WaterArea;  // m²
-    StepSeries<double> Storage;    // m³
+    StepSeries<double> QPumpOut;                          // m³/s
+    StepSeries<double> QSpill;       // m³/s, spillway or pipe overflow (溢水量)
+    StepSeries<double> WaterDepth;   // m above BaseLevel
+    StepSeries<double> WaterArea;    // m²
+    StepSeries<double> Storage;      // m³
     StepSeries<double> StorageRatio; // % of the full pipe
 
     CalcSummary Summary;

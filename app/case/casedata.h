@@ -24,10 +24,10 @@ struct Cell {
 
 // One upstream pond (外部調整池データ) whose routed outflow flows into this pond.
 struct UpstreamPond {
-    QString SkdFil;      // the upstream case file as stored
-    double RTm = 0;      // min, inflow time (流入時間): lag until its outflow arrives
-    QString UpTitle;     // its title, read when this case is loaded (not stored)
-    double LstCal = 0;   // its last calculation (automation date; 0 = none; not stored)
+    QString SkdFil;    // the upstream case file as stored
+    double RTm = 0;    // min, inflow time (流入時間): lag until its outflow arrives
+    QString UpTitle;   // its title, read when this case is loaded (not stored)
+    double LstCal = 0; // its last calculation (automation date; 0 = none; not stored)
     // Its result rows [tim (min), QO (m³/s)] when the JSON form carries them inline; they stand
     // for the upstream file's result table 計算結果.
     std::optional<std::vector<std::array<double, 2>>> Results;
@@ -50,29 +50,29 @@ constexpr int NoOrifice = 3;
 
 // Initial data (初期データ) with rainfall and additional inflow.
 struct InitialData {
-    QString Titl, Plac, Rivr;    // 件名, 設置場所, 流末河川
-    int FcType = GeneralPond;    // 1 general pond, 2 storage pipe, other = not selected
-    double Area = 0;             // ha, catchment area A (OneArea)
-    double FOut = 0;             // runoff coefficient f (OneArea)
-    std::array<Cell, MaxSubCatchments> Areas;  // ha, sub-catchment areas, [0] = row 1
-    std::array<Cell, MaxSubCatchments> FOuts;  // runoff coefficients of the sub-catchments
-    int AreaCount = 0;           // sub-catchments in use
-    double QHry = 0;             // m³/s, allowable discharge Qc (許容放流量)
-    int Kkrt = 0;                // years, return period (確率年); 0 = blank
-    int QTim = 0;                // h, rainfall duration T (降雨継続時間)
-    double Qpch = 0;             // min, concentration time tc (流達時間) = time step
-    int Etim = 0;                // h, cut-off time Et (計算打切時間); 0 = blank
-    bool EtmChk = false;         // more than 750 rainfall steps confirmed
-    int Kkou = 0;                // 1 Talbot, 2 Sherman, 3 久野･石黒, 4 Cleveland, 5 direct input
-    double KesA = 0, KesB = 0;   // constants a, b
-    double KesN = 0;             // constant n, or its numerator (InpBunsu)
-    double KesN1 = 0;            // denominator of n (InpBunsu)
-    int Hake = 0;                // waveform: 1 front (前方), 2 centre (中央), 3 rear (後方)
-    std::vector<double> Ame;     // mm/hr, directly entered intensities (AmeCount = size)
-    double InFlowKD = 0;         // additional inflow: 1 none, 2 constant, 3 upstream, 4 series
-    double InFlowQ = 0;          // m³/s, constant additional inflow
+    QString Titl, Plac, Rivr; // 件名, 設置場所, 流末河川
+    int FcType = GeneralPond; // 1 general pond, 2 storage pipe, other = not selected
+    double Area = 0;          // ha, catchment area A (OneArea)
+    double FOut = 0;          // runoff coefficient f (OneArea)
+    std::array<Cell, MaxSubCatchments> Areas; // ha, sub-catchment areas, [0] = row 1
+    std::array<Cell, MaxSubCatchments> FOuts; // runoff coefficients of the sub-catchments
+    int AreaCount = 0;                        // sub-catchments in use
+    double QHry = 0;                          // m³/s, allowable discharge Qc (許容放流量)
+    int Kkrt = 0;                             // years, return period (確率年); 0 = blank
+    int QTim = 0;                             // h, rainfall duration T (降雨継続時間)
+    double Qpch = 0;     // min, concentration time tc (流達時間) = time step
+    int Etim = 0;        // h, cut-off time Et (計算打切時間); 0 = blank
+    bool EtmChk = false; // more than 750 rainfall steps confirmed
+    int Kkou = 0;        // 1 Talbot, 2 Sherman, 3 久野･石黒, 4 Cleveland, 5 direct input
+    double KesA = 0, KesB = 0; // constants a, b
+    double KesN = 0;           // constant n, or its numerator (InpBunsu)
+    double KesN1 = 0;          // denominator of n (InpBunsu)
+    int Hake = 0;              // waveform: 1 front (前方), 2 centre (中央), 3 rear (後方)
+    std::vector<double> Ame;   // mm/hr, directly entered intensities (AmeCount = size)
+    double InFlowKD = 0;       // additional inflow: 1 none, 2 constant, 3 upstream, 4 series
+    double InFlowQ = 0;        // m³/s, constant additional inflow
     std::vector<UpstreamPond> UpstreamPonds; // UpstreamCount = size, at most 3
-    std::vector<double> Qin;     // m³/s, additional inflow by step (QinCount = size)
+    std::vector<double> Qin;                 // m³/s, additional inflow by step (QinCount = size)
 
     int AmeCount() const { return int(Ame.size()); }
     int UpstreamCount() const { return int(UpstreamPonds.size()); }
@@ -81,43 +81,43 @@ struct InitialData {
 
 // One orifice of a general pond.
 struct Orifice {
-    double HOrf = 0;         // m, sill elevation
-    int KjOrf = NoOrifice;   // 1 circular, 2 rectangular, 3 none
-    double Borf = 0;         // m, width B (rectangular) or diameter (circular)
-    double Dorf = 0;         // m, height D (rectangular)
-    double ccc = 0.6;        // discharge coefficient C
-    double kkk = 1.8;        // weir coefficient k
+    double HOrf = 0;       // m, sill elevation
+    int KjOrf = NoOrifice; // 1 circular, 2 rectangular, 3 none
+    double Borf = 0;       // m, width B (rectangular) or diameter (circular)
+    double Dorf = 0;       // m, height D (rectangular)
+    double ccc = 0.6;      // discharge coefficient C
+    double kkk = 1.8;      // weir coefficient k
 };
 
 // Pond specification (池諸元データ) and pond shape (池形状データ).
 struct PondSpec {
-    double HGrd = 0;         // m, ground sill level (グランド敷高)
-    double GL = 0;           // m, ground surface level (地表面)
-    double PipeD = 0;        // m, storage pipe diameter
-    double PipeL = 0;        // m, storage pipe length
-    double PipeH = 0;        // m, storage pipe invert at its low end
-    double PipeI = 0;        // ‰, storage pipe gradient (absolute value used; 0 = level)
-    double OutPFg = -1;      // a discharge pipe (排出管) follows: -1 true, 0 false
-    double OutPD = 0;        // m, discharge pipe diameter
-    double OutPH = 0;        // m, discharge pipe invert
-    double OutPC = 0.6;      // discharge pipe orifice coefficient C
-    double OutPK = 1.8;      // discharge pipe weir coefficient k
+    double HGrd = 0;    // m, ground sill level (グランド敷高)
+    double GL = 0;      // m, ground surface level (地表面)
+    double PipeD = 0;   // m, storage pipe diameter
+    double PipeL = 0;   // m, storage pipe length
+    double PipeH = 0;   // m, storage pipe invert at its low end
+    double PipeI = 0;   // ‰, storage pipe gradient (absolute value used; 0 = level)
+    double OutPFg = -1; // a discharge pipe (排出管) follows: -1 true, 0 false
+    double OutPD = 0;   // m, discharge pipe diameter
+    double OutPH = 0;   // m, discharge pipe invert
+    double OutPC = 0.6; // discharge pipe orifice coefficient C
+    double OutPK = 1.8; // discharge pipe weir coefficient k
     std::array<Orifice, MaxOrifices> Orifices; // [0] = orifice 1
-    bool YosuFg = false;     // a spillway (余水吐) exists
-    double YosuHL = 0;       // m, spillway crest HwL
-    double YosuB = 0;        // m, spillway width
-    double YosuC = 0;        // spillway coefficient
-    bool PmpFg = false;      // a pump exists
-    double QPmp = 0;         // m³/s, pump discharge
-    double PmpHs = 0;        // m, pump start level (general pond); 0 = blank
-    double PmpHe = 0;        // m, pump stop level (general pond); 0 = blank
-    double PmpQs = 100;      // %, pump start storage ratio (storage pipe)
-    double PmpQe = 0;        // %, pump stop storage ratio (storage pipe)
-    double TaisaRyo = 0;     // m³, sediment volume (堆砂量)
-    double TaisaiSpc = 0;    // m, sediment level given by the user; -1 = blank
-    double TaisaiCal = 0;    // m, sediment level derived from TaisaRyo; 0 = none
-    std::vector<Cell> Hskd;  // m, water level of each shape row (貯水位), at most 25
-    std::vector<Cell> Askd;  // m², water-surface area of each shape row (貯水面積)
+    bool YosuFg = false;                       // a spillway (余水吐) exists
+    double YosuHL = 0;                         // m, spillway crest HwL
+    double YosuB = 0;                          // m, spillway width
+    double YosuC = 0;                          // spillway coefficient
+    bool PmpFg = false;                        // a pump exists
+    double QPmp = 0;                           // m³/s, pump discharge
+    double PmpHs = 0;                          // m, pump start level (general pond); 0 = blank
+    double PmpHe = 0;                          // m, pump stop level (general pond); 0 = blank
+    double PmpQs = 100;                        // %, pump start storage ratio (storage pipe)
+    double PmpQe = 0;                          // %, pump stop storage ratio (storage pipe)
+    double TaisaRyo = 0;                       // m³, sediment volume (堆砂量)
+    double TaisaiSpc = 0;                      // m, sediment level given by the user; -1 = blank
+    double TaisaiCal = 0;                      // m, sediment level derived from TaisaRyo; 0 = none
+    std::vector<Cell> Hskd; // m, water level of each shape row (貯水位), at most 25
+    std::vector<Cell> Askd; // m², water-surface area of each shape row (貯水面積)
 
     bool hasDischargePipe() const { return OutPFg != 0; }
     int ShapeCount() const { return int(Hskd.size()); }
@@ -125,15 +125,15 @@ struct PondSpec {
 
 // Per-case options (オプション設定), including the page settings of the report.
 struct CaseOptions {
-    int HKijun = 1;          // height reference: 1 none, 2 T.P., 3 O.P., 4 GL, 5 user text
-    QString HkMoj;           // user text of the height reference (≤ 4 characters)
-    bool OneArea = false;    // one catchment area instead of up to four
-    bool AjustT = false;     // duration need not be a multiple of tc
-    int TcKeta = 0;          // decimals of tc shown
-    bool InpBunsu = false;   // n entered as KesN / KesN1
-    bool TChojkn = false;    // long-duration formula: t in hours
-    int Qtype = 0;           // 1 central difference (中央差分), 2 current flows only (今回流量のみ)
-    int Vtype = 1;           // 1 truncated pyramid (錐台), 2 prism (柱体)
+    int HKijun = 1;        // height reference: 1 none, 2 T.P., 3 O.P., 4 GL, 5 user text
+    QString HkMoj;         // user text of the height reference (≤ 4 characters)
+    bool OneArea = false;  // one catchment area instead of up to four
+    bool AjustT = false;   // duration need not be a multiple of tc
+    int TcKeta = 0;        // decimals of tc shown
+    bool InpBunsu = false; // n entered as KesN / KesN1
+    bool TChojkn = false;  // long-duration formula: t in hours
+    int Qtype = 0; // 1 central difference (中央差分), 2 current flows only (今回流量のみ)
+    int Vtype = 1; // 1 truncated pyramid (錐台), 2 prism (柱体)
     bool NPShgn = false, Nkoukyd = false, NQiLst = false, NQoLst = false, ExpTxt = false;
     bool Color = false;
     int Border = 0;
@@ -157,27 +157,27 @@ struct CaseOptions {
 
 // Scales of the report graphs (グラフデータ). Xmax = 0: not set yet, the calculation fills them.
 struct GraphSettings {
-    int Xmax = 0;            // h shown on the time axis
-    double XPch = 0;         // mm drawn per time step
-    bool Qplt = false;       // draw the hydrograph
+    int Xmax = 0;                        // h shown on the time axis
+    double XPch = 0;                     // mm drawn per time step
+    bool Qplt = false;                   // draw the hydrograph
     double QMax = 0, Qpch = 0, QLng = 0; // inflow axis: m³/s maximum, interval, mm per interval
     double RMax = 0, RPch = 0, RLng = 0; // rainfall axis
-    bool Vplt = false;       // draw the storage graph
+    bool Vplt = false;                   // draw the storage graph
     double VMax = 0, VPch = 0, VLng = 0; // storage axis: m³
-    bool Hplt = false;       // draw the water-level graph
+    bool Hplt = false;                   // draw the water-level graph
     double Hmax = 0, HPch = 0, HLng = 0; // level axis: m
-    bool Oplt = false;       // draw the level-and-discharge graph
-    int XOPT = 0, YOPT = 0;  // offsets of the graph
-    bool FedF = false;       // page break before the graphs
+    bool Oplt = false;                   // draw the level-and-discharge graph
+    int XOPT = 0, YOPT = 0;              // offsets of the graph
+    bool FedF = false;                   // page break before the graphs
 };
 
 // Control data (制御データ).
 struct ControlData {
-    QString LastInputData;   // key of the input window that had the focus last
-    int Version = 0;         // writer version: major × 10000 + minor × 100 + revision
+    QString LastInputData; // key of the input window that had the focus last
+    int Version = 0;       // writer version: major × 10000 + minor × 100 + revision
     QString Writer, Author, Note;
-    double WriteDate = 0;    // automation date of the last save
-    double LstCal = 0;       // automation date of the last finished calculation; 0 = none
+    double WriteDate = 0; // automation date of the last save
+    double LstCal = 0;    // automation date of the last finished calculation; 0 = none
 };
 
 // Per field number: the entry was left blank. Numbers 1..80; others read as not blank.

@@ -253,7 +253,8 @@ void ReadUpstreamPonds(TableSet &t, ReadError &e, CaseData &c)
 {
     const std::vector<QJsonObject> rows = t.rows(TableUpstream);
     if (int(rows.size()) > MaxUpstreamPonds)
-        return e.set(CaseFileError::TooManyRows, casetext::TooManyRows(TableUpstream, MaxUpstreamPonds));
+        return e.set(CaseFileError::TooManyRows,
+                     casetext::TooManyRows(TableUpstream, MaxUpstreamPonds));
     for (const QJsonObject &o : rows) {
         UpstreamPond p;
         RowReader r(o, TableUpstream, e);
@@ -265,7 +266,8 @@ void ReadUpstreamPonds(TableSet &t, ReadError &e, CaseData &c)
 }
 
 // A list table of one Double column.
-std::vector<double> ReadSeries(TableSet &t, ReadError &e, const QString &table, const QString &column)
+std::vector<double> ReadSeries(TableSet &t, ReadError &e, const QString &table,
+                               const QString &column)
 {
     std::vector<double> out;
     for (const QJsonObject &o : t.rows(table)) {
@@ -281,11 +283,11 @@ void ReadInflowSeries(TableSet &t, ReadError &e, CaseData &c)
 {
     std::vector<double> q = ReadSeries(t, e, TableInflow, QStringLiteral("Qin"));
     const InitialData &d = c.Initial;
-    size_t limit = 0; // at most twice the rainfall steps
+    double limit = 0; // at most twice the rainfall steps
     if (d.Qpch > 0)
-        limit = size_t(2 * std::ceil(d.QTim * 60.0 / d.Qpch));
-    if (q.size() > limit)
-        q.resize(limit);
+        limit = 2 * std::ceil(d.QTim * 60.0 / d.Qpch);
+    if (double(q.size()) > limit)
+        q.resize(limit > 0 ? size_t(limit) : 0);
     c.Initial.Qin = q;
 }
 
@@ -457,10 +459,13 @@ CaseReadResult ReadCaseJson(const QByteArray &json, const QString &path, CaseDat
     read.Initial.Ame = ReadSeries(t, e, TableRain, QStringLiteral("Ame"));
     ReadPondSpec(t, e, read);
     ReadPondShape(t, e, read);
-    ReadRecord(t, e, TableGraph, read.Graph, [](RowReader &r, GraphSettings &g) { VisitGraphSettings(r, g); });
-    ReadRecord(t, e, TableOptions, read.Options, [](RowReader &r, CaseOptions &o) { VisitCaseOptions(r, o); });
+    ReadRecord(t, e, TableGraph, read.Graph,
+               [](RowReader &r, GraphSettings &g) { VisitGraphSettings(r, g); });
+    ReadRecord(t, e, TableOptions, read.Options,
+               [](RowReader &r, CaseOptions &o) { VisitCaseOptions(r, o); });
     ApplyPageDefaults(read.Options);
-    ReadRecord(t, e, TableControl, read.Control, [](RowReader &r, ControlData &d) { VisitControlData(r, d); });
+    ReadRecord(t, e, TableControl, read.Control,
+               [](RowReader &r, ControlData &d) { VisitControlData(r, d); });
     if (e.failed())
         return {e.error, path + casetext::NotCaseData() + QStringLiteral("|") + e.detail};
     c = std::move(read);
@@ -475,19 +480,32 @@ CaseReadResult LoadCaseJson(const QString &path, CaseData &c)
     return ReadCaseJson(f.readAll(), path, c);
 }
 
+void WriteGraphSettingsJson(JsonWriter &w, const GraphSettings &g)
+{
+    GraphSettings copy = g;
+    w.beginObject();
+    RowWriter r(w);
+    VisitGraphSettings(r, copy);
+    w.endObject();
+}
+
 QByteArray WriteCaseJson(const CaseData &c)
 {
     JsonWriter w;
     w.beginObject();
-    WriteRecord(w, TableControl, c.Control, [](RowWriter &r, ControlData &d) { VisitControlData(r, d); });
-    WriteRecord(w, TableInitial, c.Initial, [](RowWriter &r, InitialData &d) { VisitInitialData(r, d); });
+    WriteRecord(w, TableControl, c.Control,
+                [](RowWriter &r, ControlData &d) { VisitControlData(r, d); });
+    WriteRecord(w, TableInitial, c.Initial,
+                [](RowWriter &r, InitialData &d) { VisitInitialData(r, d); });
     WriteUpstreamPonds(w, c.Initial.UpstreamPonds);
     WriteSeries(w, TableInflow, QStringLiteral("Qin"), c.Initial.Qin);
     WriteSeries(w, TableRain, QStringLiteral("Ame"), c.Initial.Ame);
     WriteRecord(w, TablePond, c.Pond, [](RowWriter &r, PondSpec &p) { VisitPondSpec(r, p); });
     WriteShape(w, c.Pond);
-    WriteRecord(w, TableGraph, c.Graph, [](RowWriter &r, GraphSettings &g) { VisitGraphSettings(r, g); });
-    WriteRecord(w, TableOptions, c.Options, [](RowWriter &r, CaseOptions &o) { VisitCaseOptions(r, o); });
+    WriteRecord(w, TableGraph, c.Graph,
+                [](RowWriter &r, GraphSettings &g) { VisitGraphSettings(r, g); });
+    WriteRecord(w, TableOptions, c.Options,
+                [](RowWriter &r, CaseOptions &o) { VisitCaseOptions(r, o); });
     w.newline();
     w.endObject();
     QByteArray out = w.text();

@@ -33,4 +33,8 @@ CaseReadResult LoadCaseJson(const QString &path, CaseData &c);
 // The JSON form of a case (every column written, upstream result rows included when present).
 QByteArray WriteCaseJson(const CaseData &c);
 
+class JsonWriter;
+// Writes graph settings as one object of column → value (booleans as -1 / 0).
+void WriteGraphSettingsJson(JsonWriter &w, const GraphSettings &g);
+
 } // namespace ruziv

@@ -26,6 +26,10 @@ void JsonWriter::separate()
             out += ',';
         hasElement.back() = true;
     }
+    if (lineBreak) {
+        out += '\n';
+        lineBreak = false;
+    }
 }
 
 void JsonWriter::beginObject()
@@ -38,6 +42,10 @@ void JsonWriter::beginObject()
 void JsonWriter::endObject()
 {
     hasElement.pop_back();
+    if (lineBreak) {
+        out += '\n';
+        lineBreak = false;
+    }
     out += '}';
 }
 
@@ -94,6 +102,12 @@ void JsonWriter::value(const QString &v)
     out += '"';
 }
 
+void JsonWriter::boolean(bool v)
+{
+    separate();
+    out += v ? "true" : "false";
+}
+
 void JsonWriter::null()
 {
     separate();
@@ -102,7 +116,7 @@ void JsonWriter::null()
 
 void JsonWriter::newline()
 {
-    out += '\n';
+    lineBreak = true;
 }
 
 } // namespace ruziv

@@ -21,6 +21,7 @@ public:
     void value(double v); // non-finite values are written as null
     void value(int v);
     void value(const QString &v);
+    void boolean(bool v); // true / false
     void null();
     // Starts a new line before the next element (keeps long outputs readable).
     void newline();
@@ -31,6 +32,7 @@ private:
     QByteArray out;
     std::vector<bool> hasElement; // per open container: an element was written
     bool afterKey = false;
+    bool lineBreak = false; // start a new line before the next element
 };
 
 // The shortest decimal text that reads back as exactly v ("0.1", "1e-05"); "null" when not finite.

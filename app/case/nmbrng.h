@@ -18,7 +18,7 @@ constexpr int FieldRangeRows = 101; // field numbers 0..100
 struct FieldRange {
     double Min = NoBound;
     double Max = NoBound;
-    QString ControlName;       // entry box name without its "nmb" prefix
+    QString ControlName; // entry box name without its "nmb" prefix
     bool BlankAllowed = true;
 };
 

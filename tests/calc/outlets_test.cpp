@@ -24,7 +24,8 @@ TEST(Outlets, CircularOrificeAcrossTheTransition)
     const double orificeAtH2 = 0.6 * std::acos(-1.0) * 0.09 / 4 * std::sqrt(19.6 * 0.39);
     EXPECT_NEAR(q2, orificeAtH2, 1e-6);
     EXPECT_NEAR(OrificeDischarge(k, 0.45), (q1 + q2) / 2, 1e-12); // linear between
-    EXPECT_NEAR(OrificeDischarge(k, 1.0), 0.6 * std::acos(-1.0) * 0.09 / 4 * std::sqrt(19.6 * 0.85), 1e-6);
+    EXPECT_NEAR(OrificeDischarge(k, 1.0), 0.6 * std::acos(-1.0) * 0.09 / 4 * std::sqrt(19.6 * 0.85),
+                1e-6);
     EXPECT_NEAR(OrificeDischarge(k, 0.2), 1.8 * 0.3 * std::pow(0.2, 1.5), 1e-15);
     EXPECT_EQ(OrificeDischarge(k, 0), 0);
     EXPECT_EQ(OrificeDischarge(k, -1), 0);

@@ -4,6 +4,7 @@
 #include "app/calc/balance.h"
 #include "app/calc/detention.h"
 #include "app/calc/routing.h"
+#include "app/calc/stagetable.h"
 
 #include "calcfixture.h"
 
@@ -32,6 +33,18 @@ void ExpectBalanced(const CalcResults &r, double tolerancePercent = 0.05)
     const auto error = BalanceError(r);
     ASSERT_TRUE(error.has_value());
     EXPECT_LT(std::fabs(*error), tolerancePercent);
+}
+
+// The stored volume of every step is the volume at its recorded depth (the search's tolerance).
+void ExpectStorageAtDepth(const CaseData &c, const CalcResults &r)
+{
+    const StageTable stage = c.isStoragePipe() ? StageTable{} : BuildStageTable(c, r.BaseLevel);
+    for (int i = 1; i <= r.Summary.LastStep; ++i) {
+        const double h = r.WaterDepth[i];
+        const double V = c.isStoragePipe() ? PipeStorage(MakePipeGeometry(c.Pond), h)
+                                           : StageLookup(stage, h).volume;
+        EXPECT_NEAR(V, r.Storage[i], 1e-5) << "step " << i;
+    }
 }
 
 void ExpectAllFinite(const CalcResults &r)
@@ -71,6 +84,7 @@ TEST(Routing, GeneralPondDrainsWithSmallBalanceError)
     EXPECT_EQ(s.MaxPump, 0);
     EXPECT_EQ(s.MaxPumpStep, 0);
     ExpectBalanced(r);
+    ExpectStorageAtDepth(GeneralPondCase(), r);
     // The hydrograph ends at the first step after the rainfall below 0.0005 m; zeros follow.
     const int last = s.LastStep;
     EXPECT_LT(r.WaterDepth[last], 0.0005);
@@ -214,6 +228,7 @@ TEST(Routing, PumpDrainedStoragePipeConverges)
     EXPECT_TRUE(run.sink.texts.empty()) << qPrintable(run.sink.texts[0]);
     ASSERT_TRUE(run.r.CalcDone);
     ExpectAllFinite(run.r);
+    ExpectStorageAtDepth(c, run.r);
     double largestFall = 0;
     for (int i = 2; i <= run.r.Summary.LastStep; ++i)
         largestFall = std::max(largestFall, run.r.WaterDepth[i - 1] - run.r.WaterDepth[i]);
@@ -246,7 +261,12 @@ TEST(Routing, OverflowingSlopedPipe)
 
 TEST(Routing, StoragePipeWithDischargePipe)
 {
-    const Routed run(StoragePipeCase());
+    CaseData c = StoragePipeCase();
+    c.Pond.PmpQe = 0; // no stop ratio: the pump runs on until the pipe is empty
+    // Current flows only: with central differences the first step of a starting pump removes half
+    // its flow while the whole is recorded, which the plain sums of the balance show as +8 %.
+    c.Options.Qtype = 2;
+    const Routed run(c);
     const CalcResults &r = run.r;
     ASSERT_TRUE(r.CalcDone);
     EXPECT_TRUE(r.IsStoragePipe);
@@ -255,6 +275,8 @@ TEST(Routing, StoragePipeWithDischargePipe)
     EXPECT_EQ(r.WaterArea[5], 0);
     EXPECT_EQ(r.QOut[10], r.QPumpOut[10]); // a pipe has no orifices
     ExpectAllFinite(r);
+    ExpectStorageAtDepth(c, r);
+    ExpectBalanced(r);
 }
 
 TEST(Routing, UpstreamPondArrivesThreeStepsLate)
@@ -279,6 +301,7 @@ TEST(Routing, EqualBottomLevelsRouteWithoutDivisionByZero)
     const Routed run(c);
     EXPECT_TRUE(run.r.CalcDone);
     ExpectAllFinite(run.r);
+    ExpectStorageAtDepth(c, run.r);
     ExpectBalanced(run.r);
 }
 
@@ -307,9 +330,11 @@ TEST(Routing, RunTimeErrorsAreReportedAndStop)
         const char *message;
     } rows[] = {
         {"no concentration time", [](CaseData &c) { c.Initial.Qpch = 0; },
-         "計算中に予期せぬエラーが発生しました。|データを確認して見て下さい。| |Error 11 : Division by zero"},
+         "計算中に予期せぬエラーが発生しました。|データを確認して見て下さい。| |Error 11 : "
+         "Division by zero"},
         {"no shape rows", [](CaseData &c) { c.Pond.Hskd.clear(), c.Pond.Askd.clear(); },
-         "計算中に予期せぬエラーが発生しました。|データを確認して見て下さい。| |Error 9 : Subscript out of range"},
+         "計算中に予期せぬエラーが発生しました。|データを確認して見て下さい。| |Error 9 : "
+         "Subscript out of range"},
         {"pipe of no diameter",
          [](CaseData &c) { c = StoragePipeCase(), c.Pond.PipeD = 0, c.Pond.PmpFg = false; },
          " ERROR : Division by zero|データを確認して下さい。"},

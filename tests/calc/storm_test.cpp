@@ -77,7 +77,8 @@ TEST(Storm, FormulaConstants)
         {"久野･石黒 ignores n", 3, false, false, 7, 0, 10, 500 / (std::sqrt(60) + 10)},
         // A blank denominator does not matter where the formula fixes its exponent (issue 3).
         {"Talbot with a blank denominator", 1, true, false, 3, 0, 10, 500.0 / 70},
-        {"久野･石黒 with a blank denominator", 3, true, false, 3, 0, 10, 500 / (std::sqrt(60) + 10)},
+        {"久野･石黒 with a blank denominator", 3, true, false, 3, 0, 10,
+         500 / (std::sqrt(60) + 10)},
         // 60 + b = 0: I60 is 0 instead of a division by zero (issue 3).
         {"Talbot, b = -60, tc = 70 min", 1, false, false, 1, 0, -60, 0},
     };
@@ -110,7 +111,8 @@ TEST(Storm, NegativeDenominatorStopsWithAMessage)
     RecordingSink sink;
     EXPECT_FALSE(BuildDesignStorm(c, sink).ok);
     ASSERT_EQ(sink.texts.size(), 1u);
-    EXPECT_EQ(sink.texts[0], QStringLiteral("降雨強度計算で、分母がマイナスになります。|計算を中止します。"));
+    EXPECT_EQ(sink.texts[0],
+              QStringLiteral("降雨強度計算で、分母がマイナスになります。|計算を中止します。"));
     EXPECT_EQ(sink.titles[0], QStringLiteral("ruziv"));
 }
 
@@ -171,7 +173,11 @@ TEST(Storm, UpstreamPondsArriveAfterTheirLag)
     CaseData c = GeneralPondCase();
     c.Initial.InFlowKD = 3;
     UpstreamPond first{QStringLiteral("a.skd"), 20, {}, 0, {{{10, 0.5}, {20, 0.7}, {30, 0.9}}}};
-    UpstreamPond second{QStringLiteral("b.skd"), 0, {}, 0, {{{10, 0.1}, {20, 0.1}, {30, 0.1}, {40, 0.1}, {50, 0.1}}}};
+    UpstreamPond second{QStringLiteral("b.skd"),
+                        0,
+                        {},
+                        0,
+                        {{{10, 0.1}, {20, 0.1}, {30, 0.1}, {40, 0.1}, {50, 0.1}}}};
     c.Initial.UpstreamPonds = {first, second};
     CalcResults r;
     r.TotalSteps = 4;
@@ -191,5 +197,6 @@ TEST(Storm, UpstreamPondsArriveAfterTheirLag)
     EXPECT_EQ(failed.CalcState, CalcError);
     ASSERT_EQ(sink.texts.size(), 1u);
     EXPECT_EQ(sink.titles[0], QStringLiteral("Raridirav"));
-    EXPECT_TRUE(sink.texts[0].startsWith(QStringLiteral("外部調整池の計算結果読み取りに失敗しました。")));
+    EXPECT_TRUE(
+        sink.texts[0].startsWith(QStringLiteral("外部調整池の計算結果読み取りに失敗しました。")));
 }

@@ -1,4 +1,5 @@
-// The case model: clearing, sub-catchment count, sediment level, orifice extremes, catchment totals.
+// The case model: clearing, sub-catchment count, sediment level, orifice extremes, catchment
+// totals.
 #include "app/case/casedata.h"
 
 #include <gtest/gtest.h>

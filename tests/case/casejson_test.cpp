@@ -96,9 +96,11 @@ TEST(CaseJson, DamagedInputIsRefusedWithAMessage)
         {"table as a number", R"({"初期データ": {}, "池諸元データ": {}, "池形状データ": 3})",
          CaseFileError::NotCaseData, "池形状データ"},
         {"bad result rows", R"({"初期データ": {}, "池諸元データ": {},
-            "外部調整池データ": [{"results": [[1]]}]})", CaseFileError::WrongType, "results"},
+            "外部調整池データ": [{"results": [[1]]}]})",
+         CaseFileError::WrongType, "results"},
         {"four upstream ponds", R"({"初期データ": {}, "池諸元データ": {},
-            "外部調整池データ": [{}, {}, {}, {}]})", CaseFileError::TooManyRows, "3"},
+            "外部調整池データ": [{}, {}, {}, {}]})",
+         CaseFileError::TooManyRows, "3"},
     };
     for (const Row &r : rows) {
         CaseReadResult result;

@@ -1,0 +1,151 @@
+// Writing the calculation outcome as JSON.
+#include "calcjson.h"
+
+#include "app/case/casejson.h"
+#include "app/case/jsonwriter.h"
+
+namespace ruziv {
+
+namespace {
+
+void Number(JsonWriter &w, const char *name, double v)
+{
+    w.key(QString::fromLatin1(name));
+    w.value(v);
+}
+
+void Integer(JsonWriter &w, const char *name, int v)
+{
+    w.key(QString::fromLatin1(name));
+    w.value(v);
+}
+
+void Text(JsonWriter &w, const char *name, const QString &v)
+{
+    w.key(QString::fromLatin1(name));
+    w.value(v);
+}
+
+void WriteSummary(JsonWriter &w, const CalcSummary &s)
+{
+    w.key(QStringLiteral("summary"));
+    w.beginObject();
+    Number(w, "TotalArea", s.TotalArea);
+    Number(w, "RunoffCoef", s.RunoffCoef);
+    Number(w, "BaseLevel", s.BaseLevel);
+    Number(w, "Capacity", s.Capacity);
+    Integer(w, "RainSteps", s.RainSteps);
+    Integer(w, "TotalSteps", s.TotalSteps);
+    Integer(w, "LastStep", s.LastStep);
+    Integer(w, "LastInflowStep", s.LastInflowStep);
+    Number(w, "MaxRain", s.MaxRain);
+    Number(w, "MaxInflow", s.MaxInflow);
+    Number(w, "MaxOutflow", s.MaxOutflow);
+    Number(w, "MaxPump", s.MaxPump);
+    Number(w, "MaxDepth", s.MaxDepth);
+    Number(w, "MaxArea", s.MaxArea);
+    Number(w, "MaxVolume", s.MaxVolume);
+    Number(w, "MaxSpill", s.MaxSpill);
+    Integer(w, "MaxRainStep", s.MaxRainStep);
+    Integer(w, "MaxInflowStep", s.MaxInflowStep);
+    Integer(w, "MaxOutflowStep", s.MaxOutflowStep);
+    Integer(w, "MaxPumpStep", s.MaxPumpStep);
+    Integer(w, "MaxDepthStep", s.MaxDepthStep);
+    Integer(w, "MaxAreaStep", s.MaxAreaStep);
+    Integer(w, "MaxVolumeStep", s.MaxVolumeStep);
+    Integer(w, "DetentionStart", s.DetentionStart);
+    Integer(w, "DetentionEnd", s.DetentionEnd);
+    Text(w, "DetentionTime", s.DetentionTime);
+    Text(w, "DetentionAfterRain", s.DetentionAfterRain);
+    Number(w, "I60", s.I60);
+    Number(w, "Qoa", s.Qoa);
+    Number(w, "QoaWeir", s.QoaWeir);
+    Number(w, "QoaOrifice", s.QoaOrifice);
+    w.endObject();
+}
+
+// A series with exactly `steps` entries (0 where nothing was computed).
+void Series(JsonWriter &w, const char *name, const StepSeries<double> &s, int steps)
+{
+    w.newline();
+    w.key(QString::fromLatin1(name));
+    w.beginArray();
+    for (int i = 1; i <= steps; ++i)
+        w.value(i <= s.size() ? s[i] : 0.0);
+    w.endArray();
+}
+
+void WriteSteps(JsonWriter &w, const CalcResults &r)
+{
+    const int n = r.TotalSteps;
+    w.newline();
+    w.key(QStringLiteral("steps"));
+    w.beginObject();
+    Series(w, "RainR", r.RainR, n);
+    Series(w, "QRain", r.QRain, n);
+    Series(w, "QInflow", r.QInflow, n);
+    w.newline();
+    w.key(QStringLiteral("QUpstream"));
+    w.beginArray();
+    for (int i = 1; i <= n; ++i) {
+        w.beginArray();
+        if (i <= r.QUpstream.size())
+            for (const double q : r.QUpstream[i])
+                w.value(q);
+        w.endArray();
+    }
+    w.endArray();
+    Series(w, "QOut", r.QOut, n);
+    w.newline();
+    w.key(QStringLiteral("QOrifice"));
+    w.beginArray();
+    for (int i = 1; i <= n; ++i) {
+        w.beginArray();
+        for (int j = 0; j < MaxOrifices; ++j)
+            w.value(i <= r.QOrifice.size() ? r.QOrifice[i][size_t(j)] : 0.0);
+        w.endArray();
+    }
+    w.endArray();
+    Series(w, "QPumpOut", r.QPumpOut, n);
+    Series(w, "QSpill", r.QSpill, n);
+    Series(w, "WaterDepth", r.WaterDepth, n);
+    Series(w, "WaterArea", r.WaterArea, n);
+    Series(w, "Storage", r.Storage, n);
+    Series(w, "StorageRatio", r.StorageRatio, n);
+    w.endObject();
+}
+
+} // namespace
+
+QByteArray CalcOutcomeJson(const CalcResults &r, const std::vector<QString> &messages)
+{
+    JsonWriter w;
+    w.beginObject();
+    Integer(w, "CalcState", r.CalcState);
+    w.key(QStringLiteral("CalcDone"));
+    w.boolean(r.CalcDone);
+    w.newline();
+    WriteSummary(w, r.Summary);
+    WriteSteps(w, r);
+    w.newline();
+    w.key(QStringLiteral("graph"));
+    if (r.AutoGraph) {
+        WriteGraphSettingsJson(w, *r.AutoGraph);
+    } else {
+        w.beginObject();
+        w.endObject();
+    }
+    w.newline();
+    w.key(QStringLiteral("messages"));
+    w.beginArray();
+    for (const QString &m : messages)
+        w.value(m);
+    w.endArray();
+    w.newline();
+    w.endObject();
+    QByteArray out = w.text();
+    out += '\n';
+    return out;
+}
+
+} // namespace ruziv

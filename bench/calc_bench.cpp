@@ -1,0 +1,141 @@
+// Time per calculation of a 1500-step general pond with five orifices, a spillway and a pump, and
+// of a 1500-step sloped storage pipe; and the whole ruziv-cli calc process on the pond.
+#include "app/calc/routing.h"
+#include "app/case/casejson.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace ruziv;
+
+namespace {
+
+// Talbot storm over 6 h at tc = 1 min with a constant base inflow, cut off at 25 h: 1500 steps.
+CaseData StormCase()
+{
+    CaseData c;
+    InitialData &d = c.Initial;
+    d.Area = 25;
+    d.FOut = 0.8;
+    d.QHry = 5;
+    d.QTim = 6;
+    d.Qpch = 1;
+    d.Etim = 25;
+    d.Kkou = 1;
+    d.KesA = 5000;
+    d.KesB = 40;
+    d.Hake = 2;
+    d.InFlowKD = 2;
+    d.InFlowQ = 0.05;
+    c.Options.OneArea = true;
+    c.Options.Qtype = 1;
+    return c;
+}
+
+CaseData GeneralPond()
+{
+    CaseData c = StormCase();
+    PondSpec &p = c.Pond;
+    p.HGrd = 20.0;
+    p.Orifices[0] = {20.0, RectangularOrifice, 0.4, 0.3, 0.6, 1.8};
+    p.Orifices[1] = {20.5, CircularOrifice, 0.3, 0, 0.6, 1.8};
+    p.Orifices[2] = {21.0, RectangularOrifice, 0.5, 0.3, 0.6, 1.8};
+    p.Orifices[3] = {21.5, CircularOrifice, 0.4, 0, 0.6, 1.8};
+    p.Orifices[4] = {22.0, RectangularOrifice, 0.6, 0.4, 0.6, 1.8};
+    p.YosuFg = true;
+    p.YosuHL = 23.5;
+    p.YosuB = 4;
+    p.YosuC = 1.8;
+    p.PmpFg = true;
+    p.QPmp = 0.2;
+    p.PmpHs = 21.0;
+    p.PmpHe = 20.4;
+    const double levels[] = {20, 20.5, 21, 21.5, 22, 22.5, 23, 23.5, 24, 25};
+    const double areas[] = {3000, 3300, 3600, 3900, 4200, 4500, 4800, 5100, 5400, 6000};
+    for (int k = 0; k < 10; ++k) {
+        p.Hskd.push_back(Cell{levels[k], {}});
+        p.Askd.push_back(Cell{areas[k], {}});
+    }
+    return c;
+}
+
+CaseData StoragePipe()
+{
+    CaseData c = StormCase();
+    c.Initial.FcType = ruziv::StoragePipe;
+    c.Initial.Area = 3;
+    c.Initial.InFlowQ = 0.01;
+    PondSpec &p = c.Pond;
+    p.PipeD = 3.0;
+    p.PipeL = 400;
+    p.PipeH = 5;
+    p.PipeI = 2;
+    p.GL = 12;
+    p.OutPD = 0.5;
+    p.OutPH = 8.5;
+    p.PmpFg = true;
+    p.QPmp = 0.25;
+    p.PmpQs = 30;
+    p.PmpQe = 5;
+    return c;
+}
+
+void Route(benchmark::State &state, const CaseData &c)
+{
+    SilentSink sink;
+    ProgressObserver observer;
+    const CalcResults check = Calculate(c, sink, observer);
+    if (!check.CalcDone || check.Summary.LastStep != 1500) {
+        state.SkipWithError("the case does not route 1500 steps");
+        return;
+    }
+    for (auto _ : state) {
+        CalcResults r = Calculate(c, sink, observer);
+        benchmark::DoNotOptimize(r.Summary.MaxDepth);
+    }
+    state.counters["steps"] = check.Summary.LastStep;
+    state.counters["maxDepth_m"] = check.Summary.MaxDepth;
+}
+
+void BM_GeneralPond1500Steps(benchmark::State &state)
+{
+    Route(state, GeneralPond());
+}
+BENCHMARK(BM_GeneralPond1500Steps)->Unit(benchmark::kMillisecond);
+
+void BM_SlopedStoragePipe1500Steps(benchmark::State &state)
+{
+    Route(state, StoragePipe());
+}
+BENCHMARK(BM_SlopedStoragePipe1500Steps)->Unit(benchmark::kMillisecond);
+
+// The whole ruziv-cli process: start, read the JSON case, calculate, write the outcome JSON.
+void BM_CliCalcProcess(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString casePath = dir.filePath(QStringLiteral("pond.json"));
+    QFile f(casePath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(WriteCaseJson(GeneralPond())) < 0) {
+        state.SkipWithError("cannot write the case");
+        return;
+    }
+    f.close();
+    const QStringList args{QStringLiteral("calc"), casePath, QStringLiteral("--json"),
+                           dir.filePath(QStringLiteral("out.json"))};
+    for (auto _ : state) {
+        QProcess p;
+        p.start(QStringLiteral(RUZIV_BIN_DIR "/ruziv-cli"), args);
+        if (!p.waitForFinished(10000) || p.exitCode() != 0) {
+            state.SkipWithError("ruziv-cli failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_CliCalcProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
