@@ -1,5 +1,6 @@
 // ruziv-cli: the headless front end for batch work, scripts and tests. Parses the command name,
 // hands the rest to the command, and returns its exit status.
+#include "checkcommand.h"
 #include "commands.h"
 #include "convertcommand.h"
 
@@ -20,6 +21,7 @@ void PrintError(const QString &text)
 namespace {
 
 const Command Commands[] = {
+    {"check", "check CASE [--json]", RunCheck, false},
     {"convert", "convert IN OUT", RunConvert, false},
 };
 
