@@ -5,10 +5,9 @@
 #include "commands.h"
 
 #include "app/calc/checks.h"
+#include "app/case/jsonwriter.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cstdio>
 
@@ -30,13 +29,19 @@ QString FailureText(const CheckResult &r)
     return QStringLiteral("項目 %1  行 %2  列 %3\n").arg(r.field).arg(r.row).arg(r.column) + message;
 }
 
+// {"field", "row", "column", "message"} in this order.
 QByteArray FailureJson(const CheckResult &r)
 {
-    const QJsonObject o{{QStringLiteral("field"), r.field},
-                        {QStringLiteral("row"), r.row},
-                        {QStringLiteral("column"), r.column},
-                        {QStringLiteral("message"), FailureMessage(r)}};
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+    JsonWriter w;
+    w.beginObject();
+    for (const auto &[name, number] : {std::pair{"field", r.field}, {"row", r.row}, {"column", r.column}}) {
+        w.key(QString::fromLatin1(name));
+        w.value(number);
+    }
+    w.key(QStringLiteral("message"));
+    w.value(FailureMessage(r));
+    w.endObject();
+    return w.text();
 }
 
 } // namespace

@@ -52,7 +52,10 @@ QString Level(double v)
 
 bool HasFraction(double q)
 {
-    return kx::RoundA((q - std::floor(q)) * 1000, 0) > 0;
+    // Measured from the nearer whole number: 420 / 1.12 comes out as 374.99999999999994 and is
+    // a whole 375 steps.
+    const double fraction = q - std::floor(q);
+    return kx::RoundA(fraction * 1000, 0) > 0 && kx::RoundA((1 - fraction) * 1000, 0) > 0;
 }
 
 } // namespace checks

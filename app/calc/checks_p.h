@@ -21,7 +21,8 @@ QString SignedNumberText(double v);
 // A level as "0.000".
 QString Level(double v);
 
-// True when q has a fractional part that, times 1000, rounds to a positive whole number.
+// True when q is not a whole number: its distance to the nearer whole number, times 1000, rounds
+// to a positive whole number.
 bool HasFraction(double q);
 
 } // namespace ruziv::checks

@@ -127,6 +127,8 @@ TEST(CheckInitialData, DurationAgainstConcentrationTime)
         {"3 h over 7 min is not whole", 3, 7, 1, false, QStringLiteral("降雨継続時間が流達時間の整数倍|になるようにして下さい。")},
         {"3 h over 7 min with automatic adjustment", 3, 7, 1, true, {}},
         {"3 h over 7.5 min is 24 steps", 3, 7.5, 1, false, {}},
+        {"7 h over 1.12 min is 375 steps despite rounding", 7, 1.12, 1, false, {}},
+        {"9 h over 2.16 min is 250 steps despite rounding", 9, 2.16, 1, false, {}},
         {"72 h over 1 min is 4320 steps", 72, 1, 1, false, QStringLiteral("降雨時間数が 1500を越えます。|Ｔ/ｔc= 4320")},
         {"25 h over 1 min is 1500 steps exactly", 25, 1, 1, false, {}},
         {"11 h over 1 min entered directly", 11, 1, 5, false,

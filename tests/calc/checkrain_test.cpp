@@ -41,8 +41,12 @@ TEST(CheckRainfall, IntensityCountFollowsTheStormsSteps)
         EXPECT_EQ(f.column, 2) << count;
         EXPECT_EQ(f.message, QStringLiteral("降雨強度を入力した後に降雨時間または|流達時間が変更されています。")) << count;
     }
-    // with automatic adjustment a partial last step counts as a step
-    EXPECT_TRUE(Rain(Direct(3, 7, 26)).passed());
+    // a partial last step (allowed with automatic adjustment) counts as a step
+    CaseData partial = Direct(3, 7, 26);
+    partial.Options.AjustT = true;
+    EXPECT_TRUE(Rain(partial).passed());
+    // 420 / 1.12 computes as 374.99999999999994: 375 steps
+    EXPECT_TRUE(Rain(Direct(7, 1.12, 375)).passed());
     // no concentration time: no storm to compare with
     EXPECT_FALSE(Rain(Direct(3, 0, 24)).passed());
 }

@@ -80,6 +80,8 @@ TEST(OrificeSizeSearch, Refusals)
          QStringLiteral("形状データの最高貯水位がオリフィス敷高以下になっています。|計画洪水水位を得ることができません。")},
         {"size above 9 m", [](OrificeSearchInput &in) { in.QHry = 500; in.sill = 11.99; },
          QStringLiteral("サイズが大きくなり過ぎ呑口を決定できません。|高低差が不足しているかも知れません。")},
+        {"no coefficient", [](OrificeSearchInput &in) { in.coefficient = 0; },
+         QStringLiteral("サイズが大きくなり過ぎ呑口を決定できません。|高低差が不足しているかも知れません。")},
         {"size below 1 mm", [](OrificeSearchInput &in) { in.QHry = 1e-7; },
          QStringLiteral("サイズが小さくなり過ぎ呑口を決定できません。|高低差が有り過ぎるのかも知れません。")},
     };
