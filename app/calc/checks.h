@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/case/casedata.h"
+#include "app/case/nmbrng.h"
 
 #include <QString>
 
@@ -17,8 +18,8 @@ constexpr double BlankSeriesEntry = -8888;
 
 // Bounds of a field whose value is out of range, enough to build the entry box's own message.
 struct FieldBounds {
-    double Min = -999999;  // NoBound of the range table: no bound on that side
-    double Max = -999999;
+    double Min = NoBound;  // NoBound: no bound on that side
+    double Max = NoBound;
     double value = 0;      // the value checked
     bool blank = false;    // the entry was left blank where a blank is not allowed
     QString format;        // display format of the entry box ("0.000")
