@@ -11,9 +11,11 @@
 
 #include <cstdio>
 
-namespace ruziv::cli {
+namespace ruziv::cli
+{
 
-namespace {
+namespace
+{
 
 CheckContext ContextOf(const QString &casePath)
 {
@@ -26,7 +28,8 @@ QString FailureText(const CheckResult &r)
 {
     QString message = FailureMessage(r);
     message.replace(QLatin1Char('|'), QLatin1Char('\n'));
-    return QStringLiteral("項目 %1  行 %2  列 %3\n").arg(r.field).arg(r.row).arg(r.column) + message;
+    return QStringLiteral("項目 %1  行 %2  列 %3\n").arg(r.field).arg(r.row).arg(r.column) +
+           message;
 }
 
 // {"field", "row", "column", "message"} in this order.
@@ -34,7 +37,8 @@ QByteArray FailureJson(const CheckResult &r)
 {
     JsonWriter w;
     w.beginObject();
-    for (const auto &[name, number] : {std::pair{"field", r.field}, {"row", r.row}, {"column", r.column}}) {
+    for (const auto &[name, number] :
+         {std::pair{"field", r.field}, {"row", r.row}, {"column", r.column}}) {
         w.key(QString::fromLatin1(name));
         w.value(number);
     }
@@ -60,7 +64,8 @@ int RunCheck(const QStringList &args)
     const CheckOutcome outcome = CheckBeforeCalculation(in.data, ContextOf(rest[0]), false);
     if (outcome.failure.passed())
         return ExitOk;
-    const QByteArray out = json ? FailureJson(outcome.failure) : FailureText(outcome.failure).toUtf8();
+    const QByteArray out =
+        json ? FailureJson(outcome.failure) : FailureText(outcome.failure).toUtf8();
     std::fprintf(stdout, "%s\n", out.constData());
     return ExitRefused;
 }

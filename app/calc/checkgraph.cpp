@@ -6,11 +6,13 @@
 
 #include <cmath>
 
-namespace ruziv {
+namespace ruziv
+{
 
 using namespace checks;
 
-namespace {
+namespace
+{
 
 // Range checks of fields in order, each optionally followed by its interval test.
 struct Scale {
@@ -38,14 +40,19 @@ CheckResult CheckGraphSettings(const CaseData &c)
     if (auto r = Scales(c, {{81, double(g.Xmax)}, {82, g.XPch}}))
         return *r;
     if (g.Qplt)
-        if (auto r = Scales(c, {{84, g.QMax}, {85, g.Qpch, g.Qpch > g.QMax}, {86, g.QLng},
-                                {87, g.RMax}, {88, g.RPch, g.RPch > g.RMax}, {89, g.RLng}}))
+        if (auto r = Scales(c, {{84, g.QMax},
+                                {85, g.Qpch, g.Qpch > g.QMax},
+                                {86, g.QLng},
+                                {87, g.RMax},
+                                {88, g.RPch, g.RPch > g.RMax},
+                                {89, g.RLng}}))
             return *r;
     if (g.Vplt)
         if (auto r = Scales(c, {{91, g.VMax}, {92, g.VPch, g.VPch > g.VMax}, {93, g.VLng}}))
             return *r;
     if (g.Hplt)
-        if (auto r = Scales(c, {{95, g.Hmax}, {96, g.HPch, g.HPch > std::fabs(g.Hmax)}, {97, g.HLng}}))
+        if (auto r =
+                Scales(c, {{95, g.Hmax}, {96, g.HPch, g.HPch > std::fabs(g.Hmax)}, {97, g.HLng}}))
             return *r;
     return {};
 }

@@ -9,11 +9,13 @@
 
 #include <algorithm>
 
-namespace ruziv {
+namespace ruziv
+{
 
 using namespace checks;
 
-namespace {
+namespace
+{
 
 constexpr int FieldFacilityType = 4;
 constexpr int FieldArea = 5;
@@ -22,8 +24,8 @@ constexpr int FieldDuration = 8;
 constexpr int FieldTc = 9;
 constexpr int FieldCutOff = 10;
 constexpr int DirectInputFormula = 5;
-constexpr int MaxDirectSteps = 600;  // intensities that can be entered
-constexpr int MaxRainSteps = 1500;   // rainfall steps of a calculation
+constexpr int MaxDirectSteps = 600; // intensities that can be entered
+constexpr int MaxRainSteps = 1500;  // rainfall steps of a calculation
 
 // One cell of the catchment table against the bounds of its range row.
 std::optional<CheckResult> CatchmentCell(const Cell &cell, int rangeRow, int row, int column)
@@ -62,7 +64,8 @@ std::optional<CheckResult> StepRules(const CaseData &c)
     if (HasFraction(steps))
         return Fail(FieldTc, checktext::NotWholeMultiple());
     if (steps > MaxDirectSteps && d.Kkou == DirectInputFormula)
-        return Fail(FieldTc, checktext::TooManyDirectIntensities(SignedNumberText(MaxDirectSteps), rounded));
+        return Fail(FieldTc,
+                    checktext::TooManyDirectIntensities(SignedNumberText(MaxDirectSteps), rounded));
     if (steps > MaxRainSteps)
         return Fail(FieldTc, checktext::TooManyRainSteps(SignedNumberText(MaxRainSteps), rounded));
     return std::nullopt;
@@ -84,7 +87,9 @@ CheckResult CheckInitialData(const CaseData &c)
     std::vector<std::pair<int, double>> ranges;
     if (c.Options.OneArea)
         ranges = {{FieldArea, d.Area}, {FieldRunoff, d.FOut}};
-    ranges.insert(ranges.end(), {{7, d.QHry}, {FieldDuration, double(d.QTim)}, {FieldTc, d.Qpch},
+    ranges.insert(ranges.end(), {{7, d.QHry},
+                                 {FieldDuration, double(d.QTim)},
+                                 {FieldTc, d.Qpch},
                                  {FieldCutOff, double(d.Etim)}});
     for (const auto &[field, value] : ranges)
         if (auto f = Range(c, field, value))

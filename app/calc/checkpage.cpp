@@ -7,11 +7,13 @@
 
 #include "general/using.h"
 
-namespace ruziv {
+namespace ruziv
+{
 
 using namespace checks;
 
-namespace {
+namespace
+{
 
 // A value of the page window against its own bounds; the entry box shows the range message.
 std::optional<CheckResult> PageRange(int field, int value, int min, int max)
@@ -49,11 +51,14 @@ bool FormatsPageNumber(const QString &format)
 
 } // namespace
 
-CheckResult CheckPageSetup(const CaseOptions &o, const std::function<bool(const QString &)> &fontInstalled)
+CheckResult CheckPageSetup(const CaseOptions &o,
+                           const std::function<bool(const QString &)> &fontInstalled)
 {
     // --- margins (mm)
-    for (const auto &[field, value, min, max] : {std::tuple{17, o.PRTopMgn, 5, 30}, {18, o.PRBtmMgn, 1, 20},
-                                                 {19, o.PRLftMgn, 5, 30}, {20, o.PRRgtMgn, 3, 20}})
+    for (const auto &[field, value, min, max] : {std::tuple{17, o.PRTopMgn, 5, 30},
+                                                 {18, o.PRBtmMgn, 1, 20},
+                                                 {19, o.PRLftMgn, 5, 30},
+                                                 {20, o.PRRgtMgn, 3, 20}})
         if (auto r = PageRange(field, value, min, max))
             return *r;
     // --- page number

@@ -7,11 +7,13 @@
 
 #include "general/using.h"
 
-namespace ruziv {
+namespace ruziv
+{
 
 using namespace checks;
 
-namespace {
+namespace
+{
 
 constexpr int GroundReferenceGL = 4; // heights measured from the ground surface
 constexpr int FieldNoOutlet = 41;
@@ -92,7 +94,9 @@ std::optional<CheckResult> Orifices(const CaseData &c, const Facility &f)
         int first;
         double Orifice::*member;
         bool rectangularOnly;
-    } groups[] = {{46, &Orifice::Borf, false}, {51, &Orifice::Dorf, true}, {56, &Orifice::ccc, false},
+    } groups[] = {{46, &Orifice::Borf, false},
+                  {51, &Orifice::Dorf, true},
+                  {56, &Orifice::ccc, false},
                   {61, &Orifice::kkk, false}};
     for (const auto &g : groups)
         for (int j = 0; j < MaxOrifices; ++j) {
@@ -115,7 +119,8 @@ std::optional<CheckResult> Spillway(const CaseData &c, const Facility &f)
         return Fail(67, checktext::SpillwayBelowGroundSill());
     const double top = OrificeExtremes(c).highestTop;
     if (f.active[0] && p.YosuHL <= top)
-        return Fail(67, checktext::SpillwayBelowOrificeTop(kx::Using(top, QStringLiteral("0.000m"))));
+        return Fail(67,
+                    checktext::SpillwayBelowOrificeTop(kx::Using(top, QStringLiteral("0.000m"))));
     for (const auto &[field, value] : {std::pair{67, p.YosuHL}, {68, p.YosuB}, {69, p.YosuC}})
         if (auto r = Range(c, field, value))
             return r;

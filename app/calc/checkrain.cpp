@@ -8,16 +8,18 @@
 
 #include <cmath>
 
-namespace ruziv {
+namespace ruziv
+{
 
 using namespace checks;
 
-namespace {
+namespace
+{
 
 constexpr int FieldIntensities = 18;
 constexpr int FieldInflowSeries = 23;
-constexpr double MaxIntensity = 1000;    // mm/hr
-constexpr double MaxSeriesInflow = 100;  // m³/s, an entry of the inflow series
+constexpr double MaxIntensity = 1000;     // mm/hr
+constexpr double MaxSeriesInflow = 100;   // m³/s, an entry of the inflow series
 constexpr double MaxCountableSteps = 1e7; // beyond this no storm can be built
 
 enum Formula { Talbot = 1, Sherman = 2, KunoIshiguro = 3, Cleveland = 4, DirectInput = 5 };

@@ -10,9 +10,11 @@
 
 #include <cmath>
 
-namespace ruziv {
+namespace ruziv
+{
 
-namespace checks {
+namespace checks
+{
 
 CheckResult Fail(int field, const QString &message, int row, int column)
 {
@@ -31,7 +33,8 @@ std::optional<CheckResult> Range(const CaseData &c, int field, double value)
         return std::nullopt;
     const FieldRange &row = NmbRng()[size_t(field)];
     CheckResult r = Fail(field, checktext::NmbRng());
-    r.range = FieldBounds{row.Min, row.Max, value, c.Blank[field] || std::isnan(value), FieldFormat(c, field)};
+    r.range = FieldBounds{row.Min, row.Max, value, c.Blank[field] || std::isnan(value),
+                          FieldFormat(c, field)};
     return r;
 }
 
@@ -64,17 +67,37 @@ QString FieldFormat(const CaseData &c, int field)
 {
     static const char *const Tc[] = {"0", "0.0", "0.00"};
     switch (field) {
-    case 8: case 10: case 11: case 74: case 75: case 81: case 86: case 89: case 91: case 92: case 93: case 97:
+    case 8:
+    case 10:
+    case 11:
+    case 74:
+    case 75:
+    case 81:
+    case 86:
+    case 89:
+    case 91:
+    case 92:
+    case 93:
+    case 97:
         return QStringLiteral("0");
     case 9:
         return QString::fromLatin1(Tc[std::clamp(c.Options.TcKeta, 0, 2)]);
     case 15:
         return c.Options.InpBunsu ? QStringLiteral("0.000") : QStringLiteral("0.0000");
-    case 7: case 20: case 71:
+    case 7:
+    case 20:
+    case 71:
         return QStringLiteral("0.0000");
-    case 6: case 13: case 34: case 35: case 69: case 82:
+    case 6:
+    case 13:
+    case 34:
+    case 35:
+    case 69:
+    case 82:
         return QStringLiteral("0.00");
-    case 30: case 87: case 88:
+    case 30:
+    case 87:
+    case 88:
         return QStringLiteral("0.0");
     default:
         break;

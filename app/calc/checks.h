@@ -11,18 +11,19 @@
 #include <functional>
 #include <optional>
 
-namespace ruziv {
+namespace ruziv
+{
 
 // A grid entry of the rainfall or inflow series left blank in a window's working copy.
 constexpr double BlankSeriesEntry = -8888;
 
 // Bounds of a field whose value is out of range, enough to build the entry box's own message.
 struct FieldBounds {
-    double Min = NoBound;  // NoBound: no bound on that side
+    double Min = NoBound; // NoBound: no bound on that side
     double Max = NoBound;
-    double value = 0;      // the value checked
-    bool blank = false;    // the entry was left blank where a blank is not allowed
-    QString format;        // display format of the entry box ("0.000")
+    double value = 0;   // the value checked
+    bool blank = false; // the entry was left blank where a blank is not allowed
+    QString format;     // display format of the entry box ("0.000")
 };
 
 // The outcome of a check: field 0 when everything passes. row and column name a grid cell
@@ -31,7 +32,7 @@ struct CheckResult {
     int field = 0;
     int row = 0;
     int column = 0;
-    QString message;                 // "|" = line break; "NmbRng" for a value out of range
+    QString message;                  // "|" = line break; "NmbRng" for a value out of range
     std::optional<FieldBounds> range; // set with "NmbRng"
 
     bool passed() const { return field == 0; }
@@ -39,7 +40,8 @@ struct CheckResult {
 };
 
 // What the upstream check needs to know about the open case: its file (for the refusal of the
-// case itself; "" when untitled) and its folder (where relative upstream names are also looked for).
+// case itself; "" when untitled) and its folder (where relative upstream names are also looked
+// for).
 struct CheckContext {
     QString casePath;
     QString caseFolder;
@@ -65,7 +67,8 @@ CheckResult CheckOptions(const CaseData &c);
 CheckResult CheckGraphSettings(const CaseData &c);
 // The page setup (the page window's own field numbers 17–36). fontInstalled tells whether a font
 // name is installed (or stands for an installed font).
-CheckResult CheckPageSetup(const CaseOptions &o, const std::function<bool(const QString &)> &fontInstalled);
+CheckResult CheckPageSetup(const CaseOptions &o,
+                           const std::function<bool(const QString &)> &fontInstalled);
 
 // The input window that owns a failing check.
 enum class CheckGroup { None, InitialData, Rainfall, PondSpec, PondShape, Options };
@@ -79,11 +82,14 @@ public:
     // データを更新しますか？"); false stops the calculation (Cancel, or an update that failed).
     virtual bool applyPendingEdits() { return true; }
     // Opens the window of the failing group and shows the failure at its field.
-    virtual void showFailure(CheckGroup group, const CheckResult &failure) { (void)group, (void)failure; }
+    virtual void showFailure(CheckGroup group, const CheckResult &failure)
+    {
+        (void)group, (void)failure;
+    }
 };
 
 struct CheckOutcome {
-    bool goAhead = false;             // calculate
+    bool goAhead = false;                // calculate
     CheckGroup group = CheckGroup::None; // the group of the first failure
     CheckResult failure;
 };

@@ -8,24 +8,27 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ruziv {
+namespace ruziv
+{
 
 using namespace checks;
 
-namespace {
+namespace
+{
 
 constexpr int FieldShape = 79;
 constexpr int FieldSedimentVolume = 76;
 constexpr int FieldSedimentLevel = 77;
-constexpr double LevelTolerance = 0.0001; // m
-constexpr double MinLevel = -99, MaxLevel = 9999;   // m
-constexpr double MaxArea = 300000;                  // m²
+constexpr double LevelTolerance = 0.0001;         // m
+constexpr double MinLevel = -99, MaxLevel = 9999; // m
+constexpr double MaxArea = 300000;                // m²
 
 // What the walk over the rows noted about the reference levels.
 struct ShapeNotes {
     bool levelAtSill = false;
     int lastBelowSill = 0; // the last row whose level lies below the lowest sill
-    bool aboveGroundSill = false, aboveSpillway = false, abovePumpStart = false, belowPumpStop = false;
+    bool aboveGroundSill = false, aboveSpillway = false, abovePumpStart = false,
+         belowPumpStop = false;
     int thirdEqualRow = 0; // the first row that is the third equal level in a row
 };
 
@@ -62,7 +65,8 @@ std::optional<CheckResult> WalkRows(const CaseData &c, ShapeNotes &n)
 {
     const PondSpec &p = c.Pond;
     const double sill = OrificeExtremes(c).lowestSill;
-    n.levelAtSill = SedimentAdopted(c) && std::fabs(sill - AdoptedSedimentLevel(c)) < LevelTolerance;
+    n.levelAtSill =
+        SedimentAdopted(c) && std::fabs(sill - AdoptedSedimentLevel(c)) < LevelTolerance;
     double previousLevel = -198, previousArea = -9999;
     int equalRun = 0;
     for (int k = 1; k <= p.ShapeCount(); ++k) {
@@ -95,16 +99,25 @@ std::optional<CheckResult> ReferenceLevels(const CaseData &c, const ShapeNotes &
     if (p.ShapeCount() < 2)
         return Fail(FieldShape, checktext::TooFewShapeRows(), 2);
     if (p.Orifices[0].KjOrf != NoOrifice && !n.levelAtSill)
-        return Fail(FieldShape, checktext::NoLevelAtSill(Level(OrificeExtremes(c).lowestSill)), n.lastBelowSill + 1, 1);
+        return Fail(FieldShape, checktext::NoLevelAtSill(Level(OrificeExtremes(c).lowestSill)),
+                    n.lastBelowSill + 1, 1);
     const int row = std::min(p.ShapeCount() + 1, MaxShapeRows);
     if (!n.aboveGroundSill)
-        return Fail(FieldShape, checktext::NoLevelBeyond(QStringLiteral("グランド敷高"), Level(p.HGrd)), row, 1);
+        return Fail(FieldShape,
+                    checktext::NoLevelBeyond(QStringLiteral("グランド敷高"), Level(p.HGrd)), row,
+                    1);
     if (p.YosuFg && p.YosuHL > 0 && !n.aboveSpillway)
-        return Fail(FieldShape, checktext::NoLevelBeyond(QStringLiteral("余水吐敷高"), Level(p.YosuHL)), row, 1);
+        return Fail(FieldShape,
+                    checktext::NoLevelBeyond(QStringLiteral("余水吐敷高"), Level(p.YosuHL)), row,
+                    1);
     if (p.PmpFg && p.PmpHs > 0 && !n.abovePumpStart)
-        return Fail(FieldShape, checktext::NoLevelBeyond(QStringLiteral("ポンプ起動水位"), Level(p.PmpHs)), row, 1);
+        return Fail(FieldShape,
+                    checktext::NoLevelBeyond(QStringLiteral("ポンプ起動水位"), Level(p.PmpHs)), row,
+                    1);
     if (p.PmpFg && p.PmpHe > 0 && !n.belowPumpStop)
-        return Fail(FieldShape, checktext::NoLevelBeyond(QStringLiteral("ポンプ停止水位"), Level(p.PmpHe)), row, 1);
+        return Fail(FieldShape,
+                    checktext::NoLevelBeyond(QStringLiteral("ポンプ停止水位"), Level(p.PmpHe)), row,
+                    1);
     if (n.thirdEqualRow > 0)
         return Fail(FieldShape, checktext::ThreeEqualLevels(), n.thirdEqualRow, 1);
     return std::nullopt;

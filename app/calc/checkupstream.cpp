@@ -11,11 +11,13 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace ruziv {
+namespace ruziv
+{
 
 using namespace checks;
 
-namespace {
+namespace
+{
 
 constexpr int FieldUpstream = 21;
 constexpr int FileColumn = 1;
@@ -28,7 +30,8 @@ bool SameFile(const QString &a, const QString &b)
     if (a.isEmpty() || b.isEmpty())
         return false;
     const QFileInfo fa(a), fb(b);
-    if (QDir::cleanPath(fa.absoluteFilePath()).compare(QDir::cleanPath(fb.absoluteFilePath()), Qt::CaseInsensitive) == 0)
+    if (QDir::cleanPath(fa.absoluteFilePath())
+            .compare(QDir::cleanPath(fb.absoluteFilePath()), Qt::CaseInsensitive) == 0)
         return true;
     const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
     return !ca.isEmpty() && ca.compare(cb, Qt::CaseInsensitive) == 0;
@@ -72,7 +75,8 @@ CheckResult CheckUpstreamPonds(const CaseData &c, const CheckContext &context)
             return Fail(FieldUpstream, checktext::InflowTimeNotMultiple(), k, TimeColumn);
         // --- its steps must be ours
         if (header.ok && header.tc > 0 && header.tc != d.Qpch)
-            return Fail(FieldUpstream, checktext::UpstreamOtherTc(NumberText(header.tc)), k, FileColumn);
+            return Fail(FieldUpstream, checktext::UpstreamOtherTc(NumberText(header.tc)), k,
+                        FileColumn);
     }
     return {};
 }

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
-namespace ruziv {
+namespace ruziv
+{
 
-namespace {
+namespace
+{
 
 constexpr double ZeroSpan = 1e-30; // m, keeps equal end levels from dividing by zero
 
@@ -28,7 +30,8 @@ HireiResult Refuse(const QString &message, int row, int column)
 
 } // namespace
 
-HireiResult HireiKeisan(const std::vector<Cell> &levels, const std::vector<Cell> &areas, int r1, int r2)
+HireiResult HireiKeisan(const std::vector<Cell> &levels, const std::vector<Cell> &areas, int r1,
+                        int r2)
 {
     const int first = std::min(r1, r2), last = std::max(r1, r2);
     // --- both end areas entered
@@ -45,7 +48,8 @@ HireiResult HireiKeisan(const std::vector<Cell> &levels, const std::vector<Cell>
     }
     // --- linear interpolation on the level
     const double h1 = At(levels, first).value(), a1 = At(areas, first).value();
-    const double slope = (At(areas, last).value() - a1) / (At(levels, last).value() - h1 + ZeroSpan);
+    const double slope =
+        (At(areas, last).value() - a1) / (At(levels, last).value() - h1 + ZeroSpan);
     HireiResult r;
     r.ok = true;
     for (int k = first + 1; k < last; ++k)

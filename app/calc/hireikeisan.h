@@ -8,7 +8,8 @@
 
 #include <vector>
 
-namespace ruziv {
+namespace ruziv
+{
 
 struct FilledArea {
     int row;     // 1-based row of the shape table
@@ -27,6 +28,7 @@ struct HireiResult {
 // Fills the rows strictly between selected rows r1 and r2 (1-based, either order): area(k) =
 // area(r1) + (area(r2) − area(r1)) / (level(r2) − level(r1) + 1e-30) × (level(k) − level(r1)).
 // Both end areas and every level of the range must be entered, and the levels must not decrease.
-HireiResult HireiKeisan(const std::vector<Cell> &levels, const std::vector<Cell> &areas, int r1, int r2);
+HireiResult HireiKeisan(const std::vector<Cell> &levels, const std::vector<Cell> &areas, int r1,
+                        int r2);
 
 } // namespace ruziv

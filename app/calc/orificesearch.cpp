@@ -10,16 +10,18 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ruziv {
+namespace ruziv
+{
 
-namespace {
+namespace
+{
 
-constexpr double NoDischarge = 1e-13;   // m³/s
-constexpr double MinHead = 1e-30;       // m
+constexpr double NoDischarge = 1e-13;    // m³/s
+constexpr double MinHead = 1e-30;        // m
 constexpr double SizeTolerance = 0.0001; // m, between two successive sizes
-constexpr double TwoG = 19.6;           // m/s², 2g
-constexpr int MaxIterations = 10000;    // the iteration contracts; this only guards the loop
-constexpr int FieldWidth = 46;          // range row of the orifice width
+constexpr double TwoG = 19.6;            // m/s², 2g
+constexpr int MaxIterations = 10000;     // the iteration contracts; this only guards the loop
+constexpr int FieldWidth = 46;           // range row of the orifice width
 
 } // namespace
 
@@ -48,7 +50,8 @@ OrificeSearchResult OrificeSizeSearch(const OrificeSearchInput &in)
     }
     const double hwl = in.spillway ? in.spillwayCrest : in.Hskd.back().value();
     if (in.sill >= hwl) {
-        r.message = topOfShape ? checktext::TopLevelNotAboveSill() : checktext::SpillwayNotAboveSill();
+        r.message =
+            topOfShape ? checktext::TopLevelNotAboveSill() : checktext::SpillwayNotAboveSill();
         return r;
     }
     // --- fixed-point iteration on the size

@@ -6,7 +6,8 @@
 
 using namespace ruziv;
 
-namespace {
+namespace
+{
 
 CaseData Scaled()
 {
@@ -39,14 +40,21 @@ TEST(CheckGraphSettings, ScalesAndIntervals)
         {"time axis not set", [](CaseData &c) { c.Graph.Xmax = 0; }, 81, range},
         {"time step length", [](CaseData &c) { c.Graph.XPch = 100; }, 82, range},
         {"inflow interval above its maximum", [](CaseData &c) { c.Graph.Qpch = 3; }, 85, interval},
-        {"rainfall interval above its maximum", [](CaseData &c) { c.Graph.RPch = 120; }, 88, interval},
-        {"storage interval above its maximum", [](CaseData &c) { c.Graph.VPch = 6000; }, 92, interval},
+        {"rainfall interval above its maximum", [](CaseData &c) { c.Graph.RPch = 120; }, 88,
+         interval},
+        {"storage interval above its maximum", [](CaseData &c) { c.Graph.VPch = 6000; }, 92,
+         interval},
         {"level interval above |maximum|", [](CaseData &c) { c.Graph.HPch = 2.5; }, 96, interval},
         {"level interval equal to |maximum|", [](CaseData &c) { c.Graph.HPch = 2; }, 0, {}},
         {"range before the interval", [](CaseData &c) { c.Graph.QMax = 0; }, 84, range},
         {"tick length", [](CaseData &c) { c.Graph.HLng = 100; }, 97, range},
         {"graphs not drawn are not checked",
-         [](CaseData &c) { c.Graph.Qplt = c.Graph.Vplt = c.Graph.Hplt = false; c.Graph.QMax = c.Graph.VMax = c.Graph.HLng = 0; }, 0, {}},
+         [](CaseData &c) {
+             c.Graph.Qplt = c.Graph.Vplt = c.Graph.Hplt = false;
+             c.Graph.QMax = c.Graph.VMax = c.Graph.HLng = 0;
+         },
+         0,
+         {}},
     };
     for (const Row &r : rows) {
         CaseData c = Scaled();

@@ -8,7 +8,8 @@
 
 using namespace ruziv;
 
-namespace {
+namespace
+{
 
 CaseData FourAreas()
 {
@@ -45,10 +46,14 @@ TEST(CheckInitialData, CatchmentTableCells)
         {"empty area", 2, 2, 1, Cell{}, 2, 1, QStringLiteral("数値が入力されていません。")},
         {"text in a coefficient", 2, 1, 2, Cell{std::nullopt, QStringLiteral("abc")}, 1, 2,
          QStringLiteral("数値が入力されていません。")},
-        {"area too small", 2, 1, 1, Cell{0.0005, {}}, 1, 1, QStringLiteral("数値の許容範囲を外れています。| Ｈ ≧ 0.001")},
-        {"area too large", 2, 2, 1, Cell{1000.0, {}}, 2, 1, QStringLiteral("許容範囲を外れています。| Ｈ ≦ 999")},
-        {"coefficient too small", 2, 2, 2, Cell{0.0, {}}, 2, 2, QStringLiteral("数値の許容範囲を外れています。| Ｈ ≧ 0.01")},
-        {"coefficient above 1", 2, 1, 2, Cell{1.5, {}}, 1, 2, QStringLiteral("許容範囲を外れています。| Ｈ ≦ 1")},
+        {"area too small", 2, 1, 1, Cell{0.0005, {}}, 1, 1,
+         QStringLiteral("数値の許容範囲を外れています。| Ｈ ≧ 0.001")},
+        {"area too large", 2, 2, 1, Cell{1000.0, {}}, 2, 1,
+         QStringLiteral("許容範囲を外れています。| Ｈ ≦ 999")},
+        {"coefficient too small", 2, 2, 2, Cell{0.0, {}}, 2, 2,
+         QStringLiteral("数値の許容範囲を外れています。| Ｈ ≧ 0.01")},
+        {"coefficient above 1", 2, 1, 2, Cell{1.5, {}}, 1, 2,
+         QStringLiteral("許容範囲を外れています。| Ｈ ≦ 1")},
     };
     for (const Row &r : rows) {
         CaseData c = FourAreas();
@@ -77,14 +82,24 @@ TEST(CheckInitialData, FacilityTypeAndRanges)
         QString shown; // the entry box's own range message
     };
     const Row rows[] = {
-        {"area above 999", [](CaseData &k) { k.Initial.Area = 1200; }, 5, QStringLiteral("データが許容値を超えています。|v ≦ 999.000")},
-        {"coefficient 0", [](CaseData &k) { k.Initial.FOut = 0; }, 6, QStringLiteral("データが許容値未満です。|v ≧ 0.01")},
-        {"Qc blank", [](CaseData &k) { k.Blank.set(7, true); }, 7, QStringLiteral("数値を入力して下さい。")},
-        {"Qc above 999", [](CaseData &k) { k.Initial.QHry = 1000; }, 7, QStringLiteral("データが許容値を超えています。|v ≦ 999.0000")},
-        {"T of 73 h", [](CaseData &k) { k.Initial.QTim = 73; }, 8, QStringLiteral("データが許容値を超えています。|v ≦ 72")},
-        {"tc of 0.5 min, one decimal", [](CaseData &k) { k.Initial.Qpch = 0.5; k.Options.TcKeta = 1; }, 9,
-         QStringLiteral("データが許容値未満です。|v ≧ 1.0")},
-        {"Et of 241 h", [](CaseData &k) { k.Initial.Etim = 241; }, 10, QStringLiteral("データが許容値を超えています。|v ≦ 240")},
+        {"area above 999", [](CaseData &k) { k.Initial.Area = 1200; }, 5,
+         QStringLiteral("データが許容値を超えています。|v ≦ 999.000")},
+        {"coefficient 0", [](CaseData &k) { k.Initial.FOut = 0; }, 6,
+         QStringLiteral("データが許容値未満です。|v ≧ 0.01")},
+        {"Qc blank", [](CaseData &k) { k.Blank.set(7, true); }, 7,
+         QStringLiteral("数値を入力して下さい。")},
+        {"Qc above 999", [](CaseData &k) { k.Initial.QHry = 1000; }, 7,
+         QStringLiteral("データが許容値を超えています。|v ≦ 999.0000")},
+        {"T of 73 h", [](CaseData &k) { k.Initial.QTim = 73; }, 8,
+         QStringLiteral("データが許容値を超えています。|v ≦ 72")},
+        {"tc of 0.5 min, one decimal",
+         [](CaseData &k) {
+             k.Initial.Qpch = 0.5;
+             k.Options.TcKeta = 1;
+         },
+         9, QStringLiteral("データが許容値未満です。|v ≧ 1.0")},
+        {"Et of 241 h", [](CaseData &k) { k.Initial.Etim = 241; }, 10,
+         QStringLiteral("データが許容値を超えています。|v ≦ 240")},
     };
     for (const Row &r : rows) {
         c = test::GeneralPondCase();
@@ -124,12 +139,14 @@ TEST(CheckInitialData, DurationAgainstConcentrationTime)
         QString message; // "" = passes
     };
     const Row rows[] = {
-        {"3 h over 7 min is not whole", 3, 7, 1, false, QStringLiteral("降雨継続時間が流達時間の整数倍|になるようにして下さい。")},
+        {"3 h over 7 min is not whole", 3, 7, 1, false,
+         QStringLiteral("降雨継続時間が流達時間の整数倍|になるようにして下さい。")},
         {"3 h over 7 min with automatic adjustment", 3, 7, 1, true, {}},
         {"3 h over 7.5 min is 24 steps", 3, 7.5, 1, false, {}},
         {"7 h over 1.12 min is 375 steps despite rounding", 7, 1.12, 1, false, {}},
         {"9 h over 2.16 min is 250 steps despite rounding", 9, 2.16, 1, false, {}},
-        {"72 h over 1 min is 4320 steps", 72, 1, 1, false, QStringLiteral("降雨時間数が 1500を越えます。|Ｔ/ｔc= 4320")},
+        {"72 h over 1 min is 4320 steps", 72, 1, 1, false,
+         QStringLiteral("降雨時間数が 1500を越えます。|Ｔ/ｔc= 4320")},
         {"25 h over 1 min is 1500 steps exactly", 25, 1, 1, false, {}},
         {"11 h over 1 min entered directly", 11, 1, 5, false,
          QStringLiteral("直接入力する降雨データ数が 600を越えます。| Ｔ/ｔc= 660")},
@@ -159,5 +176,6 @@ TEST(CheckInitialData, CutOffNotBeforeTheRainEnds)
     c.Initial.Etim = 2;
     const CheckResult f = CheckInitialData(c);
     EXPECT_EQ(f.field, 10);
-    EXPECT_EQ(f.message, QStringLiteral("終了時間を降雨継続時間以下に|することはできません。|Ｅt≧ 3"));
+    EXPECT_EQ(f.message,
+              QStringLiteral("終了時間を降雨継続時間以下に|することはできません。|Ｅt≧ 3"));
 }

@@ -9,7 +9,8 @@
 
 using namespace ruziv;
 
-namespace {
+namespace
+{
 
 CaseData Direct(int T, double tc, int count)
 {
@@ -39,7 +40,10 @@ TEST(CheckRainfall, IntensityCountFollowsTheStormsSteps)
         const CheckResult f = Rain(Direct(3, 7.5, count));
         EXPECT_EQ(f.field, 18) << count;
         EXPECT_EQ(f.column, 2) << count;
-        EXPECT_EQ(f.message, QStringLiteral("降雨強度を入力した後に降雨時間または|流達時間が変更されています。")) << count;
+        EXPECT_EQ(
+            f.message,
+            QStringLiteral("降雨強度を入力した後に降雨時間または|流達時間が変更されています。"))
+            << count;
     }
     // a partial last step (allowed with automatic adjustment) counts as a step
     CaseData partial = Direct(3, 7, 26);
@@ -56,7 +60,7 @@ TEST(CheckRainfall, DirectIntensities)
     struct Row {
         const char *name;
         int count;
-        int row;      // entry changed (1-based), 0 none
+        int row; // entry changed (1-based), 0 none
         double value;
         int failRow;
         QString message;
@@ -65,7 +69,8 @@ TEST(CheckRainfall, DirectIntensities)
         {"none entered", 0, 0, 0, 1, QStringLiteral("降雨強度が入力されていません。")},
         {"a blank entry", 12, 5, BlankSeriesEntry, 5, QStringLiteral("数値が入力されていません。")},
         {"negative", 12, 3, -1, 3, QStringLiteral("数値の許容範囲を外れています。| I ≧ 0")},
-        {"above 1000", 12, 12, 1000.5, 12, QStringLiteral("数値の許容範囲を外れています。| I ≦ 1000")},
+        {"above 1000", 12, 12, 1000.5, 12,
+         QStringLiteral("数値の許容範囲を外れています。| I ≦ 1000")},
         {"zero and 1000 are accepted", 12, 1, 0, 0, {}},
     };
     for (const Row &r : rows) {
@@ -98,8 +103,10 @@ TEST(CheckRainfall, FormulaConstantsThatTheFormulaUses)
     };
     // all of b, n and n's denominator out of range; a in range
     const Row rows[] = {
-        {"Talbot uses b", 1, true, 14},      {"Sherman uses n", 2, false, 15},
-        {"Sherman with a fraction n", 2, true, 15}, {"久野･石黒 uses b", 3, false, 14},
+        {"Talbot uses b", 1, true, 14},
+        {"Sherman uses n", 2, false, 15},
+        {"Sherman with a fraction n", 2, true, 15},
+        {"久野･石黒 uses b", 3, false, 14},
         {"Cleveland uses b first", 4, true, 14},
     };
     for (const Row &r : rows) {

@@ -8,7 +8,8 @@
 
 using namespace ruziv;
 
-namespace {
+namespace
+{
 
 struct RecordingWindows : CheckWindows {
     bool apply = true;
@@ -39,12 +40,32 @@ TEST(CheckBeforeCalculation, FirstFailureInGroupOrder)
     const Row rows[] = {
         {"all pass", [](CaseData &) {}, CheckGroup::None, 0},
         {"initial data before everything",
-         [](CaseData &c) { c.Initial.QTim = 0; c.Initial.KesA = 0; c.Options.HKijun = 5; }, CheckGroup::InitialData, 8},
-        {"rainfall before the pond", [](CaseData &c) { c.Initial.KesA = 0; c.Pond.HGrd = -500; }, CheckGroup::Rainfall, 13},
+         [](CaseData &c) {
+             c.Initial.QTim = 0;
+             c.Initial.KesA = 0;
+             c.Options.HKijun = 5;
+         },
+         CheckGroup::InitialData, 8},
+        {"rainfall before the pond",
+         [](CaseData &c) {
+             c.Initial.KesA = 0;
+             c.Pond.HGrd = -500;
+         },
+         CheckGroup::Rainfall, 13},
         {"pond specification before its shape",
-         [](CaseData &c) { c.Pond.YosuB = 0; c.Pond.Hskd.resize(1); c.Pond.Askd.resize(1); }, CheckGroup::PondSpec, 68},
+         [](CaseData &c) {
+             c.Pond.YosuB = 0;
+             c.Pond.Hskd.resize(1);
+             c.Pond.Askd.resize(1);
+         },
+         CheckGroup::PondSpec, 68},
         {"pond shape before the options",
-         [](CaseData &c) { c.Pond.Hskd.resize(1); c.Pond.Askd.resize(1); c.Options.HKijun = 5; }, CheckGroup::PondShape, 79},
+         [](CaseData &c) {
+             c.Pond.Hskd.resize(1);
+             c.Pond.Askd.resize(1);
+             c.Options.HKijun = 5;
+         },
+         CheckGroup::PondShape, 79},
         {"options last", [](CaseData &c) { c.Options.HKijun = 5; }, CheckGroup::Options, 2},
     };
     for (const Row &r : rows) {
@@ -106,13 +127,17 @@ TEST(FailureMessage, EntryBoxRangeTextsInTheFieldsFormat)
     const Row rows[] = {
         {"Qc below its minimum", test::GeneralPondCase, [](CaseData &c) { c.Initial.QHry = 0; },
          QStringLiteral("データが許容値未満です。|v ≧ 0.0001")},
-        {"ground sill above its maximum", test::GeneralPondCase, [](CaseData &c) { c.Pond.HGrd = 10000; },
+        {"ground sill above its maximum", test::GeneralPondCase,
+         [](CaseData &c) { c.Pond.HGrd = 10000; },
          QStringLiteral("データが許容値を超えています。|v ≦ 9999.000")},
-        {"pipe gradient below its minimum", test::StoragePipeCase, [](CaseData &c) { c.Pond.PipeI = -100; },
+        {"pipe gradient below its minimum", test::StoragePipeCase,
+         [](CaseData &c) { c.Pond.PipeI = -100; },
          QStringLiteral("データが許容値未満です。|v ≧ -99.0")},
-        {"orifice coefficient above 1", test::GeneralPondCase, [](CaseData &c) { c.Pond.Orifices[0].ccc = 2; },
+        {"orifice coefficient above 1", test::GeneralPondCase,
+         [](CaseData &c) { c.Pond.Orifices[0].ccc = 2; },
          QStringLiteral("データが許容値を超えています。|v ≦ 1.00")},
-        {"pump start ratio above 100 %", test::StoragePipeCase, [](CaseData &c) { c.Pond.PmpQs = 120; },
+        {"pump start ratio above 100 %", test::StoragePipeCase,
+         [](CaseData &c) { c.Pond.PmpQs = 120; },
          QStringLiteral("データが許容値を超えています。|v ≦ 100")},
         {"pump discharge blank", test::StoragePipeCase, [](CaseData &c) { c.Blank.set(71, true); },
          QStringLiteral("数値を入力して下さい。")},

@@ -14,7 +14,8 @@
 
 using namespace ruziv;
 
-namespace {
+namespace
+{
 
 // An upstream case file with tc (min), calculated or not.
 void MakeUpstream(const QString &path, double tc, bool calculated)
@@ -23,7 +24,8 @@ void MakeUpstream(const QString &path, double tc, bool calculated)
     {
         db::Database d;
         ASSERT_EQ(OpenCaseDatabase(d, path, db::OpenMode::ReadWrite), db::OpenStatus::Ok);
-        ASSERT_TRUE(WriteTables(d, QJsonObject{{tables::Initial, QJsonObject{{"Titl", "上流池"}, {"Qpch", tc}}}}));
+        ASSERT_TRUE(WriteTables(
+            d, QJsonObject{{tables::Initial, QJsonObject{{"Titl", "上流池"}, {"Qpch", tc}}}}));
     }
     if (calculated) {
         ASSERT_TRUE(WriteResults(path, tc, {0.1, 0.2}, 2));
@@ -58,7 +60,10 @@ struct UpstreamFixture : ::testing::Test {
         c.Initial.UpstreamPonds.push_back(UpstreamPond{file, RTm, {}, 0, std::nullopt});
         return c;
     }
-    CheckResult Check(const CaseData &c) const { return CheckRainfall(c, CheckContext{self, dir.path()}); }
+    CheckResult Check(const CaseData &c) const
+    {
+        return CheckRainfall(c, CheckContext{self, dir.path()});
+    }
 };
 
 } // namespace
@@ -66,8 +71,9 @@ struct UpstreamFixture : ::testing::Test {
 TEST_F(UpstreamFixture, ACalculatedPondWithTheSameTcPasses)
 {
     EXPECT_TRUE(Check(Downstream(up)).passed());
-    EXPECT_TRUE(Check(Downstream(QStringLiteral("up.skd"))).passed()); // relative to the case's folder
-    EXPECT_TRUE(Check(Downstream(up, 0)).passed());                   // no lag
+    EXPECT_TRUE(
+        Check(Downstream(QStringLiteral("up.skd"))).passed()); // relative to the case's folder
+    EXPECT_TRUE(Check(Downstream(up, 0)).passed());            // no lag
 }
 
 TEST_F(UpstreamFixture, FileFailures)
@@ -79,11 +85,14 @@ TEST_F(UpstreamFixture, FileFailures)
         QString message;
     };
     const Row rows[] = {
-        {dir.filePath(QStringLiteral("missing.skd")), QStringLiteral("指定された調整池は見つかりません。")},
+        {dir.filePath(QStringLiteral("missing.skd")),
+         QStringLiteral("指定された調整池は見つかりません。")},
         {QString(), QStringLiteral("指定された調整池は見つかりません。")},
         {self, QStringLiteral("自調整池を指定することはできません。")},
-        {dir.filePath(QStringLiteral("DOWN.SKD")), QStringLiteral("自調整池を指定することはできません。")},
-        {dir.filePath(QStringLiteral("sub/../down.skd")), QStringLiteral("自調整池を指定することはできません。")},
+        {dir.filePath(QStringLiteral("DOWN.SKD")),
+         QStringLiteral("自調整池を指定することはできません。")},
+        {dir.filePath(QStringLiteral("sub/../down.skd")),
+         QStringLiteral("自調整池を指定することはできません。")},
         {notCalculated, QStringLiteral("指定調整池は計算が終了していません。")},
         {otherTc, QStringLiteral("指定調整池の流達時間(7.5分）は|現在調整池と異なります。")},
     };
@@ -133,7 +142,8 @@ TEST_F(UpstreamFixture, InflowTimeFailures)
 TEST_F(UpstreamFixture, SecondPondFailsAtItsRow)
 {
     CaseData c = Downstream(up);
-    c.Initial.UpstreamPonds.push_back(UpstreamPond{dir.filePath(QStringLiteral("missing.skd")), 20, {}, 0, std::nullopt});
+    c.Initial.UpstreamPonds.push_back(
+        UpstreamPond{dir.filePath(QStringLiteral("missing.skd")), 20, {}, 0, std::nullopt});
     const CheckResult f = Check(c);
     EXPECT_EQ(f.row, 2);
     EXPECT_EQ(f.message, QStringLiteral("指定された調整池は見つかりません。"));

@@ -5,7 +5,8 @@
 
 using namespace ruziv;
 
-namespace {
+namespace
+{
 
 std::vector<Cell> Cells(std::initializer_list<std::optional<double>> values)
 {
@@ -33,7 +34,8 @@ TEST(HireiKeisan, FillsBetweenTheEnds)
     // two adjacent rows fill nothing
     EXPECT_TRUE(HireiKeisan(levels, areas, 4, 5).areas.empty());
     // equal end levels give the start area in between
-    const HireiResult flat = HireiKeisan(Cells({10.0, 10.0, 10.0}), Cells({500.0, std::nullopt, 800.0}), 1, 3);
+    const HireiResult flat =
+        HireiKeisan(Cells({10.0, 10.0, 10.0}), Cells({500.0, std::nullopt, 800.0}), 1, 3);
     ASSERT_TRUE(flat.ok);
     EXPECT_DOUBLE_EQ(flat.areas.at(0).area, 500);
 }
@@ -47,14 +49,20 @@ TEST(HireiKeisan, Refusals)
         QString message;
     };
     const Row rows[] = {
-        {"end area empty", Cells({10.0, 11.0, 12.0}), Cells({100.0, std::nullopt, std::nullopt}), 3, 2,
-         QStringLiteral("選択範囲の両端に数値が入力されていません。||№ 3 の貯水面積に数値を入力して下さい。")},
-        {"level empty", Cells({10.0, std::nullopt, 12.0}), Cells({100.0, std::nullopt, 300.0}), 2, 1,
-         QStringLiteral("貯水位データが入力されていません。||№ 2 データの貯水位に数値を入力して下さい。")},
+        {"end area empty", Cells({10.0, 11.0, 12.0}), Cells({100.0, std::nullopt, std::nullopt}), 3,
+         2,
+         QStringLiteral(
+             "選択範囲の両端に数値が入力されていません。||№ 3 の貯水面積に数値を入力して下さい。")},
+        {"level empty", Cells({10.0, std::nullopt, 12.0}), Cells({100.0, std::nullopt, 300.0}), 2,
+         1,
+         QStringLiteral(
+             "貯水位データが入力されていません。||№ 2 データの貯水位に数値を入力して下さい。")},
         {"level going down", Cells({10.0, 9.0, 12.0}), Cells({100.0, std::nullopt, 300.0}), 2, 1,
-         QStringLiteral("貯水位が直前データより低くなっています。||№ 2 データ貯水位を修正して下さい。")},
+         QStringLiteral(
+             "貯水位が直前データより低くなっています。||№ 2 データ貯水位を修正して下さい。")},
         {"selection beyond the table", Cells({10.0}), Cells({100.0}), 3, 2,
-         QStringLiteral("選択範囲の両端に数値が入力されていません。||№ 3 の貯水面積に数値を入力して下さい。")},
+         QStringLiteral(
+             "選択範囲の両端に数値が入力されていません。||№ 3 の貯水面積に数値を入力して下さい。")},
     };
     for (const Row &r : rows) {
         const HireiResult res = HireiKeisan(r.levels, r.areas, 1, 3);

@@ -8,7 +8,8 @@
 
 using namespace ruziv;
 
-namespace {
+namespace
+{
 
 // Qc = 0.5 m³/s, C = 0.6, sill 10 m, design flood level 12 m from the top of the shape table.
 OrificeSearchInput Base()
@@ -55,8 +56,8 @@ TEST(OrificeSizeSearch, CutDownToTwoDigitsNotFinerThanAMillimetre)
     struct Row {
         double s, proposal;
     };
-    const Row rows[] = {{0.04567, 0.045}, {1.234, 1.2}, {0.4233, 0.42}, {0.42, 0.42}, {0.0019, 0.001},
-                        {0.00456, 0.004}, {12.7, 12}, {0.1, 0.1}};
+    const Row rows[] = {{0.04567, 0.045}, {1.234, 1.2},     {0.4233, 0.42}, {0.42, 0.42},
+                        {0.0019, 0.001},  {0.00456, 0.004}, {12.7, 12},     {0.1, 0.1}};
     for (const Row &r : rows)
         EXPECT_DOUBLE_EQ(CutDownSize(r.s), r.proposal) << r.s;
 }
@@ -74,16 +75,28 @@ TEST(OrificeSizeSearch, Refusals)
         {"no design flood level", [](OrificeSearchInput &in) { in.Hskd.clear(); },
          QStringLiteral("計画洪水水位として先に、余水吐敷高か形状データに|数値を入力して下さい。")},
         {"spillway at the sill",
-         [](OrificeSearchInput &in) { in.spillway = true; in.spillwayCrest = 10; },
-         QStringLiteral("余水吐敷高がオリフィス敷高以下になっています。|計画洪水水位を得ることができません。")},
+         [](OrificeSearchInput &in) {
+             in.spillway = true;
+             in.spillwayCrest = 10;
+         },
+         QStringLiteral("余水吐敷高がオリフィス敷高以下になっています。|"
+                        "計画洪水水位を得ることができません。")},
         {"top shape level below the sill", [](OrificeSearchInput &in) { in.sill = 12.5; },
-         QStringLiteral("形状データの最高貯水位がオリフィス敷高以下になっています。|計画洪水水位を得ることができません。")},
-        {"size above 9 m", [](OrificeSearchInput &in) { in.QHry = 500; in.sill = 11.99; },
-         QStringLiteral("サイズが大きくなり過ぎ呑口を決定できません。|高低差が不足しているかも知れません。")},
+         QStringLiteral("形状データの最高貯水位がオリフィス敷高以下になっています。|"
+                        "計画洪水水位を得ることができません。")},
+        {"size above 9 m",
+         [](OrificeSearchInput &in) {
+             in.QHry = 500;
+             in.sill = 11.99;
+         },
+         QStringLiteral(
+             "サイズが大きくなり過ぎ呑口を決定できません。|高低差が不足しているかも知れません。")},
         {"no coefficient", [](OrificeSearchInput &in) { in.coefficient = 0; },
-         QStringLiteral("サイズが大きくなり過ぎ呑口を決定できません。|高低差が不足しているかも知れません。")},
+         QStringLiteral(
+             "サイズが大きくなり過ぎ呑口を決定できません。|高低差が不足しているかも知れません。")},
         {"size below 1 mm", [](OrificeSearchInput &in) { in.QHry = 1e-7; },
-         QStringLiteral("サイズが小さくなり過ぎ呑口を決定できません。|高低差が有り過ぎるのかも知れません。")},
+         QStringLiteral(
+             "サイズが小さくなり過ぎ呑口を決定できません。|高低差が有り過ぎるのかも知れません。")},
     };
     for (const Row &r : rows) {
         OrificeSearchInput in = Base();
