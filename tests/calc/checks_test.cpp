@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace ruziv;
 
 namespace
@@ -150,5 +152,33 @@ TEST(FailureMessage, EntryBoxRangeTextsInTheFieldsFormat)
         const CheckResult f = CheckBeforeCalculation(c, {}, false).failure;
         EXPECT_EQ(FailureMessage(f), r.text) << r.name;
         EXPECT_EQ(f.isRangeFailure(), f.message == QStringLiteral("NmbRng")) << r.name;
+    }
+}
+
+TEST(CheckBeforeCalculation, ExtremeValuesEndInAMessage)
+{
+    const double extremes[] = {0,
+                               -1e300,
+                               1e300,
+                               std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(),
+                               1e-300};
+    for (double v : extremes) {
+        for (int kind : {GeneralPond, StoragePipe}) {
+            CaseData c = kind == GeneralPond ? test::GeneralPondCase() : test::StoragePipeCase();
+            c.Initial.Qpch = v;
+            EXPECT_EQ(CheckBeforeCalculation(c, {}, false).failure.field, 9) << v;
+            // the rainfall window runs its check on its own: no storm to compare with
+            c.Initial.Kkou = 5;
+            c.Initial.Ame.assign(12, 10.0);
+            EXPECT_EQ(CheckRainfall(c, {}).field, 18) << v;
+            c = kind == GeneralPond ? test::GeneralPondCase() : test::StoragePipeCase();
+            c.Pond.HGrd = c.Pond.PipeD = c.Pond.YosuHL = c.Pond.OutPH = v;
+            c.Pond.Orifices[0].HOrf = c.Pond.Orifices[0].Dorf = v;
+            c.Pond.Hskd[1] = Cell{v, {}};
+            const CheckOutcome o = CheckBeforeCalculation(c, {}, false);
+            EXPECT_FALSE(o.goAhead) << v;
+            EXPECT_FALSE(FailureMessage(o.failure).isEmpty()) << v;
+        }
     }
 }
