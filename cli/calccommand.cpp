@@ -13,6 +13,7 @@
 #include "app/case/resulttable.h"
 #include "app/case/workingcopy.h"
 #include "caseinput.h"
+#include "checkcommand.h"
 
 #include "general/message.h"
 #include "general/using.h"
@@ -62,7 +63,7 @@ QString ParseArgs(const QStringList &args, CalcArgs &out)
         } else if (a == QLatin1String("--save")) {
             out.save = true;
         } else if (a == QLatin1String("--force")) {
-            out.force = true; // the checks before calculation are not run yet either way
+            out.force = true; // skip the checks before calculation, as Shift+Ctrl does
         } else if (a.startsWith(QLatin1String("--"))) {
             return QStringLiteral("不明なオプションです: ") + a;
         } else if (out.casePath.isEmpty()) {
@@ -156,6 +157,8 @@ int RunCalc(const QStringList &args)
     if (!in.load(a.casePath))
         return ExitUsage;
     CaseData &c = in.data;
+    if (!a.force && !RunChecksForCli(c, a.casePath))
+        return ExitRefused;
     LoadUpstreamResults(c, in.folder);
     CliSink sink;
     ProgressObserver observer;

@@ -1,6 +1,7 @@
 // ruziv-cli: the headless front end for batch work, scripts and tests. Parses the command name,
 // hands the rest to the command, and returns its exit status.
 #include "calccommand.h"
+#include "checkcommand.h"
 #include "commands.h"
 #include "convertcommand.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 const Command Commands[] = {
     {"calc", "calc CASE [--json OUT] [--save] [--force]", RunCalc, false, false},
+    {"check", "check CASE [--json]", RunCheck, false, false},
     {"convert", "convert IN OUT", RunConvert, false, false},
     {"markup", "markup IN.txt --pdf OUT.pdf", RunMarkup, true, true},
 };
