@@ -2,6 +2,7 @@
 // hands the rest to the command, and returns its exit status.
 #include "commands.h"
 #include "convertcommand.h"
+#include "exportcommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -21,6 +22,7 @@ namespace {
 
 const Command Commands[] = {
     {"convert", "convert IN OUT", RunConvert, false},
+    {"export", "export CASE --csv OUT / --xlsx OUT", RunExport, false},
 };
 
 int Usage()
