@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -83,4 +86,32 @@ TEST(ExportCommand, Refusals)
     EXPECT_EQ(Cli({QStringLiteral("export"), pond, QStringLiteral("--csv")}, cfg).status, 2);
     EXPECT_EQ(Cli({QStringLiteral("export"), pond, QStringLiteral("--pdf"), QStringLiteral("x")}, cfg).status, 2);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+TEST(ExportCommand, AnUnfinishedCalculationExportsNothing)
+{
+    // The pond of the example shrunk to 1 m² without its spillway: its capacity is exceeded.
+    QJsonObject c = QJsonDocument::fromJson(Read(Examples + QStringLiteral("pond_two_orifices.json"))).object();
+    QJsonArray shape = c[QStringLiteral("池形状データ")].toArray();
+    for (auto row : shape) {
+        QJsonObject o = row.toObject();
+        o[QStringLiteral("Askd")] = QStringLiteral("1");
+        row = o;
+    }
+    c[QStringLiteral("池形状データ")] = shape;
+    QJsonObject spec = c[QStringLiteral("池諸元データ")].toObject();
+    spec[QStringLiteral("YosuFg")] = 0;
+    c[QStringLiteral("池諸元データ")] = spec;
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("small.json"));
+    {
+        QFile f(input);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(c).toJson());
+    }
+    const CliRun r = Cli({QStringLiteral("export"), input, QStringLiteral("--csv"), dir.filePath(QStringLiteral("a.csv"))},
+                         dir.filePath(QStringLiteral("cfg")));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("調整池容量が不足しています。"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.csv"))));
 }
