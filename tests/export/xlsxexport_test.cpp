@@ -164,7 +164,9 @@ TEST(XlsxExport, HundredStepPondAsAReaderSeesIt)
 
 TEST(XlsxExport, LibreOfficeConvertsTheWorkbook)
 {
-    const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    if (office.isEmpty())
+        office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (office.isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
     QTemporaryDir dir;
@@ -173,10 +175,13 @@ TEST(XlsxExport, LibreOfficeConvertsTheWorkbook)
     ProgressObserver quiet;
     ASSERT_TRUE(ExportSpreadsheet(path, test::SmallPond(), test::StormResults(100), sink, quiet));
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path()); // a profile of its own
+    p.setProcessEnvironment(env);
     p.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                      QStringLiteral("--outdir"), dir.path(), path});
     p.waitForFinished(180000);
-    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("result.pdf"))).size() > 0);
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("result.pdf"))).size(), 0);
 }
 
 TEST(XlsxExport, RefusalsLeaveNoFile)
