@@ -52,6 +52,9 @@ ExportFailure CheckTarget(const QString &path)
         return FailureFromErrno(EISDIR);
     if (!target.absoluteDir().exists())
         return FailureFromErrno(ENOENT);
+    // A file the user has made read-only is not replaced behind their back.
+    if (target.exists() && !target.isWritable())
+        return FailureFromErrno(EACCES);
     return {};
 }
 

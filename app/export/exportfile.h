@@ -21,7 +21,8 @@ ExportFailure FailureFromErrno(int error);
 // A fresh unused name in the folder of path, for a writer that creates the file itself.
 QString TemporaryNameBeside(const QString &path);
 
-// Refuses a target that is a folder or whose folder does not exist, before anything is written.
+// Refuses a target that is a folder, a read-only file, or whose folder does not exist, before
+// anything is written.
 ExportFailure CheckTarget(const QString &path);
 
 // Moves the finished temporary file over path (keeping the permissions of a file it replaces);

@@ -96,6 +96,22 @@ TEST(CsvExport, UnwritableTargetsGiveTheMessageAndNoFile)
     }
 }
 
+TEST(CsvExport, AReadOnlyFileIsNotReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.csv"));
+    Write(path, "kept");
+    QFile::setPermissions(path, QFile::ReadOwner);
+    test::RecordingSink sink;
+    ProgressObserver quiet;
+    EXPECT_FALSE(ExportCsv(path, test::SmallPond(), test::SmallPondResults(), sink, quiet));
+    ASSERT_EQ(sink.texts.size(), 1u);
+    EXPECT_TRUE(sink.texts[0].endsWith(QStringLiteral("70 : 書き込みできません。")));
+    EXPECT_EQ(Read(path), QByteArray("kept"));
+}
+
 TEST(CsvExport, AFullDiskKeepsTheEarlierFile)
 {
     QTemporaryDir dir;
