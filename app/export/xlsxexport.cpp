@@ -24,6 +24,7 @@ namespace {
 constexpr lxw_color_t MaximumColour = 0xFF6600; // colour index 46 of the spreadsheet palette
 constexpr double ColumnWidth = 10;               // characters
 constexpr double HourColumnWidth = 0.1;
+const char *const SheetFont = "ＭＳ Ｐゴシック"; // the sheet font of a Japanese spreadsheet program
 
 const char *NumberFormat(ExportKind kind, const QString &timeFormat, QByteArray &buffer)
 {
@@ -44,10 +45,20 @@ public:
     TableFormats(lxw_workbook *workbook, const QString &timeFmt) : wb(workbook), timeFormat(timeFmt) {}
 
     lxw_format *header(bool first, bool last) { return get(-1, first, last, LXW_BORDER_MEDIUM, LXW_BORDER_DOUBLE); }
+    // The plain and the raised runs of a header with a unit.
+    lxw_format *plain()
+    {
+        if (!normal) {
+            normal = workbook_add_format(wb);
+            format_set_font_name(normal, SheetFont);
+        }
+        return normal;
+    }
     lxw_format *superscript()
     {
         if (!raised) {
             raised = workbook_add_format(wb);
+            format_set_font_name(raised, SheetFont);
             format_set_font_script(raised, LXW_FONT_SUPERSCRIPT);
         }
         return raised;
@@ -66,6 +77,7 @@ private:
         if (it != cache.end())
             return it->second;
         lxw_format *f = workbook_add_format(wb);
+        format_set_font_name(f, SheetFont);
         format_set_top(f, top);
         format_set_bottom(f, bottom);
         format_set_left(f, first ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN);
@@ -85,12 +97,14 @@ private:
 
     lxw_workbook *wb;
     QString timeFormat;
+    lxw_format *normal = nullptr;
     lxw_format *raised = nullptr;
     std::map<std::tuple<int, bool, bool, uint8_t, uint8_t>, lxw_format *> cache;
 };
 
 // Writes a header with "~" as a line break; the digit after "m" of "m2"/"m3" is superscript.
-void WriteHeader(lxw_worksheet *ws, int col, const QString &header, lxw_format *cell, lxw_format *superscript)
+void WriteHeader(lxw_worksheet *ws, int col, const QString &header, lxw_format *cell, lxw_format *plain,
+                 lxw_format *superscript)
 {
     const QString text = QString(header).replace(QLatin1Char('~'), QLatin1Char('\n'));
     int unit = text.indexOf(QLatin1String("m2"));
@@ -102,9 +116,9 @@ void WriteHeader(lxw_worksheet *ws, int col, const QString &header, lxw_format *
     }
     const QByteArray before = text.left(unit + 1).toUtf8(), digit = text.mid(unit + 1, 1).toUtf8(),
                      after = text.mid(unit + 2).toUtf8();
-    lxw_rich_string_tuple a{nullptr, const_cast<char *>(before.constData())};
+    lxw_rich_string_tuple a{plain, const_cast<char *>(before.constData())};
     lxw_rich_string_tuple b{superscript, const_cast<char *>(digit.constData())};
-    lxw_rich_string_tuple c{nullptr, const_cast<char *>(after.constData())};
+    lxw_rich_string_tuple c{plain, const_cast<char *>(after.constData())};
     lxw_rich_string_tuple *parts[] = {&a, &b, after.isEmpty() ? nullptr : &c, nullptr};
     worksheet_write_rich_string(ws, 0, lxw_col_t(col), parts, cell);
 }
@@ -146,7 +160,7 @@ TableMaxima WriteTable(lxw_workbook *wb, lxw_worksheet *ws, const ExportView &vi
         const int code = cols.codes[size_t(k)];
         const ExportKind kind = ExportKindOf(code);
         WriteHeader(ws, k, ExportHeader(code, cols.levelPrefix), formats.header(k == 0, k == n - 1),
-                    formats.superscript());
+                    formats.plain(), formats.superscript());
         for (int i = 1; i <= last; ++i) {
             const ExportCell cell = view.cell(code, i);
             lxw_format *f = formats.value(kind, k == 0, k == n - 1, i == 1, i == last);
