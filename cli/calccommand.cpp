@@ -13,7 +13,6 @@
 #include "app/case/resulttable.h"
 #include "app/case/workingcopy.h"
 #include "caseinput.h"
-#include "checkcommand.h"
 
 #include "general/message.h"
 #include "general/using.h"
@@ -157,12 +156,12 @@ int RunCalc(const QStringList &args)
     if (!in.load(a.casePath))
         return ExitUsage;
     CaseData &c = in.data;
-    if (!a.force && !RunChecksForCli(c, a.casePath))
-        return ExitRefused;
-    LoadUpstreamResults(c, in.folder);
     CliSink sink;
     ProgressObserver observer;
-    const CalcResults r = Calculate(c, sink, observer);
+    const std::optional<CalcResults> calculated = CheckAndCalculate(in, a.force, sink, observer);
+    if (!calculated)
+        return ExitRefused;
+    const CalcResults &r = *calculated;
     if (r.CalcDone && a.jsonPath != QLatin1String("-"))
         PrintSummary(c, r);
     if (!a.jsonPath.isEmpty() && !WriteOutcome(a.jsonPath, CalcOutcomeJson(r, sink.texts))) {

@@ -1,8 +1,10 @@
 // Taking and saving cases for the command-line commands.
 #include "caseinput.h"
 
+#include "checkcommand.h"
 #include "commands.h"
 
+#include "app/calc/routing.h"
 #include "app/case/casedatabase.h"
 #include "app/case/casefile.h"
 #include "app/case/casejson.h"
@@ -64,6 +66,15 @@ QJsonObject CaseInput::tables() const
         return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
     }
     return ReadCaseFileTables(workingPath);
+}
+
+std::optional<CalcResults> CheckAndCalculate(CaseInput &in, bool force, MessageSink &sink,
+                                             ProgressObserver &observer)
+{
+    if (!force && !RunChecksForCli(in.data, in.path))
+        return std::nullopt;
+    LoadUpstreamResults(in.data, in.folder);
+    return Calculate(in.data, sink, observer);
 }
 
 bool WriteJsonTables(const QString &path, const QJsonObject &tables)

@@ -2,10 +2,14 @@
 // of the earlier Windows version, through a working copy), and how they save one back.
 #pragma once
 
+#include "app/case/calcresults.h"
 #include "app/case/casedata.h"
+#include "app/messagesink.h"
 
 #include <QJsonObject>
 #include <QString>
+
+#include <optional>
 
 namespace ruziv::cli {
 
@@ -33,6 +37,11 @@ public:
     // Every table of the file as it stands (the result table included), in the JSON form.
     QJsonObject tables() const;
 };
+
+// Runs the checks before calculation (unless force: Shift+Ctrl on the window), reads the upstream
+// ponds' results and calculates. Nothing when the checks refused the case (the failure is printed).
+std::optional<CalcResults> CheckAndCalculate(CaseInput &in, bool force, MessageSink &sink,
+                                             ProgressObserver &observer);
 
 // Writes the JSON form of a case's tables to path (replaced safely); false after the message.
 bool WriteJsonTables(const QString &path, const QJsonObject &tables);

@@ -4,6 +4,7 @@
 #include "checkcommand.h"
 #include "commands.h"
 #include "convertcommand.h"
+#include "exportcommand.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,7 @@ const Command Commands[] = {
     {"calc", "calc CASE [--json OUT] [--save] [--force]", RunCalc, false, false},
     {"check", "check CASE [--json]", RunCheck, false, false},
     {"convert", "convert IN OUT", RunConvert, false, false},
+    {"export", "export CASE --csv OUT / --xlsx OUT", RunExport, false, false},
     {"markup", "markup IN.txt --pdf OUT.pdf", RunMarkup, true, true},
 };
 

@@ -1,0 +1,35 @@
+// How an export reaches its file: written beside the target under a temporary "&cs" name and
+// renamed over it only when complete, so the target never holds a half-written file; a failure
+// is described by its run-time error number and text.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace ruziv {
+
+struct ExportFailure {
+    int number = 0; // 0 = no failure
+    QString text;
+    explicit operator bool() const { return number != 0; }
+};
+
+// The failure that an operating-system error code stands for (disk full 61, permission 70,
+// path/file access 75, path not found 76).
+ExportFailure FailureFromErrno(int error);
+
+// A fresh unused name in the folder of path, for a writer that creates the file itself.
+QString TemporaryNameBeside(const QString &path);
+
+// Refuses a target that is a folder, a read-only file, or whose folder does not exist, before
+// anything is written.
+ExportFailure CheckTarget(const QString &path);
+
+// Moves the finished temporary file over path (keeping the permissions of a file it replaces);
+// on failure the temporary file is removed and path is left as it was.
+ExportFailure ReplaceTarget(const QString &temp, const QString &path);
+
+// Writes bytes to path by way of a temporary file beside it.
+ExportFailure WriteFileSafely(const QString &path, const QByteArray &bytes);
+
+} // namespace ruziv

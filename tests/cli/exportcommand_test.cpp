@@ -1,0 +1,117 @@
+// ruziv-cli export from the command line: an example case to CSV and a workbook, and refusals.
+#include "general/codepage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QString err;
+};
+
+CliRun Cli(const QStringList &args, const QString &config)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(RUZIV_BIN_DIR "/ruziv-cli"), args);
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray Read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QString Examples = QStringLiteral(RUZIV_SOURCE_DIR "/examples/");
+
+} // namespace
+
+TEST(ExportCommand, PondWithTwoOrificesToCsvAndWorkbook)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("池.csv")), xlsx = dir.filePath(QStringLiteral("池.xlsx"));
+    const CliRun r = Cli({QStringLiteral("export"), Examples + QStringLiteral("pond_two_orifices.json"),
+                          QStringLiteral("--csv"), csv, QStringLiteral("--xlsx"), xlsx},
+                         dir.filePath(QStringLiteral("cfg")));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = kx::FromShiftJis(Read(csv)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("\"時間(分)\",\"降雨強度(㎜/hr)\",\"流入量(m3/sec)\","
+                                                   "\"ｵﾘﾌｨｽ①(m3/sec)\",\"ｵﾘﾌｨｽ②(m3/sec)\",\"放流量計(m3/sec)\"")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("10,"))); // the first step ends at tc
+    EXPECT_TRUE(Read(xlsx).startsWith("PK"));
+}
+
+TEST(ExportCommand, StoragePipeLevelsCarryTheirReference)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("pipe.csv"));
+    const CliRun r = Cli({QStringLiteral("export"), Examples + QStringLiteral("pipe_with_pump.json"),
+                          QStringLiteral("--csv"), csv},
+                         dir.filePath(QStringLiteral("cfg")));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QString header = kx::FromShiftJis(Read(csv)).section(QStringLiteral("\r\n"), 0, 0);
+    EXPECT_TRUE(header.contains(QStringLiteral("\"放出量(m3/sec)\",\"溢水量(m3/sec)\",\"貯水位T.P.(m)\"")));
+    EXPECT_TRUE(header.endsWith(QStringLiteral("\"貯留量(m3)\",\"貯留率(%)\",\"備　考\"")));
+}
+
+TEST(ExportCommand, Refusals)
+{
+    QTemporaryDir dir;
+    const QString cfg = dir.filePath(QStringLiteral("cfg"));
+    const QString pond = Examples + QStringLiteral("pond_two_orifices.json");
+    // no folder for the file: the export's message, status 2, nothing written
+    CliRun r = Cli({QStringLiteral("export"), pond, QStringLiteral("--csv"), dir.filePath(QStringLiteral("no/a.csv"))}, cfg);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("エクスポート中にエラーが発生しました。"))) << r.err.toStdString();
+    r = Cli({QStringLiteral("export"), pond, QStringLiteral("--xlsx"), dir.path()}, cfg);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("パス名が無効です。 : 75"))) << r.err.toStdString();
+    // usage
+    EXPECT_EQ(Cli({QStringLiteral("export"), pond}, cfg).status, 2);
+    EXPECT_EQ(Cli({QStringLiteral("export"), pond, QStringLiteral("--csv")}, cfg).status, 2);
+    EXPECT_EQ(Cli({QStringLiteral("export"), pond, QStringLiteral("--pdf"), QStringLiteral("x")}, cfg).status, 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+TEST(ExportCommand, AnUnfinishedCalculationExportsNothing)
+{
+    // The pond of the example shrunk to 1 m² without its spillway: its capacity is exceeded.
+    QJsonObject c = QJsonDocument::fromJson(Read(Examples + QStringLiteral("pond_two_orifices.json"))).object();
+    QJsonArray shape = c[QStringLiteral("池形状データ")].toArray();
+    for (auto row : shape) {
+        QJsonObject o = row.toObject();
+        o[QStringLiteral("Askd")] = QStringLiteral("1");
+        row = o;
+    }
+    c[QStringLiteral("池形状データ")] = shape;
+    QJsonObject spec = c[QStringLiteral("池諸元データ")].toObject();
+    spec[QStringLiteral("YosuFg")] = 0;
+    c[QStringLiteral("池諸元データ")] = spec;
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("small.json"));
+    {
+        QFile f(input);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(c).toJson());
+    }
+    const CliRun r = Cli({QStringLiteral("export"), input, QStringLiteral("--csv"), dir.filePath(QStringLiteral("a.csv"))},
+                         dir.filePath(QStringLiteral("cfg")));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("調整池容量が不足しています。"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.csv"))));
+}
