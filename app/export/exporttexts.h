@@ -36,4 +36,9 @@ inline QString PermissionDenied() { return QStringLiteral("書き込みできま
 inline QString PathFileAccess() { return QStringLiteral("パス名が無効です。"); }               // 75
 inline QString PathNotFound() { return QStringLiteral("パスが見つかりません。"); }             // 76
 
+// PDF and word-processor documents of the report.
+inline QString PdfTitle() { return QStringLiteral("PDF出力"); }
+inline QString CannotWritePdf() { return QStringLiteral(" に出力できません。"); } // after the path
+inline QString WordFailed() { return QStringLiteral("Wordへのエクスポートに失敗しました。"); }
+
 } // namespace ruziv::exporttext

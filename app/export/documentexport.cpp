@@ -1,0 +1,215 @@
+// PDF and word-processor documents of the report.
+#include "documentexport.h"
+
+#include "app/export/exportfile.h"
+#include "app/export/exporttexts.h"
+#include "app/report/painter.h"
+#include "app/report/pdfwriter.h"
+#include "general/disk.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <zip.h>
+
+namespace ruziv {
+
+namespace {
+
+constexpr double EmuPerTwip = 635.0;       // 914400 EMU per inch / 1440 twips
+constexpr double TwipsPerMm = 1440.0 / 25.4;
+
+
+// The package parts that do not depend on the pages.
+const char *ContentTypes =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+    R"(<Default Extension="xml" ContentType="application/xml"/>)"
+    R"(<Default Extension="png" ContentType="image/png"/>)"
+    R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
+    R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)"
+    R"(</Types>)";
+
+const char *PackageRels =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
+    R"(</Relationships>)";
+
+// The "標準" paragraph style: no automatic right indent, no line-height grid, left aligned.
+const char *Styles =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+    R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/><w:aliases w:val="標準"/>)"
+    R"(<w:pPr><w:widowControl w:val="0"/><w:adjustRightInd w:val="0"/><w:snapToGrid w:val="0"/><w:jc w:val="left"/></w:pPr>)"
+    R"(<w:rPr><w:rFonts w:eastAsia="ＭＳ 明朝"/><w:sz w:val="21"/></w:rPr></w:style>)"
+    R"(</w:styles>)";
+
+// One paragraph holding page i's picture, anchored to the page at its top left, behind the text,
+// sized to the whole page; a page break follows unless it is the last page.
+QString PageParagraph(int i, QSizeF sizeTwips, bool last)
+{
+    const qint64 cx = qint64(sizeTwips.width() * EmuPerTwip);
+    const qint64 cy = qint64(sizeTwips.height() * EmuPerTwip);
+    QString p = QStringLiteral(
+        R"(<w:p><w:pPr><w:pStyle w:val="a"/></w:pPr><w:r><w:drawing>)"
+        R"(<wp:anchor distT="0" distB="0" distL="0" distR="0" simplePos="0" relativeHeight="%1" behindDoc="1" locked="0" layoutInCell="1" allowOverlap="1">)"
+        R"(<wp:simplePos x="0" y="0"/>)"
+        R"(<wp:positionH relativeFrom="page"><wp:align>center</wp:align></wp:positionH>)"
+        R"(<wp:positionV relativeFrom="page"><wp:posOffset>0</wp:posOffset></wp:positionV>)"
+        R"(<wp:extent cx="%2" cy="%3"/><wp:effectExtent l="0" t="0" r="0" b="0"/><wp:wrapNone/>)"
+        R"(<wp:docPr id="%4" name="Page %4"/><wp:cNvGraphicFramePr/>)"
+        R"(<a:graphic xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
+        R"(<pic:pic xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
+        R"(<pic:nvPicPr><pic:cNvPr id="%4" name="page%4.png"/><pic:cNvPicPr/></pic:nvPicPr>)"
+        R"(<pic:blipFill><a:blip r:embed="rIdPage%4"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>)"
+        R"(<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%2" cy="%3"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></pic:spPr>)"
+        R"(</pic:pic></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>)")
+                    .arg(251658240 + i)
+                    .arg(cx)
+                    .arg(cy)
+                    .arg(i);
+    if (!last)
+        p += QStringLiteral(R"(<w:r><w:br w:type="page"/></w:r>)");
+    return p + QStringLiteral("</w:p>");
+}
+
+QString DocumentXml(const report::ReportDocument &doc, const QMarginsF &mm)
+{
+    QString body;
+    for (int i = 1; i <= doc.pageCount(); ++i)
+        body += PageParagraph(i, doc.pages[size_t(i - 1)].size, i == doc.pageCount());
+    const auto tw = [](double v) { return QString::number(qRound(v * TwipsPerMm)); };
+    return QStringLiteral(
+               R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+               R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")"
+               R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")"
+               R"( xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"><w:body>)") +
+           body +
+           QStringLiteral(R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/>)"
+                          R"(<w:pgMar w:top="%1" w:right="%2" w:bottom="%3" w:left="%4" w:header="0" w:footer="0" w:gutter="0"/>)"
+                          R"(</w:sectPr></w:body></w:document>)")
+               .arg(tw(mm.top()), tw(mm.right()), tw(mm.bottom()), tw(mm.left()));
+}
+
+QString DocumentRels(int pages)
+{
+    QString rels = QStringLiteral(
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rIdStyles" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)");
+    for (int i = 1; i <= pages; ++i)
+        rels += QStringLiteral(R"(<Relationship Id="rIdPage%1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/page%1.png"/>)").arg(i);
+    return rels + QStringLiteral("</Relationships>");
+}
+
+// The page as a PNG picture at PictureDpi.
+QByteArray PagePicture(const report::Page &page)
+{
+    const double scale = PictureDpi / 1440.0; // pixels per twip
+    QImage image(qRound(page.size.width() * scale), qRound(page.size.height() * scale), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(PictureDpi / 0.0254));
+    image.setDotsPerMeterY(qRound(PictureDpi / 0.0254));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        report::paintPage(painter, page, scale);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// Adds a part to the archive; the archive takes its own copy of the bytes.
+bool AddPart(zip_t *zip, const char *name, const QByteArray &bytes)
+{
+    void *copy = malloc(size_t(bytes.size()));
+    if (!copy)
+        return false;
+    memcpy(copy, bytes.constData(), size_t(bytes.size()));
+    zip_source_t *src = zip_source_buffer(zip, copy, zip_uint64_t(bytes.size()), 1);
+    if (!src) {
+        free(copy);
+        return false;
+    }
+    if (zip_file_add(zip, name, src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(src);
+        return false;
+    }
+    return true;
+}
+
+bool WriteDocx(const QString &file, const report::ReportDocument &doc, const QMarginsF &mm,
+               ProgressObserver &observer)
+{
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip)
+        return false;
+    bool ok = AddPart(zip, "[Content_Types].xml", ContentTypes) && AddPart(zip, "_rels/.rels", PackageRels) &&
+              AddPart(zip, "word/styles.xml", Styles) &&
+              AddPart(zip, "word/_rels/document.xml.rels", DocumentRels(doc.pageCount()).toUtf8()) &&
+              AddPart(zip, "word/document.xml", DocumentXml(doc, mm).toUtf8());
+    for (int i = 1; ok && i <= doc.pageCount(); ++i) {
+        ok = AddPart(zip, QStringLiteral("word/media/page%1.png").arg(i).toUtf8().constData(),
+                     PagePicture(doc.pages[size_t(i - 1)]));
+        observer.progress(i * 100 / std::max(1, doc.pageCount()));
+    }
+    if (!ok) {
+        zip_discard(zip);
+        return false;
+    }
+    return zip_close(zip) == 0;
+}
+
+} // namespace
+
+QString DocumentExtension(DocumentKind kind)
+{
+    return kind == DocumentKind::Pdf ? QStringLiteral("pdf") : QStringLiteral("docx");
+}
+
+QString WithDocumentExtension(const QString &path, DocumentKind kind)
+{
+    const QString ext = QLatin1Char('.') + DocumentExtension(kind);
+    return kx::SplitExtensionName(path).compare(ext, Qt::CaseInsensitive) == 0 ? path : path + ext;
+}
+
+bool ExportPdf(const QString &path, const report::ReportDocument &doc, const QString &title,
+               MessageSink &sink, ProgressObserver &observer)
+{
+    observer.progress(25);
+    const bool ok = !CheckTarget(path) && report::WritePdf(doc, path, title);
+    observer.progress(100);
+    if (!ok)
+        sink.message(path + exporttext::CannotWritePdf(), kx::MB_ICONHAND, exporttext::PdfTitle());
+    return ok;
+}
+
+bool ExportWord(const QString &path, const report::ReportDocument &doc, const QMarginsF &marginsMm,
+                MessageSink &sink, ProgressObserver &observer)
+{
+    ExportFailure failure = CheckTarget(path);
+    if (!failure) {
+        const QString temp = TemporaryNameBeside(path);
+        if (WriteDocx(temp, doc, marginsMm, observer))
+            failure = ReplaceTarget(temp, path);
+        else {
+            QFile::remove(temp);
+            failure = FailureFromErrno(errno ? errno : EIO);
+        }
+    }
+    if (failure)
+        sink.message(exporttext::WordFailed() + QStringLiteral("|") + failure.text, kx::MB_ICONHAND,
+                     exporttext::Title());
+    return !failure;
+}
+
+} // namespace ruziv
