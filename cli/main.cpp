@@ -2,6 +2,7 @@
 // hands the rest to the command, and returns its exit status.
 #include "commands.h"
 #include "convertcommand.h"
+#include "reportcommand.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@ namespace {
 const Command Commands[] = {
     {"convert", "convert IN OUT", RunConvert, false, false},
     {"markup", "markup IN.txt --pdf OUT.pdf", RunMarkup, true, true},
+    {"report", "report CASE --pdf OUT", RunReport, false, true},
 };
 
 int Usage()
