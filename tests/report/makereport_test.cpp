@@ -121,6 +121,39 @@ TEST_F(Report, OrderOfTheIndexForAGeneralPond)
     EXPECT_FALSE(surface.inDocument());
 }
 
+// Every text and line of the composed pages lies above the bottom margin (the page number below
+// it excepted), for a pond with everything switched on and for a storage pipe.
+TEST_F(Report, NothingCrossesTheBottomMargin)
+{
+    CaseData pond = PondCase();
+    pond.Pond.Orifices[1] = Orifice{11.3, CircularOrifice, 0.25, 0, 0.6, 1.8};
+    pond.Pond.PmpFg = true;
+    pond.Pond.QPmp = 0.05;
+    pond.Pond.TaisaRyo = 150;
+    pond.Pond.TaisaiCal = 10.5;
+    pond.Initial.InFlowKD = 4;
+    pond.Initial.Qin.assign(120, 0.01);
+    for (int k = 0; k < 10; ++k) { // a long stage table
+        pond.Pond.Hskd.push_back(Num(13.2 + 0.2 * k));
+        pond.Pond.Askd.push_back(Num(1100 + 20 * k));
+    }
+    for (const CaseData &c : {pond, PipeCase()}) {
+        PrintSurface s;
+        ASSERT_TRUE(MakeReport(c, MadeResults(c, 120), s, sink, watch).completed());
+        const double bottom = A4HeightTwips - kx::MmToTwip(c.Options.PRBtmMgn) + 1;
+        for (int p = 0; p < s.pageCount(); ++p) {
+            for (const PageOp &op : s.document().pages[size_t(p)].ops) {
+                if (const auto *t = std::get_if<TextOp>(&op); t && !t->text.startsWith(u'-')) {
+                    EXPECT_LE(t->origin.y() + t->height, bottom) << p << " " << t->text.toStdString();
+                }
+                if (const auto *l = std::get_if<LineOp>(&op)) {
+                    EXPECT_LE(std::max(l->from.y(), l->to.y()), bottom) << "line on page " << p;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Report, ResultTableOf120StepsPrintsSegmentsOf50_50_20EachWithItsHeader)
 {
     make(WithoutGraphs(PondCase()), 120);
