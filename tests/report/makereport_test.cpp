@@ -303,6 +303,29 @@ TEST_F(Report, SeveralOrificesPrintATableAndTheOutflowList)
     EXPECT_TRUE(doc().findText(QStringLiteral("ｵﾘﾌｨｽ②")));
 }
 
+TEST_F(Report, FacilityPictureWithAnIconPerOrificeShapeCircularFirst)
+{
+    CaseData c = WithoutGraphs(PondCase());
+    c.Pond.Orifices[1] = Orifice{11.3, CircularOrifice, 0.25, 0, 0.6, 1.8};
+    make(c, 30);
+    const auto pond = findRun(QStringLiteral("調整池")), circle = findRun(QStringLiteral("円形ｵﾘﾌｨｽ"));
+    const auto rect = findRun(QStringLiteral("矩形ｵﾘﾌｨｽ"));
+    ASSERT_TRUE(pond && circle && rect);
+    EXPECT_LT(pond->second.origin.x(), circle->second.origin.x());
+    EXPECT_LT(circle->second.origin.x(), rect->second.origin.x());
+    EXPECT_NEAR(circle->second.origin.y(), rect->second.origin.y(), 1); // bottom-aligned
+    // the pond specification starts below the picture
+    const auto ground = doc().findText(QStringLiteral("【グ　ラ　ン　ド】"));
+    ASSERT_TRUE(ground);
+    EXPECT_GT(ground->rect.top(), circle->second.origin.y());
+    // a storage pipe has its own picture and no icons
+    PrintSurface pipe;
+    MakeReport(WithoutGraphs(PipeCase()), MadeResults(PipeCase(), 30), pipe, sink, watch);
+    EXPECT_TRUE(pipe.document().findText(QStringLiteral("貯留管")));
+    EXPECT_TRUE(pipe.document().findText(QStringLiteral("排出管")));
+    EXPECT_FALSE(pipe.document().findText(QStringLiteral("ｵﾘﾌｨｽ")));
+}
+
 TEST_F(Report, StoragePipeWithGroundReference)
 {
     CaseData c = WithoutGraphs(PipeCase());
