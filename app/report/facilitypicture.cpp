@@ -99,22 +99,32 @@ void DrawStoragePipe(Pen &p)
     p.fill({{0, 8}, {96, 8}, {96, 42}, {0, 42}}, Beige, -7);
     p.line(0, 8, 96, 8, 3, Green);
     p.label(1, 6.8, QStringLiteral("地表面"), 0);
-    // --- the inflow shaft and the storage pipe with its water
-    p.white(14, 8, 19, 18.5);
-    p.white(8, 17, 79, 31);
-    p.fill({{8.2, 25}, {78.8, 25}, {78.8, 30.8}, {8.2, 30.8}}, Water, -5, -1);
-    p.line(8.2, 25, 78.8, 25, 2, Blue);
-    p.line(8, 17, 79, 17, 3);
-    p.line(8, 31, 79, 31, 3);
-    p.arrow(16.5, 3, 16.5, 22, Blue);
-    p.label(20, 5, QStringLiteral("流入"), 0);
-    p.label(46, 21, QStringLiteral("貯留管"), 50, 9);
-    // --- the discharge shaft, the discharge pipe and its outfall
-    p.white(81, 8, 89, 37);
-    p.white(79, 28, 81, 31);
-    p.white(89, 32, 96, 35);
-    p.arrow(83, 33.5, 95, 33.5, DarkRed);
-    p.label(92, 30.8, QStringLiteral("排出管"), 30);
+    // --- the storage pipe in long section: a body with round ends, water in its lower part
+    p.d.SetPen(3, 0, Black);
+    p.d.SetFill(1, true, Black, Black);
+    p.paper();
+    p.d.DrawArc(10, 24, 7, 90, 270, true);
+    p.paper();
+    p.d.DrawArc(74, 24, 7, 270, 90, true);
+    p.d.SetFill(1, false, Black, Black);
+    p.paper();
+    p.d.DrawBox(10, 17, 74, 31, Black);
+    p.d.SetFill(0, true, Black, Black);
+    p.fill({{10, 25}, {74, 25}, {74, 30.8}, {10, 30.8}}, Water, -5, -1);
+    p.line(10, 25, 74, 25, 2, Blue);
+    p.line(10, 17, 74, 17, 3);
+    p.line(10, 31, 74, 31, 3);
+    p.label(42, 21, QStringLiteral("貯留管"), 50, 9);
+    // --- the inflow shaft
+    p.white(15, 8, 20, 17);
+    p.arrow(17.5, 3, 17.5, 22, Blue);
+    p.label(21, 5, QStringLiteral("流入"), 0);
+    // --- the discharge pipe from the low end into the shaft, and the outfall
+    p.white(83, 8, 91, 37);
+    p.white(78, 28, 83, 31);
+    p.white(91, 32, 96, 35);
+    p.arrow(85, 33.5, 95.5, 33.5, DarkRed);
+    p.label(89, 30.8, QStringLiteral("排出管"), 30);
 }
 
 // An orifice icon: a concrete plate with the opening and the water in front of it.
