@@ -354,6 +354,20 @@ TEST_F(Report, GraphSwitchesOffSkipTheirPagesAndIndexEntries)
     EXPECT_TRUE(indexed(QStringLiteral("貯水位と放流量グラフ")));
 }
 
+TEST_F(Report, PageBreakBeforeTheGraphsWhenFedF)
+{
+    for (bool fedF : {false, true}) {
+        CaseData c = WithoutGraphs(PondCase());
+        c.Graph.Vplt = true;
+        c.Graph.FedF = fedF;
+        PrintSurface s;
+        MakeReport(c, MadeResults(c, 20), s, sink, watch);
+        const int maxima = s.document().findText(QStringLiteral("最大降雨強度"))->page;
+        const int graph = s.document().findText(QStringLiteral("貯 留 量"))->page;
+        EXPECT_EQ(graph, fedF ? maxima + 1 : maxima) << fedF;
+    }
+}
+
 TEST(TimeAxis, LabelAndTickIntervals)
 {
     struct Row {
