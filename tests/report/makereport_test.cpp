@@ -368,6 +368,38 @@ TEST_F(Report, PageBreakBeforeTheGraphsWhenFedF)
     }
 }
 
+// Odd input composes without a crash: no results at all, no shape rows, scales of zero, a last
+// step beyond the series, a huge sediment level.
+TEST_F(Report, OddInputComposesWithoutACrash)
+{
+    CaseData noShape = PondCase();
+    noShape.Pond.Hskd.clear();
+    noShape.Pond.Askd.clear();
+    CaseData zeroScales = PondCase();
+    zeroScales.Graph.XPch = 0;
+    zeroScales.Graph.Qpch = zeroScales.Graph.RPch = zeroScales.Graph.VPch = zeroScales.Graph.HPch = 0;
+    CaseData sediment = PondCase();
+    sediment.Pond.TaisaiCal = 1e6;
+    CalcResults beyond = MadeResults(PondCase(), 10);
+    beyond.Summary.LastStep = beyond.Summary.LastInflowStep = 5000;
+    beyond.Summary.MaxDepthStep = -3;
+    struct Row {
+        const char *name;
+        CaseData c;
+        CalcResults r;
+    };
+    for (const Row &row : {Row{"no results", PondCase(), CalcResults{}},
+                           Row{"no shape rows", noShape, MadeResults(noShape, 20)},
+                           Row{"zero scales", zeroScales, MadeResults(zeroScales, 20)},
+                           Row{"sediment above the pond", sediment, MadeResults(sediment, 20)},
+                           Row{"last step beyond the series", PondCase(), beyond},
+                           Row{"pipe without results", PipeCase(), CalcResults{}}}) {
+        PrintSurface s;
+        EXPECT_TRUE(MakeReport(row.c, row.r, s, sink, watch).completed()) << row.name;
+        EXPECT_GE(s.pageCount(), 1) << row.name;
+    }
+}
+
 TEST(TimeAxis, LabelAndTickIntervals)
 {
     struct Row {
