@@ -46,100 +46,133 @@ void DischargeCurve(Graph &g, double H, double scale)
         g.d().PlotTo(g.xOf(last), H, 2);
 }
 
+// The scales of the hydrograph: discharge intervals n with a gap of g above them, r rainfall
+// intervals hanging from the top; mm per m³/s and mm per mm of rainfall depth of one step.
+struct HydrographScales {
+    int n = 0, gap = 0, r = 0, rainLabels = 0;
+    double H = 0, q = 0, rain = 0;
+};
+
+HydrographScales ScalesOf(const ReportContext &x)
+{
+    const GraphSettings &gs = x.c.Graph;
+    HydrographScales h;
+    h.n = gs.Qpch > 0 ? int(std::floor(gs.QMax / gs.Qpch + 1e-5)) : 0;
+    h.gap = gs.QLng > 0 ? int(std::ceil(5.6 / gs.QLng)) : 0;
+    h.rainLabels = gs.RPch > 0 ? int(std::floor(gs.RMax / gs.RPch + 1e-5)) : 0;
+    h.r = gs.RPch > 0 && gs.RLng > 0 ? h.rainLabels + int(std::ceil(2.8 / gs.RLng)) : 0;
+    h.H = (h.n + h.gap) * gs.QLng + h.r * gs.RLng;
+    h.q = gs.Qpch > 0 ? gs.QLng / gs.Qpch : 0;
+    // the rainfall panel shows the depth of one step (mm per tc)
+    h.rain = gs.RPch > 0 ? x.ini().Qpch / 60 * gs.RLng / gs.RPch : 0;
+    return h;
+}
+
+// The rainfall panel from the top, the discharge panel from the axis; the gap lines below the
+// rainfall maximum and above the discharge maximum carry the units.
+void HydrographAxes(Graph &g, const HydrographScales &h)
+{
+    const GraphSettings &gs = g.x.c.Graph;
+    g.valueAxis(0, gs.RLng, h.r - 1, [&](int k) {
+        return k == 0 ? QStringLiteral("0")
+               : k <= h.rainLabels ? Fmt(k * gs.RPch, QStringLiteral("0.0"))
+                                   : QString();
+    });
+    g.d().DrawLabel(-1, h.rainLabels * gs.RLng + 1.6, QStringLiteral("(mm)"), 80, 8);
+    g.DrawVerticalTitle(TitleX, 0, h.r * gs.RLng, QStringLiteral("雨量Ｒ"));
+    g.valueAxis(h.H, -gs.QLng, h.n + h.gap, [&](int k) {
+        return k == 0 ? QStringLiteral("0")
+               : k <= h.n ? Fmt(k * gs.Qpch, QStringLiteral("0.000"))
+                          : QString();
+    });
+    g.d().DrawLabel(-1, h.H - h.n * gs.QLng - 1.68, QStringLiteral("(m\\U3%U/s)"), 40, 7);
+    g.DrawVerticalTitle(TitleX, h.r * gs.RLng, h.H, QStringLiteral("流出入量Ｑ"));
+}
+
+// The spillway discharge (general pond) or the overflow (storage pipe) with its peak.
+void SpillCurve(Graph &g, const HydrographScales &h)
+{
+    ReportContext &x = g.x;
+    const bool pipe = x.r.IsStoragePipe;
+    const int last = g.lastDrawn;
+    const auto [from, to] = SpillRun(x, last);
+    auto y = [&](int i) { return h.H - ReportContext::at(x.r.QSpill, i) * h.q; };
+    g.d().SetPen(3, 1, 26);
+    if (to >= 1)
+        g.curve(from + 1, to, y, QPointF(g.xOf(from), y(from)));
+    int peak = 0;
+    for (int i = 1; i <= last; ++i)
+        if (peak == 0 || ReportContext::at(x.r.QSpill, i) > ReportContext::at(x.r.QSpill, peak))
+            peak = i;
+    g.d().SetPen(0, 0, 26);
+    if (peak >= 1)
+        g.peakLabel(g.xOf(peak), y(peak),
+                    PeakLabelText(x.c, pipe ? QStringLiteral("排出量") : QStringLiteral("吐出量"),
+                                  pipe ? QStringLiteral("Qo=") : QStringLiteral("Qo\\_-03'="))
+                        + Fmt(x.s().MaxSpill, QStringLiteral("0.0000")) + M3s,
+                    26);
+}
+
+// The rainfall as a staircase of one step per tc, hanging from the top, with its peak.
+void RainfallCurve(Graph &g, const HydrographScales &h)
+{
+    ReportContext &x = g.x;
+    const CalcSummary &s = x.s();
+    const int last = std::min(g.lastDrawn, s.RainSteps);
+    g.d().SetPen(3, 0, 1);
+    g.d().PlotTo(0, 0, 1);
+    for (int i = 1; i <= last; ++i) {
+        const double y = ReportContext::at(x.r.RainR, i) * h.rain;
+        g.d().PlotTo(g.xOf(i - 1), y, 2);
+        g.d().PlotTo(g.xOf(i), y, 2);
+    }
+    g.d().PlotTo(g.xOf(std::max(0, last)), 0, 2);
+    if (s.MaxRainStep < 1 || s.MaxRainStep > g.lastDrawn)
+        return;
+    const double tc = x.ini().Qpch;
+    g.peakLabel(g.xOf(s.MaxRainStep) - g.stepX / 2, s.MaxRain * h.rain,
+                PeakLabelText(x.c, QStringLiteral("雨量"), QStringLiteral("R="))
+                    + Fmt(kx::RoundA(tc / 60 * s.MaxRain, 3), QStringLiteral("0.000"))
+                    + QStringLiteral("㎜/") + General(tc) + QStringLiteral("\\Z08\\^-03分\\^003%Z"),
+                1);
+}
+
 } // namespace
 
 void PrintHydrograph(ReportContext &x)
 {
-    const GraphSettings &gs = x.c.Graph;
     const CalcSummary &s = x.s();
     const bool pipe = x.r.IsStoragePipe;
     const QString title = pipe ? QStringLiteral("流入ハイドログラフ")
                           : x.r.SpillwayInUse ? QStringLiteral("流入ハイドログラフ、放流量、余水吐出量")
                                               : QStringLiteral("流入ハイドログラフと放流量");
-    const int n = gs.Qpch > 0 ? int(std::floor(gs.QMax / gs.Qpch + 1e-5)) : 0;
-    const int gap = gs.QLng > 0 ? int(std::ceil(5.6 / gs.QLng)) : 0;
-    const int rn = gs.RPch > 0 && gs.RLng > 0
-                       ? int(std::floor(gs.RMax / gs.RPch + 1e-5)) + int(std::ceil(2.8 / gs.RLng))
-                       : 0;
-    const double H = (n + gap) * gs.QLng + rn * gs.RLng;
+    const HydrographScales h = ScalesOf(x);
     Graph g(x);
-    g.begin(title, title, title, H);
+    g.begin(title, title, title, h.H);
     g.timeAxis();
-    // --- the rainfall panel from the top, the discharge panel from the axis
-    // the gap lines below the rainfall maximum and above the discharge maximum carry the units
-    const int rainLabels = gs.RPch > 0 ? int(std::floor(gs.RMax / gs.RPch + 1e-5)) : 0;
-    g.valueAxis(0, gs.RLng, rn - 1, [&](int k) {
-        return k == 0 ? QStringLiteral("0")
-               : k <= rainLabels ? Fmt(k * gs.RPch, QStringLiteral("0.0"))
-                                 : QString();
-    });
-    g.d().DrawLabel(-1, rainLabels * gs.RLng + 1.6, QStringLiteral("(mm)"), 80, 8);
-    g.DrawVerticalTitle(TitleX, 0, rn * gs.RLng, QStringLiteral("雨量Ｒ"));
-    g.valueAxis(H, -gs.QLng, n + gap, [&](int k) {
-        return k == 0 ? QStringLiteral("0")
-               : k <= n ? Fmt(k * gs.Qpch, QStringLiteral("0.000"))
-                        : QString();
-    });
-    g.d().DrawLabel(-1, H - n * gs.QLng - 1.68, QStringLiteral("(m\\U3%U/s)"), 40, 7);
-    g.DrawVerticalTitle(TitleX, rn * gs.RLng, H, QStringLiteral("流出入量Ｑ"));
-    const double q = gs.Qpch > 0 ? gs.QLng / gs.Qpch : 0;
-    // the rainfall panel shows the depth of one step (mm per tc)
-    const double rr = gs.RPch > 0 ? x.ini().Qpch / 60 * gs.RLng / gs.RPch : 0;
+    HydrographAxes(g, h);
     const int last = g.lastDrawn;
-    // --- the curves and their peaks
+    // --- the discharges, the inflow, the rainfall, each with its peak
     if (x.r.OrificeInUse || x.r.PumpInUse) {
-        DischargeCurve(g, H, q);
+        DischargeCurve(g, h.H, h.q);
         if (s.MaxOutflowStep >= 1 && s.MaxOutflowStep <= last)
-            g.peakLabel(g.xOf(s.MaxOutflowStep), H - s.MaxOutflow * q,
+            g.peakLabel(g.xOf(s.MaxOutflowStep), h.H - s.MaxOutflow * h.q,
                         PeakLabelText(x.c, pipe ? QStringLiteral("放出量") : QStringLiteral("放流量"),
                                       pipe ? QStringLiteral("Qp=") : QStringLiteral("Qo="))
                             + Fmt(kx::RoundA(s.MaxOutflow, 4), QStringLiteral("0.0000")) + M3s,
                         12);
     }
-    if (s.MaxSpill > Tiny && (x.r.SpillwayInUse || pipe)) {
-        const auto [from, to] = SpillRun(x, last);
-        auto y = [&](int i) { return H - ReportContext::at(x.r.QSpill, i) * q; };
-        g.d().SetPen(3, 1, 26);
-        if (to >= 1)
-            g.curve(from + 1, to, y, QPointF(g.xOf(from), y(from)));
-        int peak = 0;
-        for (int i = 1; i <= last; ++i)
-            if (peak == 0 || ReportContext::at(x.r.QSpill, i) > ReportContext::at(x.r.QSpill, peak))
-                peak = i;
-        g.d().SetPen(0, 0, 26);
-        if (peak >= 1)
-            g.peakLabel(g.xOf(peak), y(peak),
-                        PeakLabelText(x.c, pipe ? QStringLiteral("排出量") : QStringLiteral("吐出量"),
-                                      pipe ? QStringLiteral("Qo=") : QStringLiteral("Qo\\_-03'="))
-                            + Fmt(s.MaxSpill, QStringLiteral("0.0000")) + M3s,
-                        26);
-    }
-    auto yIn = [&](int i) { return H - ReportContext::at(x.r.QInflow, i) * q; };
+    if (s.MaxSpill > Tiny && (x.r.SpillwayInUse || pipe))
+        SpillCurve(g, h);
+    auto yIn = [&](int i) { return h.H - ReportContext::at(x.r.QInflow, i) * h.q; };
     g.d().SetPen(3, 0, 1);
-    g.curve(1, last, yIn, QPointF(0, H));
+    g.curve(1, last, yIn, QPointF(0, h.H));
     if (s.MaxInflowStep >= 1 && s.MaxInflowStep <= last)
         g.peakLabel(g.xOf(s.MaxInflowStep), yIn(s.MaxInflowStep),
                     PeakLabelText(x.c, QStringLiteral("流入量"), QStringLiteral("Qi="))
                         + Fmt(s.MaxInflow, QStringLiteral("0.0000")) + M3s,
                     1);
-    // the rainfall as a staircase of one step per tc
-    g.d().SetPen(3, 0, 1);
-    g.d().PlotTo(0, 0, 1);
-    for (int i = 1; i <= std::min(last, s.RainSteps); ++i) {
-        const double y = ReportContext::at(x.r.RainR, i) * rr;
-        g.d().PlotTo(g.xOf(i - 1), y, 2);
-        g.d().PlotTo(g.xOf(i), y, 2);
-    }
-    g.d().PlotTo(g.xOf(std::min(last, s.RainSteps)), 0, 2);
-    if (s.MaxRainStep >= 1 && s.MaxRainStep <= last) {
-        const double tc = x.ini().Qpch;
-        g.peakLabel(g.xOf(s.MaxRainStep) - g.stepX / 2, s.MaxRain * rr,
-                    PeakLabelText(x.c, QStringLiteral("雨量"), QStringLiteral("R="))
-                        + Fmt(kx::RoundA(tc / 60 * s.MaxRain, 3), QStringLiteral("0.000"))
-                        + QStringLiteral("㎜/") + General(tc)
-                        + QStringLiteral("\\Z08\\^-03分\\^003%Z"),
-                    1);
-    }
+    RainfallCurve(g, h);
     g.end();
 }
 
