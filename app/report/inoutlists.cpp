@@ -5,6 +5,8 @@
 
 #include "printershelt.h"
 
+#include <functional>
+
 namespace ruziv::report {
 
 namespace {

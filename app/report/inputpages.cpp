@@ -5,6 +5,8 @@
 
 #include "printershelt.h"
 
+#include <cmath>
+
 namespace ruziv::report {
 
 namespace {
@@ -130,7 +132,7 @@ bool PrintInputPages(ReportContext &x)
 {
     PrinterModule &pm = x.pm;
     const InitialData &d = x.ini();
-    if (!x.r.IsStoragePipe && !x.c.isStoragePipe() && !x.opt().NPShgn && !PrintFacilitySheet(x))
+    if (!x.c.isStoragePipe() && !x.opt().NPShgn && !PrintFacilitySheet(x))
         return false;
     PrinterSheltClass shelt;
     shelt.Operate(x.surface(), PrinterSheltClass::Save);
