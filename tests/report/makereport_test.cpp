@@ -341,6 +341,20 @@ TEST_F(Report, StoragePipeWithGroundReference)
     EXPECT_FALSE(indexed(QStringLiteral("放流量一覧表")));
 }
 
+TEST_F(Report, StoragePipeWithUserReferenceAndNoOverflow)
+{
+    CaseData c = WithoutGraphs(PipeCase());
+    c.Options.HKijun = 5;
+    c.Options.HkMoj = QStringLiteral("DL");
+    CalcResults r = MadeResults(c, 30);
+    r.Summary.MaxSpill = 0;
+    make(c, r);
+    EXPECT_TRUE(doc().findText(QStringLiteral("【地　　表　　高】")));
+    EXPECT_TRUE(doc().findText(QStringLiteral("  DL14.000 m")));
+    EXPECT_TRUE(doc().findText(QStringLiteral("DL(m)")));
+    EXPECT_FALSE(doc().findText(QStringLiteral("最大溢水量")));
+}
+
 TEST_F(Report, GraphSwitchesOffSkipTheirPagesAndIndexEntries)
 {
     CaseData c = PondCase();
