@@ -1,10 +1,15 @@
-// Report engine speed: 40 pages of dense mark-up lines and tables composed into the page model
-// and written to PDF with its outline. Prints the time per report and the peak memory.
+// Report speed: 40 pages of dense mark-up lines and tables composed into the page model and written
+// to PDF with its outline; and the real calculation report of a 1500-step case with the inflow and
+// outflow lists and the four graphs. Prints the time per report and the peak memory.
+#include "app/calc/routing.h"
+#include "app/case/casejson.h"
 #include "app/messagesink.h"
+#include "app/report/makereport.h"
 #include "app/report/pdfwriter.h"
 #include "app/report/printermodule.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
@@ -92,6 +97,64 @@ void BM_ReportToPdf(benchmark::State &state)
     state.counters["peak_MB"] = PeakMemoryMb();
 }
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The pond with two orifices and a spillway of the examples, routed in 1500 steps of 2 minutes
+// (50 hours), with an entered inflow series so that both lists are printed, and every graph.
+bool LargeCase(ruziv::CaseData &c, ruziv::CalcResults &r)
+{
+    QFile f(QStringLiteral(RUZIV_SOURCE_DIR "/examples/pond_two_orifices.json"));
+    if (!f.open(QIODevice::ReadOnly) || !ruziv::ReadCaseJson(f.readAll(), f.fileName(), c).ok())
+        return false;
+    c.Initial.Qpch = 2;
+    c.Initial.Etim = 50;
+    c.Initial.InFlowKD = 4;
+    c.Initial.Qin.assign(1500, 0.01);
+    c.Graph.Xmax = 0;
+    ruziv::SilentSink sink;
+    ruziv::ProgressObserver quiet;
+    r = ruziv::Calculate(c, sink, quiet);
+    if (!r.CalcDone || !r.AutoGraph)
+        return false;
+    c.Graph = *r.AutoGraph;
+    c.Graph.Qplt = c.Graph.Vplt = c.Graph.Hplt = c.Graph.Oplt = true;
+    return true;
+}
+
+void BM_CalculationReport1500Steps(benchmark::State &state)
+{
+    ruziv::CaseData c;
+    ruziv::CalcResults r;
+    if (!LargeCase(c, r)) {
+        state.SkipWithError("the 1500-step case did not calculate");
+        return;
+    }
+    const QString path = QDir::temp().filePath(QStringLiteral("ruziv_calcreport_bench.pdf"));
+    int pages = 0;
+    double composeMs = 0, writeMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        ruziv::SilentSink sink;
+        ruziv::ProgressObserver quiet;
+        PrintSurface surface;
+        if (!MakeReport(c, r, surface, sink, quiet).completed())
+            state.SkipWithError("the report was not composed");
+        pages = surface.pageCount();
+        composeMs += double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        if (!WritePdf(surface.document(), path, c.Initial.Titl))
+            state.SkipWithError("the PDF could not be written");
+        writeMs += double(timer.nsecsElapsed()) / 1e6;
+    }
+    state.counters["steps"] = r.Summary.LastStep;
+    state.counters["compose_ms"] = composeMs / double(state.iterations());
+    state.counters["write_ms"] = writeMs / double(state.iterations());
+    state.counters["pages"] = pages;
+    state.counters["peak_MB"] = PeakMemoryMb();
+    if (!qEnvironmentVariableIsSet("RUZIV_BENCH_KEEP"))
+        QFile::remove(path);
+}
+BENCHMARK(BM_CalculationReport1500Steps)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "convertcommand.h"
 #include "exportcommand.h"
+#include "reportcommand.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,7 @@ const Command Commands[] = {
     {"convert", "convert IN OUT", RunConvert, false, false},
     {"export", "export CASE --csv OUT / --xlsx OUT", RunExport, false, false},
     {"markup", "markup IN.txt --pdf OUT.pdf", RunMarkup, true, true},
+    {"report", "report CASE --pdf OUT / --docx OUT [--force]", RunReport, false, true},
 };
 
 int Usage()

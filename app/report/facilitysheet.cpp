@@ -1,0 +1,156 @@
+// The one-page summary of a general pond (貯留施設の諸元): a three-column table of the facility's
+// place, discharges, detention times, volumes, areas, orifices and spillway, before the input data.
+#include "composers_p.h"
+
+#include <cmath>
+
+namespace ruziv::report {
+
+namespace {
+
+struct SheetRow {
+    QString label, value, remark;
+    bool centred = false;
+    int lines = 1; // lines of the value (the orifice row)
+};
+
+const QString M3s = QStringLiteral("m\\U3%U/sec");
+
+// "hhh:mm" as " 時間 " and " 分", or "     -", after eight blanks.
+QString DetentionText(const QString &t)
+{
+    const QString blanks(8, u' ');
+    if (t.trimmed() == QLatin1String("-"))
+        return blanks + QStringLiteral("     -");
+    return blanks + QString(t).replace(u':', QStringLiteral(" 時間 ")) + QStringLiteral(" 分");
+}
+
+QString OrificeLines(const PondSpec &p, int count)
+{
+    QStringList lines;
+    for (int j = 0; j < count; ++j) {
+        const Orifice &o = p.Orifices[size_t(j)];
+        if (o.KjOrf == RectangularOrifice)
+            lines << QStringLiteral("(高) ") + General(o.Dorf * 1000) + QStringLiteral(" ㎜×(幅) ")
+                         + General(o.Borf * 1000) + QStringLiteral(" ㎜");
+        else
+            lines << QStringLiteral("(直径) ") + General(o.Borf * 1000) + QStringLiteral(" ㎜");
+    }
+    return lines.join(u'\n');
+}
+
+std::vector<SheetRow> SheetRows(const ReportContext &x)
+{
+    const CalcSummary &s = x.s();
+    const InitialData &d = x.ini();
+    const PondSpec &p = x.pond();
+    const int shapes = p.ShapeCount();
+    std::vector<SheetRow> rows;
+    rows.push_back({QStringLiteral("設　　置　　場　　所"), d.Plac, {}, true});
+    rows.push_back({QStringLiteral("流　　末　　河　　川"), d.Rivr, {}, true});
+    rows.push_back({QStringLiteral("流　　入　　面　　積"),
+                    Fmt(s.TotalArea, QStringLiteral("       ####0.000 ha")), {}});
+    const bool intensity = !x.opt().Nkoukyd && d.Kkou != 5;
+    rows.push_back({QStringLiteral("最　 大　 流　入　量"),
+                    Fmt(s.MaxInflow, QStringLiteral("          #0.0000 ")) + M3s,
+                    intensity ? QStringLiteral(" 降雨強度 ") + Fmt(s.I60, QStringLiteral("0"))
+                                    + QStringLiteral(" mm/hr")
+                              : QString()});
+    rows.push_back({QStringLiteral("許　 容　 放  流  量"),
+                    Fmt(d.QHry, QStringLiteral("          #0.0000 ")) + M3s, {}});
+    SheetRow out{QStringLiteral("最　 大   放  流  量"), {}, {}};
+    if (s.MaxOutflow > 1e-13) {
+        const double a = x.opt().OneArea ? d.Area : s.TotalArea;
+        out.value = Fmt(s.MaxOutflow, QStringLiteral("          #0.0000 ")) + M3s;
+        out.remark = Fmt(s.MaxOutflow / (a + 1e-50), QStringLiteral(" 比流量 0.000 "))
+                     + QStringLiteral("m\\U3%U/sec/ha");
+    }
+    rows.push_back(out);
+    if (d.InFlowKD == 2)
+        rows.push_back({QStringLiteral("外　 部   流  入  量"),
+                        Fmt(d.InFlowQ, QStringLiteral("        ###0.0000 ")) + M3s,
+                        QStringLiteral(" 常時一定流入")});
+    const bool noSediment = p.TaisaiCal <= 0;
+    rows.push_back({QStringLiteral("滞　　水　　時　　間"), DetentionText(s.DetentionTime),
+                    noSediment ? QStringLiteral(" グランドレベル") : QString()});
+    rows.push_back({QStringLiteral("降雨終了後の滞水時間"), DetentionText(s.DetentionAfterRain),
+                    noSediment ? QStringLiteral("       〃 ") : QString()});
+    rows.push_back({QStringLiteral("滞      水       量"),
+                    Fmt(s.MaxVolume, QStringLiteral("       #####0.000 ")) + QStringLiteral("m\\U3%U"),
+                    {}});
+    rows.push_back({QStringLiteral("貯　 留　 池　面　積"),
+                    Fmt(shapes > 0 ? p.Askd[size_t(shapes - 1)].value() : 0.0,
+                        QStringLiteral("       #####0.000 "))
+                        + QStringLiteral("m\\U2%U"),
+                    {}});
+    rows.push_back({QStringLiteral("滞　　水　　面　　積"),
+                    Fmt(s.MaxArea, QStringLiteral("       #####0.000 ")) + QStringLiteral("m\\U2%U"),
+                    {}});
+    rows.push_back({QStringLiteral("最　　大　　水　　深"),
+                    Fmt(s.MaxDepth - p.HGrd + s.BaseLevel, QStringLiteral("       #####0.000 "))
+                        + QStringLiteral("m"),
+                    {}});
+    const int orifices = x.r.OrificeInUse ? x.r.OrificeCount : 0;
+    rows.push_back({QStringLiteral("オ　 リ　 フ　ィ　ス"), OrificeLines(p, orifices), {}, true,
+                    std::max(1, orifices)});
+    if (p.PmpFg)
+        rows.push_back({QStringLiteral("ポ ン プ  放 出  量"),
+                        Fmt(p.QPmp, QStringLiteral("           #0.0000 ")) + M3s, {}});
+    rows.push_back({QStringLiteral("余 水 吐　越 流  幅"),
+                    p.YosuFg ? Fmt(p.YosuB, QStringLiteral("           #0.000 m")) : QString(), {}});
+    SheetRow depth{QStringLiteral("最 大　越 流　水 深"), {}, {}};
+    if (s.MaxSpill > 0 && p.YosuFg && p.YosuC > 0 && p.YosuB > 0)
+        depth.value = Fmt(std::pow(s.MaxSpill / p.YosuC / p.YosuB, 2.0 / 3.0),
+                          QStringLiteral("           #0.000 m"));
+    rows.push_back(depth);
+    rows.push_back({QStringLiteral("余　　　裕　　　 高"), {}, {}});
+    if (x.r.SpillwayInUse)
+        rows.push_back({QStringLiteral("最 大 余 水 吐 出 量"),
+                        Fmt(s.MaxSpill, QStringLiteral("       #####0.000 ")) + M3s, {}});
+    rows.push_back({QStringLiteral("遊　　水　　池　　高"),
+                    Fmt(shapes > 0 ? p.Hskd[size_t(shapes - 1)].value() : 0.0,
+                        QStringLiteral(" 　    #####0.000 m")),
+                    {}});
+    return rows;
+}
+
+// A cell's text, or an overlay when it carries mark-up.
+void PutCell(PrinterModule &pm, int row, int col, const QString &text)
+{
+    if (text.contains(u'\\'))
+        pm.AddCellOverlay(row, col, text);
+    else
+        pm.table().setText(row, col, text);
+}
+
+} // namespace
+
+bool PrintFacilitySheet(ReportContext &x)
+{
+    PrinterModule &pm = x.pm;
+    pm.ReserveLines(pm.LinesPerPage - 2);
+    PrintHeading(x, QStringLiteral("貯留施設の諸元"));
+    pm.SkipLines(0.5);
+    const std::vector<SheetRow> rows = SheetRows(x);
+    SurfaceTable &t = pm.SnikPrint0(3, int(rows.size()) + 1, QStringLiteral("2700|3300|2700"),
+                                    QStringLiteral("項　　目|名　称　数　量|備　　考"), 5);
+    t.rowHeights[0] = 600;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        if (x.cancelRequested())
+            return false;
+        const int r = int(k) + 1;
+        const SheetRow &row = rows[k];
+        t.rowHeights[size_t(r)] = row.lines >= 4 ? 200.0 * row.lines : 600.0;
+        t.setAlign(r, 0, r, 0, 7);
+        t.setAlign(r, 1, r, 1, row.centred ? 7 : 6);
+        t.setAlign(r, 2, r, 2, 6);
+        t.setText(r, 0, row.label);
+        PutCell(pm, r, 1, row.value);
+        PutCell(pm, r, 2, row.remark);
+    }
+    pm.FinishTable(1);
+    pm.ReserveLines(0);
+    return true;
+}
+
+} // namespace ruziv::report

@@ -1,0 +1,58 @@
+// The common frame of the report graphs: the block and heading, the time axis with its grid,
+// value-axis grid lines and labels, vertical axis titles, curves and peak labels that keep clear
+// of each other.
+#pragma once
+
+#include "composers_p.h"
+
+#include <functional>
+#include <vector>
+
+namespace ruziv::report {
+
+constexpr double GraphOriginX = 20; // mm right of the left margin
+constexpr double GraphOriginY = 5;  // mm below the current line
+constexpr double LabelGap = 2.8;    // mm: labels closer than this collide
+
+struct Graph {
+    explicit Graph(ReportContext &context) : x(context) {}
+    ReportContext &x;
+    double H = 0;         // mm: y of the time axis
+    double width = 0;     // mm: AxisWidth
+    double stepX = 0;     // mm per step (XPch)
+    int lastDrawn = 0;    // last step inside the time axis
+    std::vector<QRectF> labels; // placed peak and reference labels (mm)
+
+    DrawingLayer &d() { return x.draw; }
+    double xOf(int step) const { return step * stepX; }
+    // Reserves the block, prints the heading and sets the drawing origin.
+    // extraLines: what follows the graph in the same block.
+    void begin(const QString &title, const QString &index, const QString &key, double height,
+               double extraLines = 0);
+    // Draws the time axis; its grid lines span from top to the axis.
+    void timeAxis(double top = 0, bool topTicks = false);
+    // Horizontal grid lines from y0 up (negative step) or down, count intervals, with labels.
+    void valueAxis(double y0, double step, int count, const std::function<QString(int)> &label);
+    // The characters of title one below the other at x, evenly over the panel top..bottom.
+    void DrawVerticalTitle(double x, double top, double bottom, const QString &title);
+    // A curve through (i × XPch, y(i)) for i = first … last, from (x0, y0).
+    void curve(int first, int last, const std::function<double(int)> &y, QPointF start);
+    // A peak label with its leader at the point (mm), kept 3.8 mm from the labels placed.
+    void peakLabel(double px, double py, const QString &text, int colour);
+    // Whether a label box (mm) keeps LabelGap from every label placed.
+    bool LabelPositionFree(const QRectF &box) const;
+    double textWidthMm(const QString &markup, double size);
+    void end(double below = 10);
+};
+
+// "\Z09\^-01" + explanation + "\^001 %Z" + symbol when ExpTxt, else the symbol alone.
+QString PeakLabelText(const CaseData &c, const QString &explanation, const QString &symbol);
+// The tick/label layout of the time axis: label interval (h) and tick interval (h).
+struct TimeTicks {
+    int stepsPerHour = 1;
+    int labelHours = 1;
+    int tickHours = 1;
+};
+TimeTicks TimeAxisTicks(int Xmax, double Qpch);
+
+} // namespace ruziv::report

@@ -1,0 +1,256 @@
+// The last graph, water level and discharge (貯水位と放流量): the level over the pond's depth above,
+// the discharge and the spillway flow or overflow below on one time axis, the reference levels,
+// the legend of areas and orifices, and the block of maxima in bold under it.
+#include "graphs_p.h"
+
+#include "general/etcetera.h"
+#include "general/using.h"
+
+#include <cmath>
+
+namespace ruziv::report {
+
+namespace {
+
+constexpr double TotalHeight = 100; // mm
+constexpr double LevelPanel = 75;   // mm: the water level, from the top
+constexpr double FlowPanel = 14;    // mm: the discharges, above the axis
+constexpr double Tiny = 1e-13;
+constexpr double BarLength = 12;    // mm: the largest area bar
+constexpr double LegendTop = 13.5;  // mm below the axis
+
+// 1.15 × v rounded up at its leading decimal digit.
+double SpillScaleTop(double v)
+{
+    const double t = 1.15 * v;
+    if (t <= 0)
+        return 0;
+    const double unit = std::pow(10.0, std::floor(std::log10(t)));
+    return std::ceil(t / unit - 1e-9) * unit;
+}
+
+struct LevelScale {
+    double bottom = 0, top = 1; // m
+    double y(double level) const
+    {
+        const double span = top - bottom;
+        return LevelPanel - (span > 0 ? (level - bottom) / span * LevelPanel : 0.0);
+    }
+};
+
+// Reference levels at the left: pipe invert, orifice sills, ground sill, each with the prefix.
+void ReferenceLevels(Graph &g, const LevelScale &ls)
+{
+    ReportContext &x = g.x;
+    const QString prefix = HeightPrefix(x.c);
+    std::vector<std::pair<double, QString>> refs;
+    if (x.r.IsStoragePipe) {
+        refs.push_back({x.pond().PipeH, QStringLiteral("(管底高)")});
+    } else {
+        for (int j = 0; j < x.r.OrificeCount && j < MaxOrifices; ++j)
+            refs.push_back({x.pond().Orifices[size_t(j)].HOrf, QStringLiteral("(ｵﾘﾌｨｽ高)")});
+        refs.push_back({x.pond().HGrd, QStringLiteral("(ｸﾞﾗﾝﾄﾞ高)")});
+    }
+    const double h = x.pm.LinePitchMm * 0.8;
+    for (const auto &[level, name] : refs) {
+        const double y = ls.y(level);
+        if (y < -0.01 || y > LevelPanel + 0.01)
+            continue;
+        g.d().SetPen(0, 5, 16);
+        g.d().PlotTo(0, y, 1);
+        g.d().PlotTo(g.width, y, 2);
+        const QString text = prefix + Fmt(level, QStringLiteral("0.000")) + name;
+        const double w = g.textWidthMm(text, 7);
+        const QRectF box(1, y - h, w, h);
+        if (!g.LabelPositionFree(box))
+            continue;
+        g.d().DrawLabel(1, y - 0.3, text, 0, 7, true);
+        g.labels.push_back(box);
+    }
+}
+
+// Area bars at the shape levels and orifice marks at their sills, right of the graph.
+void LegendMarks(Graph &g, const LevelScale &ls)
+{
+    ReportContext &x = g.x;
+    const PondSpec &p = x.pond();
+    double largest = 0;
+    for (const Cell &a : p.Askd)
+        largest = std::max(largest, a.value());
+    // inside the right end of the graph: the page leaves no room beside it
+    const double x0 = g.width - BarLength - 1;
+    if (!x.r.IsStoragePipe && largest > 0) {
+        g.d().SetFill(1, true, 11, 82);
+        for (int k = 0; k < p.ShapeCount() && k < int(p.Askd.size()); ++k) {
+            const double y = ls.y(p.Hskd[size_t(k)].value());
+            if (y < -0.01 || y > LevelPanel + 0.01)
+                continue;
+            const double right = g.width - 1;
+            g.d().DrawBox(right - BarLength * p.Askd[size_t(k)].value() / largest, y - 0.6, right,
+                          y + 0.6, 11);
+        }
+        g.d().SetFill(0, true, 0, 0);
+    }
+    for (int j = 0; j < x.r.OrificeCount && j < MaxOrifices && !x.r.IsStoragePipe; ++j) {
+        const Orifice &o = p.Orifices[size_t(j)];
+        const QString mark = o.KjOrf == CircularOrifice ? QStringLiteral("○") : QStringLiteral("□");
+        g.d().DrawLabel(x0 - 1, ls.y(o.HOrf), mark, 70, 9, true, 12);
+    }
+}
+
+void Legend(Graph &g)
+{
+    ReportContext &x = g.x;
+    const bool pipe = x.r.IsStoragePipe;
+    double y = g.H + LegendTop;
+    if (!pipe) {
+        g.d().SetFill(1, true, 11, 82);
+        g.d().DrawBox(0, y - 1.8, 8, y - 0.6, 11);
+        g.d().SetFill(0, true, 0, 0);
+        g.d().DrawLabel(9, y, QStringLiteral("は各貯水位の面積比を示す。"), 0, 8);
+        g.d().DrawLabel(62, y, QStringLiteral("\\C12○□%C"), 0, 8);
+        g.d().DrawLabel(68, y, QStringLiteral("はｵﾘﾌｨｽ形状と高さ位置を示す。"), 0, 8);
+        y += 4.5;
+    }
+    const QString key = QStringLiteral("\\C12━\\_005%C")
+                        + (pipe ? QStringLiteral("放出量") : QStringLiteral("放流量"))
+                        + QStringLiteral("　　\\C26")
+                        + (x.pm.ColorPrinting ? QStringLiteral("━") : QStringLiteral("─"))
+                        + QStringLiteral("\\_005%C")
+                        + (pipe ? QStringLiteral("溢水量") : QStringLiteral("余水吐出量"));
+    g.d().DrawLabel(0, y, key, 0, 8);
+}
+
+QStringList MaximaLines(ReportContext &x)
+{
+    const CalcSummary &s = x.s();
+    const PondSpec &p = x.pond();
+    const bool pipe = x.r.IsStoragePipe;
+    const QString m3 = QStringLiteral(" m\\U3%U/s%H ");
+    const QString v = VolumeFormat(s, QStringLiteral("######0.0"), QStringLiteral("#####0.00"),
+                                   QStringLiteral("####0.000"));
+    QStringList l;
+    l << QStringLiteral("\\H最大降雨強度　 \\::") + Fmt(s.MaxRain, QStringLiteral("####0.000 mm/hr%H"));
+    l << QStringLiteral("\\H最大流入量   \\;: ") + Fmt(s.MaxInflow, QStringLiteral("##0.0000")) + m3;
+    if (!pipe && x.r.OrificeInUse && s.MaxOutflow > 1e-5)
+        l << QStringLiteral("\\H最大放流量   \\;: ") + Fmt(s.MaxOutflow, QStringLiteral("##0.0000")) + m3;
+    if (x.r.PumpInUse)
+        l << QStringLiteral("\\H\\F2最大\\Z09\\^-03ポンプ\\^003%Z放出量%F \\;:")
+                 + Fmt(p.QPmp, QStringLiteral("###0.0000")) + m3;
+    if (!pipe && x.r.SpillwayInUse)
+        l << (s.MaxSpill > 0 ? QStringLiteral("\\H最大余水吐出量\\;:")
+                                   + Fmt(s.MaxSpill, QStringLiteral("###0.0000")) + m3
+                             : QStringLiteral("\\H最大余水吐出量\\;:    -     m\\U3%U/s%H "));
+    if (pipe) {
+        if (s.MaxSpill > 0) {
+            const bool over = p.hasDischargePipe() && s.MaxSpill > s.Qoa;
+            const QString open = over ? (x.pm.ColorPrinting ? QStringLiteral("\\C04") : QStringLiteral("\\I"))
+                                      : QString();
+            const QString close = over ? (x.pm.ColorPrinting ? QStringLiteral("%C") : QStringLiteral("%I"))
+                                       : QString();
+            l << QStringLiteral("\\H最大溢水量\\;:") + open + Fmt(s.MaxSpill, QStringLiteral("###0.0000"))
+                     + close + m3;
+        } else {
+            l << QStringLiteral("\\H最大溢水量\\;:    -     m\\U3%U/s%H ");
+        }
+    }
+    l << QStringLiteral("\\H最大貯水位   \\;:") + Fmt(s.MaxDepth + s.BaseLevel, QStringLiteral("####0.000 m%H "));
+    if (!pipe) {
+        l << QStringLiteral("\\H最大貯水面積 \\;:") + Fmt(s.MaxArea, v) + QStringLiteral(" m\\U2%U%H ");
+        l << QStringLiteral("\\H最大貯水容量 \\;:") + Fmt(s.MaxVolume, v) + QStringLiteral(" m\\U3%U%H ");
+        l << QStringLiteral("\\H滞水時間")
+                 + (p.TaisaiCal > 0 ? QStringLiteral("        ") : QStringLiteral("(ｸﾞﾗﾝﾄﾞ)"))
+                 + QStringLiteral("  \\:") + s.DetentionTime + QStringLiteral("%H ");
+        l << QStringLiteral("\\H降雨終了後滞水時間  \\;") + s.DetentionAfterRain + QStringLiteral("%H%P");
+    } else {
+        l << QStringLiteral("\\H最大貯留量 \\;:") + Fmt(s.MaxVolume, v) + QStringLiteral(" m\\U3%U%H%P");
+    }
+    return l;
+}
+
+void PrintMaximaBlock(Graph &g)
+{
+    ReportContext &x = g.x;
+    PrinterModule &pm = x.pm;
+    const QStringList lines = MaximaLines(x);
+    const double peakX = g.xOf(x.s().MaxDepthStep);
+    const double first = g.textWidthMm(lines.first(), 10);
+    const double gap = peakX < g.width / 2 ? g.width - first - 4 : 3;
+    const double charMm = std::max(0.1, g.textWidthMm(QStringLiteral("0"), 10));
+    const int indent = std::max(0, int(std::floor((GraphOriginX + gap) / charMm)));
+    pm.PrintMarkup(QStringLiteral("\\P120"), 0, 1);
+    for (const QString &line : lines)
+        pm.PrintMarkup(line, indent, 111);
+    x.st().lineSpacing = pm.DefaultSpacing;
+}
+
+} // namespace
+
+void PrintLevelDischargeGraph(ReportContext &x)
+{
+    const CalcSummary &s = x.s();
+    const PondSpec &p = x.pond();
+    const bool pipe = x.r.IsStoragePipe;
+    LevelScale ls;
+    ls.bottom = s.BaseLevel;
+    if (pipe)
+        ls.top = s.BaseLevel + p.PipeD + std::abs(p.PipeI) * p.PipeL / 1000;
+    else
+        ls.top = p.ShapeCount() > 0 ? p.Hskd[size_t(p.ShapeCount() - 1)].value() : s.BaseLevel + 1;
+    if (ls.top <= ls.bottom)
+        ls.top = ls.bottom + 1;
+    Graph g(x);
+    const QStringList maxima = MaximaLines(x);
+    const double legend = (LegendTop + (pipe ? 4 : 8.5)) / x.pm.LinePitchMm;
+    g.begin(QStringLiteral("貯水位と放流量"), QStringLiteral("貯水位と放流量グラフ"),
+            QStringLiteral("貯水位と放流量"), TotalHeight, legend + 1.2 * maxima.size());
+    g.timeAxis();
+    // --- the panels' frames and scales
+    g.d().SetPen(0, 0, 0);
+    for (double y : {0.0, LevelPanel, TotalHeight - FlowPanel}) {
+        g.d().PlotTo(-1, y, 1);
+        g.d().PlotTo(g.width, y, 2);
+    }
+    g.d().PlotTo(0, 0, 1);
+    g.d().PlotTo(0, LevelPanel, 2);
+    g.d().PlotTo(0, TotalHeight - FlowPanel, 1);
+    g.d().PlotTo(0, TotalHeight, 2);
+    ReferenceLevels(g, ls);
+    g.d().DrawLabel(-1, 0, Fmt(ls.top, QStringLiteral("0.000")), 70, 8);
+    g.d().DrawLabel(-1, LevelPanel, Fmt(ls.bottom, QStringLiteral("0.000")), 70, 8);
+    g.d().DrawLabel(-1, -1.68, HeightPrefix(x.c) + QStringLiteral("(m)"), 40, 8);
+    g.DrawVerticalTitle(-14, 0, LevelPanel, QStringLiteral("貯水位"));
+    const double qTop = std::max({pipe ? p.QPmp : x.ini().QHry, s.MaxOutflow, 1e-6});
+    g.d().DrawLabel(-1, TotalHeight - FlowPanel, Fmt(qTop, QStringLiteral("0.000")), 70, 7);
+    g.d().DrawLabel(-1, TotalHeight, QStringLiteral("0"), 70, 7);
+    g.d().DrawLabel(-1, TotalHeight - FlowPanel - 1.68, QStringLiteral("(m\\U3%U/s)"), 40, 7);
+    LegendMarks(g, ls);
+    // --- the curves
+    const int last = g.lastDrawn;
+    auto yLevel = [&](int i) { return ls.y(ReportContext::at(x.r.WaterDepth, i) + s.BaseLevel); };
+    g.d().SetPen(3, 0, 1);
+    g.curve(1, last, yLevel, QPointF(0, LevelPanel));
+    auto yOut = [&](int i) { return TotalHeight - ReportContext::at(x.r.QOut, i) / qTop * FlowPanel; };
+    g.d().SetPen(3, 0, 12);
+    g.curve(1, last, yOut, QPointF(0, TotalHeight));
+    if (s.MaxSpill > Tiny && (x.r.SpillwayInUse || pipe)) {
+        const double sTop = std::max(SpillScaleTop(s.MaxSpill), x.ini().QHry);
+        auto ySpill = [&](int i) {
+            return TotalHeight - ReportContext::at(x.r.QSpill, i) / sTop * FlowPanel;
+        };
+        g.d().SetPen(3, x.pm.ColorPrinting ? 0 : 1, 26);
+        g.curve(1, last, ySpill, QPointF(0, TotalHeight));
+        g.d().DrawLabel(g.width + 1, TotalHeight - FlowPanel, Fmt(sTop, QStringLiteral("0.000")), 10, 7,
+                        false, 26);
+    }
+    if (s.MaxDepthStep >= 1 && s.MaxDepthStep <= last)
+        g.peakLabel(g.xOf(s.MaxDepthStep), yLevel(s.MaxDepthStep),
+                    PeakLabelText(x.c, QStringLiteral("水位"), QStringLiteral("H="))
+                        + Fmt(s.MaxDepth + s.BaseLevel, QStringLiteral("0.000")) + QStringLiteral("m"),
+                    1);
+    Legend(g);
+    g.end(LegendTop + (pipe ? 4 : 8.5));
+    PrintMaximaBlock(g);
+}
+
+} // namespace ruziv::report

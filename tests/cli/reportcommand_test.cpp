@@ -1,0 +1,110 @@
+// ruziv-cli report from the command line: the example cases give PDFs with their bookmarks;
+// bad arguments and missing files give the usage status.
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QString err;
+};
+
+CliRun Cli(const QStringList &args, const QString &config)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(RUZIV_BIN_DIR "/ruziv-cli"), args);
+    p.waitForFinished(300000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The titles of the outline's top entry and its children.
+QStringList Outline(const QString &path, int *pages)
+{
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(path).constData());
+    *pages = int(QPDFPageDocumentHelper(pdf).getAllPages().size());
+    QStringList titles;
+    QPDFOutlineDocumentHelper outline(pdf);
+    for (auto &top : outline.getTopLevelOutlines()) {
+        titles << QString::fromStdString(top.getTitle());
+        for (auto &kid : top.getKids())
+            titles << QString::fromStdString(kid.getTitle());
+    }
+    return titles;
+}
+
+// A copy of an example case with every graph switched on (the examples leave them off).
+QString WithGraphs(const QString &example, const QString &out)
+{
+    QFile in(example);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject c = QJsonDocument::fromJson(in.readAll()).object();
+    QJsonObject g = c[QStringLiteral("グラフデータ")].toObject();
+    for (const char *k : {"Qplt", "Vplt", "Hplt", "Oplt"})
+        g[QString::fromLatin1(k)] = -1;
+    c[QStringLiteral("グラフデータ")] = g;
+    QFile f(out);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(QJsonDocument(c).toJson());
+    return out;
+}
+
+} // namespace
+
+TEST(ReportCommand, ExampleCasesGiveReportsWithBookmarks)
+{
+    struct Row {
+        const char *file;
+        const char *first;
+        const char *only; // a heading of this kind of facility
+    };
+    QTemporaryDir dir;
+    const QString cfg = dir.filePath(QStringLiteral("cfg"));
+    for (const Row &r : {Row{"pond_two_orifices", "貯留施設の諸元", "放流量一覧表"},
+                         Row{"pipe_with_pump", "入力データ一覧", "許容排出量"}}) {
+        const QString in = WithGraphs(QStringLiteral(RUZIV_SOURCE_DIR "/examples/")
+                                          + QString::fromLatin1(r.file) + QStringLiteral(".json"),
+                                      dir.filePath(QString::fromLatin1(r.file) + QStringLiteral(".json")));
+        ASSERT_FALSE(in.isEmpty());
+        const QString out = dir.filePath(QString::fromLatin1(r.file) + QStringLiteral(".pdf"));
+        const CliRun run = Cli({QStringLiteral("report"), in, QStringLiteral("--pdf"), out}, cfg);
+        ASSERT_EQ(run.status, 0) << r.file << run.err.toStdString();
+        int pages = 0;
+        const QStringList titles = Outline(out, &pages);
+        EXPECT_GE(pages, 4) << r.file;
+        ASSERT_GE(titles.size(), 3) << r.file;
+        EXPECT_EQ(titles[1], QString::fromUtf8(r.first)) << r.file;
+        EXPECT_TRUE(titles.contains(QString::fromUtf8(r.only))) << r.file;
+        EXPECT_TRUE(titles.contains(QStringLiteral("洪水調節数値計算結果"))) << r.file;
+        EXPECT_TRUE(titles.contains(QStringLiteral("貯水位と放流量グラフ"))) << r.file;
+    }
+}
+
+TEST(ReportCommand, UsageAndFileErrors)
+{
+    QTemporaryDir dir;
+    const QString cfg = dir.filePath(QStringLiteral("cfg"));
+    const QString out = dir.filePath(QStringLiteral("r.pdf"));
+    EXPECT_EQ(Cli({QStringLiteral("report")}, cfg).status, 2);
+    EXPECT_EQ(Cli({QStringLiteral("report"), QStringLiteral(RUZIV_SOURCE_DIR "/examples/pipe_with_pump.json")}, cfg).status, 2);
+    EXPECT_EQ(Cli({QStringLiteral("report"), dir.filePath(QStringLiteral("none.json")), QStringLiteral("--pdf"), out}, cfg).status, 2);
+    EXPECT_EQ(Cli({QStringLiteral("report"), QStringLiteral(RUZIV_SOURCE_DIR "/examples/pipe_with_pump.json"),
+                   QStringLiteral("--pdf"), dir.filePath(QStringLiteral("no/such/dir/r.pdf"))}, cfg).status, 2);
+    EXPECT_FALSE(QFile::exists(out));
+}
