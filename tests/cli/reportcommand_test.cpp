@@ -108,3 +108,23 @@ TEST(ReportCommand, UsageAndFileErrors)
                    QStringLiteral("--pdf"), dir.filePath(QStringLiteral("no/such/dir/r.pdf"))}, cfg).status, 2);
     EXPECT_FALSE(QFile::exists(out));
 }
+
+TEST(ReportCommand, WordDocumentHasOnePicturePerReportPage)
+{
+    QTemporaryDir dir;
+    const QString cfg = dir.filePath(QStringLiteral("cfg"));
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    const QString docx = dir.filePath(QStringLiteral("r")); // ".docx" is added
+    ASSERT_EQ(Cli({QStringLiteral("report"), QStringLiteral(RUZIV_SOURCE_DIR "/examples/pipe_with_pump.json"),
+                   QStringLiteral("--pdf"), pdf, QStringLiteral("--docx"), docx}, cfg).status, 0);
+    int pages = 0;
+    Outline(pdf, &pages);
+    ASSERT_GT(pages, 1);
+    QProcess unzip;
+    unzip.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+        QStringLiteral("import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
+                       "print(sum(n.startswith('word/media/page') for n in z.namelist()))"),
+        docx + QStringLiteral(".docx")});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(unzip.readAllStandardOutput()).trimmed().toInt(), pages);
+}
