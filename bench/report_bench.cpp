@@ -3,6 +3,7 @@
 // outflow lists and the four graphs. Prints the time per report and the peak memory.
 #include "app/calc/routing.h"
 #include "app/case/casejson.h"
+#include "app/export/documentexport.h"
 #include "app/messagesink.h"
 #include "app/report/makereport.h"
 #include "app/report/pdfwriter.h"
@@ -155,6 +156,34 @@ void BM_CalculationReport1500Steps(benchmark::State &state)
         QFile::remove(path);
 }
 BENCHMARK(BM_CalculationReport1500Steps)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first 40 pages of that report as a word-processor document of page pictures.
+void BM_ReportToDocx40Pages(benchmark::State &state)
+{
+    ruziv::CaseData c;
+    ruziv::CalcResults r;
+    if (!LargeCase(c, r)) {
+        state.SkipWithError("the 1500-step case did not calculate");
+        return;
+    }
+    ruziv::SilentSink sink;
+    ruziv::ProgressObserver quiet;
+    PrintSurface surface;
+    MakeReport(c, r, surface, sink, quiet);
+    ReportDocument doc = surface.document();
+    if (doc.pages.size() > 40)
+        doc.pages.resize(40);
+    const QString path = QDir::temp().filePath(QStringLiteral("ruziv_report_bench.docx"));
+    for (auto _ : state) {
+        if (!ruziv::ExportWord(path, doc, QMarginsF(21, 24, 10, 10), sink, quiet))
+            state.SkipWithError("the document could not be written");
+    }
+    state.counters["pages"] = double(doc.pages.size());
+    state.counters["MB"] = double(QFile(path).size()) / 1e6;
+    state.counters["peak_MB"] = PeakMemoryMb();
+    QFile::remove(path);
+}
+BENCHMARK(BM_ReportToDocx40Pages)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
