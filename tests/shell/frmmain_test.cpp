@@ -1,0 +1,271 @@
+// The main window as a user meets it: the commands after start, New, Open, an edit and a
+// calculation; the save questions on New, Open and closing; Save As; recent files; placement.
+#include "shellfixture.h"
+
+#include "app/shell/frmmain.h"
+#include "app/shell/inputwindow.h"
+#include "general/message.h"
+#include "general/registry.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolBar>
+
+using namespace ruziv;
+using namespace ruziv::shell;
+using ruziv::test::MessageScript;
+
+namespace {
+bool enabled(frmMain &m, const char *name)
+{
+    return m.menuItem(QLatin1String(name))->isEnabled();
+}
+} // namespace
+
+class FrmMainTest : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString pond, pipe;
+
+private slots:
+    void initTestCase()
+    {
+        test::IsolateEnvironment(dir);
+        pond = dir.filePath("pond_two_orifices.skd");
+        pipe = dir.filePath("pipe_with_pump.skd");
+        QVERIFY(test::MakeCaseFile("pond_two_orifices", pond));
+        QVERIFY(test::MakeCaseFile("pipe_with_pump", pipe));
+    }
+
+    void init() { QFile::remove(kx::RegistryStoreFile()); }
+
+    void commandsAfterStart()
+    {
+        frmMain m;
+        QCOMPARE(m.windowTitle(), QStringLiteral("ruziv"));
+        for (const char *on : {"mnuFileNew", "mnuFileOpen", "mnuFilePrinterSetup", "mnuFileExit",
+                               "mnuToolCalculate", "mnuToolOption", "mnuHelpTopic", "mnuHelpAbout"})
+            QVERIFY2(enabled(m, on), on);
+        for (const char *off : {"mnuFileSave", "mnuFileSaveAs", "mnuFileExportPDF", "mnuFilePrint",
+                                "mnuFilePrintPreview", "mnuFilePrintPageSetup", "mnuEditCopy",
+                                "mnuDataShoki", "mnuDataKeijo", "mnuWindowAllClose"})
+            QVERIFY2(!enabled(m, off), off);
+        QVERIFY(!m.menuItem("mnuEditUnderCopy")->isVisible());
+        QCOMPARE(m.menuItem("mnuFileNew")->text(), QStringLiteral("新規作成(&N)"));
+        QCOMPARE(m.menuItem("mnuFileNew")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+        QCOMPARE(m.menuItem("mnuHelpThisWindow")->shortcut(), QKeySequence(Qt::Key_F1));
+        QVERIFY(!m.inputToolbar()->isVisibleTo(&m));
+        QVERIFY(!m.recentSeparator()->isVisible());
+        for (QAction *a : m.recentFileItems())
+            QVERIFY(!a->isVisible());
+    }
+
+    void newCaseIsUntitledAndOpensInitialData()
+    {
+        MessageScript messages;
+        frmMain m;
+        m.FileNew();
+        QCOMPARE(m.windowTitle(), QStringLiteral("ruziv - NewData"));
+        QVERIFY(m.state.CaseIsUntitled);
+        QVERIFY(m.openInputWindow("Shoki"));
+        QVERIFY(m.inputToolbar()->isVisibleTo(&m));
+        QVERIFY(m.inputButton("Shoki2")->isVisible() && m.inputButton("Shoki2")->isChecked());
+        QVERIFY(!m.inputButton("Shoki")->isVisible());
+        QVERIFY(m.menuItem("mnuDataShoki")->isChecked());
+        // the blank case has no rainfall duration: only the initial data can be entered
+        QVERIFY(!enabled(m, "mnuFileSave") && !enabled(m, "mnuToolCalculate"));
+        QVERIFY(!enabled(m, "mnuDataKouu") && enabled(m, "mnuDataShoki"));
+        QVERIFY(m.state.RecentFiles.isEmpty()); // the untitled case never enters the list
+        QVERIFY(messages.texts.isEmpty());
+        // closing its window gives the plain button back
+        m.openInputWindow("Shoki")->parentWidget()->close();
+        QVERIFY(!m.openInputWindow("Shoki"));
+        QVERIFY(m.inputButton("Shoki")->isVisible() && !m.inputButton("Shoki2")->isVisible());
+        QVERIFY(!m.menuItem("mnuDataShoki")->isChecked());
+        QVERIFY(!enabled(m, "mnuWindowAllClose"));
+    }
+
+    void untitledSaveAsProposesTitleAndAddsExtension()
+    {
+        MessageScript messages;
+        frmMain m;
+        m.FileNew();
+        CaseData draft = m.caseData;
+        draft.Initial.Titl = QStringLiteral("北台調整池");
+        draft.Initial.QTim = 24;
+        draft.Initial.Qpch = 10;
+        draft.Initial.FcType = GeneralPond;
+        m.ApplyToCase("Shoki", draft);
+        QVERIFY(m.state.CaseChanged());
+        QVERIFY(enabled(m, "mnuFileSave") && enabled(m, "mnuDataKouu"));
+        QString proposed;
+        const QString chosen = dir.filePath("kitadai");
+        m.chooseSaveFile = [&](const QString &, const QString &name) {
+            proposed = name;
+            return chosen;
+        };
+        m.FileSave(); // untitled: Save is Save As
+        QCOMPARE(proposed, QStringLiteral("北台調整池"));
+        QVERIFY(QFile::exists(chosen + ".skd"));
+        QCOMPARE(m.state.CasePath, chosen + ".skd");
+        QVERIFY(!m.state.CaseIsUntitled && !m.state.CaseChanged());
+        QCOMPARE(m.windowTitle(), QStringLiteral("ruziv - kitadai"));
+        QCOMPARE(m.state.RecentFiles, QStringList{chosen + ".skd"});
+        QVERIFY(!QFile::exists(QDir(QDir::tempPath()).filePath("NewData.skd")));
+    }
+
+    void openAskedOnlyWhenChanged()
+    {
+        MessageScript messages;
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        QCOMPARE(m.windowTitle(), QStringLiteral("ruziv - pond_two_orifices"));
+        QVERIFY(enabled(m, "mnuFileSave") && enabled(m, "mnuToolCalculate"));
+        QVERIFY(enabled(m, "mnuDataKeijo") && !enabled(m, "mnuDataGraph"));
+        QVERIFY(!enabled(m, "mnuFileExportExcelCSV") && !enabled(m, "mnuFilePrint"));
+        QVERIFY(m.recentFileItems()[0]->isVisible() && m.recentSeparator()->isVisible());
+        m.chooseOpenFile = [&] { return pipe; };
+        m.FileOpen(); // nothing changed: no question
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(m.state.CasePath, pipe);
+        // a storage pipe has no shape window
+        QVERIFY(!enabled(m, "mnuDataKeijo") && !m.inputButton("Keijo")->isEnabled());
+        QCOMPARE(m.state.RecentFiles, QStringList({pipe, pond}));
+
+        m.ApplyToCase("Kouu", m.caseData);
+        messages.answers = {kx::IDCANCEL};
+        m.chooseOpenFile = [&] { return pond; };
+        m.FileOpen();
+        QCOMPARE(messages.texts.value(0),
+                 QStringLiteral("ﾌｧｲﾙ ‘pipe_with_pump’ の内容が変更されています。||変更を保存しますか？"));
+        QCOMPARE(m.state.CasePath, pipe); // Cancel: nothing happens
+        messages.answers = {kx::IDNO};
+        m.FileOpen();
+        QCOMPARE(m.state.CasePath, pond);
+        QVERIFY(!m.state.CaseChanged());
+    }
+
+    void unreadableFileKeepsTheCurrentCase()
+    {
+        MessageScript messages;
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        const QString junk = dir.filePath("junk.skd");
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a case file at all");
+        f.close();
+        QVERIFY(!m.AfterFileOpen(junk, false));
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.texts[0].startsWith(junk));
+        QCOMPARE(m.state.CasePath, pond);
+        QVERIFY(QFile::exists(m.state.WorkingCopyPath));
+    }
+
+    void calculationEnablesResultsAndClosingAsksForThem()
+    {
+        MessageScript messages;
+        frmMain m;
+        m.calcHoldMs = 0;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        test::CloseCalcWindowWhenDone();
+        m.Calculate(true);
+        QVERIFY(m.results.CalcDone);
+        QVERIFY(m.state.ResultsValid && m.state.ResultSaved);
+        QVERIFY(enabled(m, "mnuDataGraph") && enabled(m, "mnuFileExportPDF"));
+        QVERIFY(enabled(m, "mnuFilePrint") && m.mainButton("Print")->isEnabled());
+        QVERIFY(!m.mainButton("Calc")->isChecked() && m.mainButton("Calc")->isEnabled());
+        QVERIFY(messages.texts.isEmpty() || !messages.texts[0].contains("容量"));
+        // an edit withdraws the results
+        m.ApplyToCase("Shogen", m.caseData);
+        QVERIFY(!m.state.ResultsValid && !enabled(m, "mnuDataGraph") && !enabled(m, "mnuFilePrint"));
+        m.state.ClearChangeFlags();
+        m.state.ResultSaved = true;
+        messages.texts.clear();
+        messages.answers = {kx::IDCANCEL};
+        QVERIFY(!m.close());
+        QCOMPARE(messages.texts.value(0),
+                 QStringLiteral("ﾌｧｲﾙ ‘pond_two_orifices’ の計算結果が変更されています。||変更を保存しますか？"));
+        messages.answers = {kx::IDYES};
+        QVERIFY(m.close()); // saved, then closed
+        QVERIFY(!m.state.ResultSaved);
+    }
+
+    void menusAreRestoredAroundALongOperation()
+    {
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        const bool saveBefore = enabled(m, "mnuFileSave");
+        m.MenuToolbarEnabled(false);
+        QVERIFY(!enabled(m, "mnuFileSave") && !enabled(m, "mnuFileNew"));
+        QVERIFY(m.mainButton("Calc")->isChecked());
+        m.MenuToolbarEnabled(true);
+        QCOMPARE(enabled(m, "mnuFileSave"), saveBefore);
+        QVERIFY(enabled(m, "mnuFileNew") && !m.mainButton("Calc")->isChecked());
+        QVERIFY(!m.mainButton("Cut")->isEnabled());
+    }
+
+    void placementStoredByWindowState()
+    {
+        const QString key = SettingsKey();
+        {
+            frmMain m;
+            m.show();
+            m.setWindowState(Qt::WindowMinimized);
+            m.SavePlacement();
+        }
+        QVERIFY(!kx::kx_GetRegKeyValue(key, "MainWidth", QVariant()).isValid());
+        QVERIFY(!kx::kx_GetRegKeyValue(key, "WindowState", QVariant()).isValid());
+        {
+            frmMain m;
+            m.show();
+            m.setWindowState(Qt::WindowMaximized);
+            m.SavePlacement();
+        }
+        QCOMPARE(kx::kx_GetRegKeyValue(key, "WindowState", 0).toInt(), 2);
+        QVERIFY(!kx::kx_GetRegKeyValue(key, "MainLeft", QVariant()).isValid());
+        {
+            frmMain m;
+            m.show();
+            m.setWindowState(Qt::WindowNoState);
+            m.SavePlacement();
+        }
+        QCOMPARE(kx::kx_GetRegKeyValue(key, "WindowState", 2).toInt(), 0);
+        QVERIFY(kx::kx_GetRegKeyValue(key, "MainWidth", QVariant()).toInt() > 0);
+    }
+
+    void recentFilesSurviveARestart()
+    {
+        {
+            frmMain m;
+            QVERIFY(m.AfterFileOpen(pond, false));
+            QVERIFY(m.AfterFileOpen(pipe, false));
+            QVERIFY(m.AfterFileOpen(pond, false));
+            m.SaveRecentFiles();
+        }
+        frmMain again;
+        QCOMPARE(again.state.RecentFiles, QStringList({pond, pipe}));
+        QVERIFY(again.recentFileItems()[0]->text().startsWith("&1 "));
+        QVERIFY(again.recentFileItems()[1]->isVisible() && !again.recentFileItems()[2]->isVisible());
+    }
+
+    void statusProgress()
+    {
+        frmMain m;
+        m.ShowStatusProgress(QStringLiteral("ｴｸｽﾎﾟｰﾄ中... "), 3);
+        QCOMPARE(m.statusText(), QStringLiteral("ｴｸｽﾎﾟｰﾄ中... "));
+        for (int i = 0; i < 5; ++i)
+            m.StepStatusProgress();
+        QCOMPARE(m.statusProgress()->value(), 3);
+        m.ShowStatusProgress(QString(), 0);
+        QVERIFY(m.statusText().isEmpty() && m.statusProgress()->isHidden());
+    }
+};
+
+QTEST_MAIN(FrmMainTest)
+#include "frmmain_test.moc"
