@@ -14,9 +14,8 @@
 
 namespace ruziv::shell {
 
-namespace {
 // A pond between its banks with the water line and the program's name.
-QPixmap splashPicture()
+QPixmap ProgramPicture()
 {
     QPixmap pm(360, 150);
     pm.fill(QColor(224, 255, 255));
@@ -44,10 +43,11 @@ QPixmap splashPicture()
     return pm;
 }
 
+namespace {
 QLabel *pictureLabel(QWidget *parent)
 {
     auto *picture = new QLabel(parent);
-    picture->setPixmap(splashPicture());
+    picture->setPixmap(ProgramPicture());
     picture->setAlignment(Qt::AlignCenter);
     return picture;
 }

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <QWidget>
 
 namespace ruziv::shell {
 
 // "Version " + major.minor.revision of this program.
 QString VersionLine();
+// The program's picture (a pond between its banks), also its window icon.
+QPixmap ProgramPicture();
 
 class frmSplash : public QWidget
 {

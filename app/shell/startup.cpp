@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTime>
@@ -72,6 +73,7 @@ void HoldSince(int startMs, int holdMs)
 int RunProgram(const QStringList &arguments)
 {
     kx::InstallMessageBoxHandler();
+    QApplication::setWindowIcon(QIcon(ProgramPicture().copy(70, 55, 220, 90)));
     const auto lock = TakeInstanceLock();
     if (!lock) {
         const int answer = PrgMsgBox(QStringLiteral("ruziv は既に起動しています。|別ウィンドウで起動しますか。"),

@@ -8,9 +8,12 @@
 #include "general/registry.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QTest>
 #include <QToolBar>
@@ -20,6 +23,20 @@ using namespace ruziv::shell;
 using ruziv::test::MessageScript;
 
 namespace {
+// An input window with edits that are pending and either pass or fail its checks.
+class DraftWindow : public InputWindow
+{
+public:
+    DraftWindow(const QString &tag, bool pass) : InputWindow(tag), passes(pass) {}
+    bool applyPending() override { return passes; }
+    bool AnyPendingUpdate() const override { return pending; }
+    void RunUpdate() override { updated = true; }
+    void DisableUpdate() override { pending = false; }
+    bool passes;
+    bool pending = true;
+    bool updated = false;
+};
+
 bool enabled(frmMain &m, const char *name)
 {
     return m.menuItem(QLatin1String(name))->isEnabled();
@@ -252,6 +269,96 @@ private slots:
         QCOMPARE(again.state.RecentFiles, QStringList({pond, pipe}));
         QVERIFY(again.recentFileItems()[0]->text().startsWith("&1 "));
         QVERIFY(again.recentFileItems()[1]->isVisible() && !again.recentFileItems()[2]->isVisible());
+    }
+
+    void refusingWindowStopsSaveAndComesForward()
+    {
+        MessageScript messages;
+        SetInputWindowFactory([](const QString &tag, frmMain &) -> InputWindow * {
+            return tag == QLatin1String("Kouu") ? new DraftWindow(tag, false) : nullptr;
+        });
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        m.DataFormOpen("Kouu");
+        m.DataFormOpen("Shoki");
+        m.state.KouuChanged = true;
+        const QString working = m.state.WorkingCopyPath;
+        const QDateTime before = QFileInfo(pond).lastModified();
+        m.FileSave();
+        QVERIFY(m.state.SaveAsCancelled);
+        QCOMPARE(QFileInfo(pond).lastModified(), before);
+        QCOMPARE(m.mdiArea()->activeSubWindow()->widget(), m.openInputWindow("Kouu"));
+        // New and Open are refused too
+        m.chooseOpenFile = [&] { return pipe; };
+        m.FileOpen();
+        QCOMPARE(m.state.CasePath, pond);
+        QVERIFY(messages.texts.isEmpty());
+        m.CloseAllInputWindows(false);
+        SetInputWindowFactory({});
+    }
+
+    void pendingEditsAreAskedForBeforeCalculating()
+    {
+        MessageScript messages;
+        SetInputWindowFactory([](const QString &tag, frmMain &) -> InputWindow * {
+            return new DraftWindow(tag, true);
+        });
+        frmMain m;
+        m.calcHoldMs = 0;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        auto *draft = static_cast<DraftWindow *>(m.openInputWindow(m.caseData.Control.LastInputData));
+        QVERIFY(draft);
+        messages.answers = {kx::IDCANCEL};
+        m.Calculate(true);
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("データは変更されています。 ||データを更新しますか？")});
+        QVERIFY(!draft->updated && draft->pending && !m.results.CalcDone);
+        QVERIFY(enabled(m, "mnuFileNew") && !m.mainButton("Calc")->isChecked()); // menus back
+        messages.answers = {kx::IDNO};
+        QVERIFY(m.PrepareCalculation(false)); // No: the edits stay unapplied, Update withdrawn
+        QVERIFY(!draft->updated && !draft->pending);
+        draft->pending = true;
+        messages.answers = {kx::IDYES};
+        QVERIFY(m.PrepareCalculation(false));
+        QVERIFY(draft->updated);
+        m.CloseAllInputWindows(false);
+        SetInputWindowFactory({});
+    }
+
+    void commandsBeepWhileAGridCellIsEdited()
+    {
+        MessageScript messages;
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        m.IsGridCellEditing = [] { return true; };
+        m.menuItem("mnuFileNew")->trigger();
+        m.mainButton("Calc")->trigger();
+        QCOMPARE(m.state.CasePath, pond);
+        QVERIFY(!m.results.CalcDone);
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    void inputWindowsOpenStepByStep()
+    {
+        frmMain m;
+        m.resize(1000, 800);
+        m.show();
+        QVERIFY(m.AfterFileOpen(pond, false)); // reopens the window of the last focus
+        m.DataFormOpen("Kouu");
+        m.DataFormOpen("Shogen");
+        const QPoint first = m.openInputWindow("Shoki")->parentWidget()->pos();
+        const QPoint second = m.openInputWindow("Kouu")->parentWidget()->pos();
+        const QPoint third = m.openInputWindow("Shogen")->parentWidget()->pos();
+        QCOMPARE(first, QPoint(0, 0));
+        QVERIFY(second.y() > first.y() && third.y() > second.y());
+        QVERIFY(m.inputButton("Shogen2")->isChecked() && !m.inputButton("Kouu2")->isChecked());
+        QVERIFY(m.menuItem("mnuDataShogen")->isChecked() && !m.menuItem("mnuDataKouu")->isChecked());
+        QCOMPARE(m.mstrLastPusFocusForm, QStringLiteral("Shogen"));
+        m.DataFormOpen("Kouu"); // an open window comes forward
+        QVERIFY(m.menuItem("mnuDataKouu")->isChecked());
+        QCOMPARE(m.openInputWindowCount(), 3);
+        QVERIFY(m.CloseAllInputWindows(true));
+        QCOMPARE(m.openInputWindowCount(), 0);
+        QVERIFY(!enabled(m, "mnuWindowAllClose") && !m.mainButton("AllClose")->isEnabled());
     }
 
     void statusProgress()

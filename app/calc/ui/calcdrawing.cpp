@@ -159,7 +159,7 @@ void CalcDrawing::drawPondProfile(QPainter &p, const CalcResults &r)
     if (!H.empty())
         profile << QPointF(AxisX, levelY(H.back().value()));
     p.setPen(QPen(GreyGreen.darker(130), 0.6));
-    p.setBrush(GreyGreen);
+    p.setBrush(GreyGreen.lighter(125)); // light enough for the summary drawn over it
     p.drawPolygon(profile);
     p.setBrush(Qt::NoBrush);
     // --- level ticks, lines and labels (a label within 1 unit of the previous one is left out;
@@ -197,7 +197,7 @@ void CalcDrawing::drawPipeSection(QPainter &p)
         section << QPointF(AxisX + 540 * halfChord / (R + 1e-30), levelY(baseLevel + h));
     }
     p.setPen(QPen(GreyGreen.darker(130), 0.6));
-    p.setBrush(GreyGreen);
+    p.setBrush(GreyGreen.lighter(125));
     p.drawPolygon(section);
     p.setBrush(Qt::NoBrush);
     p.setPen(Qt::black);
