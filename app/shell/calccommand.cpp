@@ -10,11 +10,13 @@
 #include "app/case/casefile.h"
 #include "app/case/resulttable.h"
 #include "general/ui/msgbox.h"
+#include "general/ui/window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QToolBar>
 
 namespace ruziv::shell {
 
@@ -59,6 +61,10 @@ bool frmMain::PrepareCalculation(bool skipChecks)
 
 void frmMain::Calculate(bool skipChecks)
 {
+    if (state.WorkingCopyPath.isEmpty()) { // no case is open
+        QApplication::beep();
+        return;
+    }
     const Qt::KeyboardModifiers mods = QApplication::queryKeyboardModifiers();
     skipChecks = skipChecks || ((mods & Qt::ShiftModifier) && (mods & Qt::ControlModifier));
     state.ResultsValid = false;
@@ -111,7 +117,27 @@ void frmMain::Calculate(bool skipChecks)
 void frmMain::Preview()
 {
     state.PreviewAfterCalc = false;
-    runHandover(handovers.Preview);
+    if (!handovers.Preview) {
+        runHandover(handovers.Preview);
+        return;
+    }
+    // the preview takes the whole frame: input windows minimised, toolbars and close box off
+    ResizeAllInputWindow(Qt::WindowMinimized);
+    mainBar->hide();
+    inputBarWasVisible = inputBar->isVisible();
+    inputBar->hide();
+    kx::SysMenuCloseButton(this, false);
+    previewShown = true;
+    handovers.Preview();
+}
+
+void frmMain::PreviewClosed()
+{
+    previewShown = false;
+    mainBar->show();
+    inputBar->setVisible(inputBarWasVisible);
+    kx::SysMenuCloseButton(this, true);
+    ResizeAllInputWindow(Qt::WindowNoState);
 }
 
 } // namespace ruziv::shell

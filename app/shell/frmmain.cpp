@@ -7,6 +7,7 @@
 #include "inputwindow.h"
 #include "prgmsgbox.h"
 
+#include "app/case/nmbrng.h"
 #include "app/case/resulttable.h"
 #include "general/system.h"
 #include "general/ui/msgbox.h"
@@ -47,6 +48,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     RestorePlacement();
     LoadRecentFiles();
     state.ClearChangeFlags();
+    NmbRng(); // the field-number range table, shared by the input windows and the checks
 }
 
 frmMain::~frmMain()
@@ -381,6 +383,8 @@ void frmMain::SetPrintEnabled(bool enable)
     state.PrintAvailable = enable;
     if (!enable) {
         state.PrintDataCurrent = false;
+        if (handovers.UnloadPreview && previewShown)
+            handovers.UnloadPreview();
         kx::Delay(0.3, true);
     }
 }
@@ -618,6 +622,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     }
     closing = true;
     CloseAllInputWindows(false);
+    HelpWindow::DestroyInstance();
     unloadCleanUp();
     event->accept();
 }

@@ -31,6 +31,8 @@ class InputWindow;
 struct Handovers {
     std::function<void()> Preview, Print, PrinterSetup, PageSetup, ExportExcel, ExportCSV,
         ExportPDF, ExportWord, Options, ProportionalFill;
+    // Unloads the preview window (when the report is withdrawn).
+    std::function<void()> UnloadPreview;
 };
 
 class frmMain : public QMainWindow
@@ -103,6 +105,9 @@ public:
     QString statusText() const;
     QProgressBar *statusProgress() const { return progressBar; }
 
+    // The preview window has closed: toolbars, close box and input windows come back.
+    void PreviewClosed();
+
     // --- help
     void ShowHelp(const QString &page = {});
 
@@ -136,6 +141,8 @@ private:
     void unloadCleanUp();
     void inputButtonClicked(const QString &key);
     void Preview();
+    bool previewShown = false;
+    bool inputBarWasVisible = false;
 
     QMdiArea *mdi = nullptr;
     QHash<QString, QAction *> mnu;

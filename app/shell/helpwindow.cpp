@@ -61,12 +61,24 @@ QStringList HelpWindow::search(const QString &query)
     return found;
 }
 
-HelpWindow *HelpWindow::instance()
+namespace {
+QPointer<HelpWindow> &windowRef()
 {
     static QPointer<HelpWindow> window;
-    if (!window)
-        window = new HelpWindow;
     return window;
+}
+} // namespace
+
+HelpWindow *HelpWindow::instance()
+{
+    if (!windowRef())
+        windowRef() = new HelpWindow;
+    return windowRef();
+}
+
+void HelpWindow::DestroyInstance()
+{
+    delete windowRef().data();
 }
 
 HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window)

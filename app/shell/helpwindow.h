@@ -16,6 +16,8 @@ class HelpWindow : public QWidget
 public:
     // The one help window of the program (made on first use).
     static HelpWindow *instance();
+    // Closes and deletes it (at exit).
+    static void DestroyInstance();
     // Shows a page ("index.html" = contents) and brings the window forward.
     void showPage(const QString &page);
     QString currentPage() const;

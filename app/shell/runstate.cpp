@@ -41,7 +41,7 @@ QStringList AddRecentFile(const QStringList &list, const QString &path)
 
 QString RecentFileCaption(int i, const QString &path, const QString &defaultFolder)
 {
-    return QStringLiteral("&%1 ").arg(i) + kx::AbbreviateFileName1(path, defaultFolder, 35, true);
+    return QStringLiteral("&%1 ").arg(i) + kx::AbbreviateFileName1(path, defaultFolder, 35);
 }
 
 QString BaseName(const QString &path)

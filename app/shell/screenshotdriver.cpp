@@ -1,6 +1,7 @@
 // The picture walk of RUZIV_SHOTS: main window → calculation window → help → closing question.
 #include "screenshotdriver.h"
 
+#include "aboutwindow.h"
 #include "frmmain.h"
 #include "helpwindow.h"
 
@@ -64,6 +65,16 @@ void StartScreenshotDriver(frmMain &main)
         return;
     QDir().mkpath(shotFolder());
     QTimer::singleShot(800, &main, [&main] {
+        {
+            frmSplash splash;
+            splash.show();
+            QCoreApplication::processEvents();
+            save(&splash, QStringLiteral("0-splash.png"));
+            frmAbout about(&main);
+            about.show();
+            QCoreApplication::processEvents();
+            save(&about, QStringLiteral("7-about.png"));
+        }
         save(&main, QStringLiteral("1-main.png"));
         // --- the calculation window, once it shows its summary
         poll([&main] {

@@ -361,6 +361,32 @@ private slots:
         QVERIFY(!enabled(m, "mnuWindowAllClose") && !m.mainButton("AllClose")->isEnabled());
     }
 
+    void previewTakesTheFrameAndIsWithdrawnByAnEdit()
+    {
+        MessageScript messages;
+        frmMain m;
+        m.show();
+        m.calcHoldMs = 0;
+        m.Calculate(true); // no case open: nothing happens
+        QVERIFY(!m.results.CalcDone && messages.texts.isEmpty());
+        QVERIFY(m.AfterFileOpen(pond, false));
+        bool shown = false, unloaded = false;
+        m.handovers.Preview = [&] { shown = true; };
+        m.handovers.UnloadPreview = [&] { unloaded = true; };
+        test::CloseCalcWindowWhenDone();
+        m.Calculate(true);
+        m.menuItem("mnuFilePrintPreview")->trigger();
+        QVERIFY(shown);
+        QVERIFY(!m.inputToolbar()->isVisible());
+        m.PreviewClosed();
+        QVERIFY(m.inputToolbar()->isVisible());
+        m.handovers.Preview();
+        m.menuItem("mnuFilePrintPreview")->trigger();
+        m.ApplyToCase("Shoki", m.caseData);
+        QVERIFY(unloaded && !enabled(m, "mnuFilePrintPreview"));
+        m.state.ClearChangeFlags();
+    }
+
     void statusProgress()
     {
         frmMain m;

@@ -226,12 +226,9 @@ void CalcDrawing::drawOrifices(QPainter &p)
     if (count == 0)
         return;
     const double y0 = levelY(lowest);
-    if (!collides(y0 - 6, 8) || std::none_of(c.Pond.Hskd.begin(), c.Pond.Hskd.end(),
-                                            [&](const Cell &h) { return h.value() == lowest; })) {
-        if (!collides(y0 - 6 + 10, 8)) {
-            p.setPen(Qt::black);
-            textAt(p, 1, y0 - 6 + 10, QStringLiteral("(ｵﾘﾌｨｽ高)"), FrameFont * 0.9);
-        }
+    if (!collides(y0 - 6, 8)) {
+        p.setPen(Qt::black);
+        textAt(p, 1, y0 - 6, QStringLiteral("(ｵﾘﾌｨｽ高)"), FrameFont * 0.9);
     }
     const double cx = 4 + widest * depthScale / 2;
     for (int k = 0; k < count; ++k) {
