@@ -108,6 +108,27 @@ private slots:
         QVERIFY(w.PreviewAfterCalc() && w.PrintAvailable());
     }
 
+    void levelLabelsKeepTheirSpacing()
+    {
+        CaseData c = example("pond_two_orifices");
+        auto cell = [](double v) { Cell x; x.number = v; return x; };
+        c.Pond.Hskd = {cell(10.0), cell(10.001), cell(10.1), cell(13.5)};
+        c.Pond.Askd = {cell(720), cell(721), cell(740), cell(1500)};
+        CalcResults r;
+        r.BaseLevel = 10.0;
+        CalcDrawing drawing(c);
+        drawing.DrawSnikGraphFrame(r);
+        // 10.001 lies within one unit of 10.000 and is left out; 10.100 would stand 5.7 units
+        // above it and is moved up to ten units above
+        const auto labels = drawing.levelLabels();
+        QCOMPARE(labels.size(), 3);
+        QCOMPARE(labels[0].first, QStringLiteral("10.000"));
+        QCOMPARE(labels[1].first, QStringLiteral("10.100"));
+        QCOMPARE(labels[2].first, QStringLiteral("13.500"));
+        QVERIFY(qAbs(labels[0].second - labels[1].second - 10) < 1e-9);
+        QVERIFY(qAbs(labels[2].second - (150 - 6)) < 1e-9);
+    }
+
     void balanceError()
     {
         CalcResults r;

@@ -2,6 +2,7 @@
 // calculation; the save questions on New, Open and closing; Save As; recent files; placement.
 #include "shellfixture.h"
 
+#include "app/case/casefile.h"
 #include "app/shell/frmmain.h"
 #include "app/shell/inputwindow.h"
 #include "general/message.h"
@@ -165,6 +166,35 @@ private slots:
         m.FileOpen();
         QCOMPARE(m.state.CasePath, pond);
         QVERIFY(!m.state.CaseChanged());
+    }
+
+    void fileOfTheEarlierVersionIsSavedUnderANewName()
+    {
+        const QString fixture = QStringLiteral(RUZIV_SHARED_DIR "/fixtures/jet/pond_current.skd");
+        if (!QFile::exists(fixture))
+            QSKIP("fixtures not present beside the repository");
+        MessageScript messages;
+        const QString old = dir.filePath("old/pond_current.skd");
+        QDir(dir.path()).mkpath("old");
+        QFile::remove(old);
+        QVERIFY(QFile::copy(fixture, old));
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(old, false));
+        QVERIFY(m.state.NeedsNameOnSave);
+        QString folder, proposed;
+        m.chooseSaveFile = [&](const QString &f, const QString &name) {
+            folder = f;
+            proposed = name;
+            return dir.filePath("old/pond_converted");
+        };
+        m.FileSave();
+        QCOMPARE(proposed, QStringLiteral("pond_current"));
+        QCOMPARE(QDir(folder), QDir(dir.filePath("old")));
+        QCOMPARE(m.state.CasePath, dir.filePath("old/pond_converted.skd"));
+        QVERIFY(!m.state.NeedsNameOnSave);
+        CaseData reread;
+        QVERIFY(OpenCase(m.state.CasePath, reread).ok);
+        QCOMPARE(reread.Initial.Titl, m.caseData.Initial.Titl);
     }
 
     void unreadableFileKeepsTheCurrentCase()

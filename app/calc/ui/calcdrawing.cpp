@@ -85,6 +85,7 @@ void CalcDrawing::DrawSnikGraphFrame(const CalcResults &r)
 {
     m_image.fill(LightCyan);
     m_summary.clear();
+    m_labels.clear();
     labelYs.clear();
     const bool general = !r.IsStoragePipe;
     // --- scales
@@ -176,8 +177,10 @@ void CalcDrawing::drawPondProfile(QPainter &p, const CalcResults &r)
         if (previous - labelY < 10)
             labelY = previous - 10;
         p.setPen(Qt::black);
-        rightText(p, AxisX - 5, labelY - 6, kx::Using(H[k].value(), QStringLiteral("0.000")));
-        labelYs << labelY;
+        const QString text = kx::Using(H[k].value(), QStringLiteral("0.000"));
+        rightText(p, AxisX - 5, labelY - 6, text);
+        m_labels << qMakePair(text, labelY - 6);
+        labelYs << labelY - 6; // text tops, as the other captions compare
         previous = labelY;
     }
     if (SedimentAdopted(c)) {
@@ -225,10 +228,11 @@ void CalcDrawing::drawOrifices(QPainter &p)
     }
     if (count == 0)
         return;
+    // the caption stands just under the lowest sill, clear of the openings drawn above it
     const double y0 = levelY(lowest);
-    if (!collides(y0 - 6, 8)) {
+    if (!collides(y0 + 2, 8)) {
         p.setPen(Qt::black);
-        textAt(p, 1, y0 - 6, QStringLiteral("(ｵﾘﾌｨｽ高)"), FrameFont * 0.9);
+        textAt(p, 1, y0 + 2, QStringLiteral("(ｵﾘﾌｨｽ高)"), FrameFont * 0.9);
     }
     const double cx = 4 + widest * depthScale / 2;
     for (int k = 0; k < count; ++k) {

@@ -31,6 +31,8 @@ public:
     QImage picture(double scale = 2.0) const;
     // The text lines of the summary as drawn (caption, value, unit), for tests and copying.
     const QStringList &summaryLines() const { return m_summary; }
+    // The labels drawn at the left of the level axis (text and top y), bottom first.
+    const QList<QPair<QString, double>> &levelLabels() const { return m_labels; }
 
 signals:
     void contextMenuWanted(const QPoint &globalPos);
@@ -57,6 +59,7 @@ private:
     QImage m_image;
     double m_scale = 2.0; // pixels of the picture per drawing unit
     QStringList m_summary;
+    QList<QPair<QString, double>> m_labels;
 
     // Kept between the steps.
     double timeScale = 0, outScale = 0, spillScale = 0, depthScale = 0, baseLevel = 0;
