@@ -87,6 +87,8 @@ void frmMain::Calculate(bool skipChecks)
         calcui::frmCalc window(caseData, sink, SettingIsTrue(QStringLiteral("AutoPreview"), false), this);
         window.holdMs = calcHoldMs;
         connect(&window, &calcui::frmCalc::statusText, this, &frmMain::SetStatusText);
+        connect(&window, &calcui::frmCalc::helpRequested, this,
+                [this] { ShowHelp(QStringLiteral("calc-window.html")); });
         window.exec();
         results = window.results();
         if (results.CalcState == CalcNormal && results.CalcDone) {

@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -43,7 +44,7 @@ frmCalc::frmCalc(const CaseData &cd, MessageSink &s, bool autoPrev, QWidget *par
 {
     setObjectName(QStringLiteral("frmCalc"));
     setWindowTitle(QStringLiteral("雨水調整池計算"));
-    setModal(true);
+    setWindowModality(Qt::WindowModal); // the help window stays usable beside it
     m_drawing = new CalcDrawing(c, this);
     m_drawing->setObjectName(QStringLiteral("drwResult"));
     lblWait = new QLabel(QStringLiteral("計算準備中 しばらくお待ち下さい..."), this);
@@ -84,6 +85,8 @@ frmCalc::frmCalc(const CaseData &cd, MessageSink &s, bool autoPrev, QWidget *par
         closeWindow();
     });
     connect(m_drawing, &CalcDrawing::contextMenuWanted, this, &frmCalc::showContextMenu);
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &frmCalc::helpRequested);
     resize(700, 470);
 }
 

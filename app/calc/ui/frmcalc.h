@@ -41,6 +41,8 @@ public:
 
 signals:
     void statusText(const QString &text);
+    // F1 in this window: the page of the calculation window in the manual.
+    void helpRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
