@@ -620,7 +620,6 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    closing = true;
     CloseAllInputWindows(false);
     HelpWindow::DestroyInstance();
     unloadCleanUp();

@@ -156,7 +156,6 @@ private:
     QLabel *panelPrompt = nullptr, *panelCaps = nullptr, *panelNum = nullptr;
     QProgressBar *progressBar = nullptr;
     QList<QAction *> rememberedMenu, rememberedMain, rememberedInput;
-    bool closing = false;
 };
 
 } // namespace ruziv::shell
