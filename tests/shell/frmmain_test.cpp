@@ -3,6 +3,7 @@
 #include "shellfixture.h"
 
 #include "app/case/casefile.h"
+#include "app/shell/calcchecks.h"
 #include "app/shell/frmmain.h"
 #include "app/shell/inputwindow.h"
 #include "general/message.h"
@@ -352,6 +353,32 @@ private slots:
         QVERIFY(draft->updated);
         m.CloseAllInputWindows(false);
         SetInputWindowFactory({});
+    }
+
+    void failingCheckGroupOpensItsWindowInsteadOfCalculating()
+    {
+        MessageScript messages;
+        SetInputWindowFactory([](const QString &tag, frmMain &) -> InputWindow * {
+            auto *w = new DraftWindow(tag, true);
+            w->pending = false;
+            return w;
+        });
+        SetCheckGroup(CheckGroup::Rainfall, [](const CaseData &c) { return c.Initial.KesA < 0; });
+        frmMain m;
+        m.calcHoldMs = 0;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        m.Calculate();
+        QVERIFY(!m.results.CalcDone && !m.state.ResultsValid);
+        auto *rainfall = static_cast<DraftWindow *>(m.openInputWindow("Kouu"));
+        QVERIFY(rainfall && rainfall->updated); // its Update shows the error at the field
+        QVERIFY(enabled(m, "mnuToolCalculate"));
+        // Shift+Ctrl (here: the force flag) skips the checks
+        test::CloseCalcWindowWhenDone();
+        m.Calculate(true);
+        QVERIFY(m.results.CalcDone);
+        SetCheckGroup(CheckGroup::Rainfall, {});
+        SetInputWindowFactory({});
+        m.state.ClearChangeFlags();
     }
 
     void commandsBeepWhileAGridCellIsEdited()
