@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -92,6 +93,12 @@ void StartScreenshotDriver(frmMain &main)
         QTimer::singleShot(0, &main, [&main] {
             main.Calculate();
             save(&main, QStringLiteral("4-after-calc.png"));
+            if (auto *file = main.findChild<QMenu *>(QStringLiteral("mnuFile"))) {
+                file->popup(main.mapToGlobal(QPoint(0, 20)));
+                QCoreApplication::processEvents();
+                save(file, QStringLiteral("8-file-menu.png"));
+                file->hide();
+            }
             main.ShowHelp(QStringLiteral("calc-window.html"));
             QTimer::singleShot(500, &main, [&main] {
                 save(HelpWindow::instance(), QStringLiteral("5-help.png"));

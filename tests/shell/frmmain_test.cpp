@@ -5,6 +5,7 @@
 #include "app/case/casefile.h"
 #include "app/shell/calcchecks.h"
 #include "app/shell/frmmain.h"
+#include "app/shell/helpwindow.h"
 #include "app/shell/inputwindow.h"
 #include "general/message.h"
 #include "general/registry.h"
@@ -379,6 +380,21 @@ private slots:
         SetCheckGroup(CheckGroup::Rainfall, {});
         SetInputWindowFactory({});
         m.state.ClearChangeFlags();
+    }
+
+    void f1OpensThePageOfTheActiveWindow()
+    {
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        m.DataFormOpen("Shogen");
+        m.menuItem("mnuHelpThisWindow")->trigger();
+        QVERIFY(HelpWindow::instance()->currentPage().endsWith("input-shogen.html"));
+        m.CloseAllInputWindows(false);
+        m.menuItem("mnuHelpThisWindow")->trigger();
+        QVERIFY(HelpWindow::instance()->currentPage().endsWith("index.html"));
+        m.menuItem("mnuHelpTopic")->trigger();
+        QVERIFY(HelpWindow::instance()->currentPage().endsWith("index.html"));
+        HelpWindow::DestroyInstance();
     }
 
     void commandsBeepWhileAGridCellIsEdited()
