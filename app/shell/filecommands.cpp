@@ -1,0 +1,307 @@
+// The file commands of the main window: New from the template, Open, the recent files, Save,
+// Save As, the question before a case is replaced, making a file the current case, the window
+// placement and recent-file list in the settings store, and the clean-up at exit.
+#include "frmmain.h"
+
+#include "inputwindow.h"
+#include "prgmsgbox.h"
+
+#include "app/case/casefile.h"
+#include "app/case/casepaths.h"
+#include "app/case/jetfile.h"
+#include "app/case/workingcopy.h"
+#include "controls/kolvexcommondialog.h"
+#include "general/registry.h"
+#include "general/system.h"
+#include "general/ui/msgbox.h"
+#include "general/ui/window.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace ruziv::shell {
+
+namespace {
+const QString CaseFilterOpen = QStringLiteral("調整池ﾃﾞｰﾀﾌｧｲﾙ(*.skd)|*.skd");
+const QString CaseFilterSave = QStringLiteral("調整池ﾃﾞｰﾀﾌｧｲﾙ (*.skd)|*.skd");
+
+bool samePath(const QString &a, const QString &b)
+{
+    return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+void frmMain::setCaptionForCase()
+{
+    setWindowTitle(ProgramTitle() + QStringLiteral(" - ") + BaseName(state.CasePath));
+}
+
+// ------------------------------------------------------------------- making a file the case
+
+bool frmMain::AfterFileOpen(const QString &path, bool isNew)
+{
+    // --- input windows close first (with the question)
+    if (!OpenInputWindows.isEmpty() && !CloseAllInputWindows(true))
+        return false;
+    // --- working copy and reading; a file that cannot be read leaves the current case as it was
+    CaseData loaded;
+    const OpenOutcome outcome = OpenCase(path, loaded);
+    if (!outcome.ok) {
+        ErrorCritical(outcome.message, this);
+        return false;
+    }
+    if (!state.WorkingCopyPath.isEmpty() && !samePath(state.WorkingCopyPath, outcome.workingPath))
+        QFile::remove(state.WorkingCopyPath);
+    state.WorkingCopyPath = outcome.workingPath;
+    SetPrintEnabled(false);
+    state.CasePath = path;
+    state.CaseIsUntitled = isNew;
+    state.NeedsNameOnSave = !isNew && IsJetFile(path);
+    // --- the new case
+    state.ClearChangeFlags();
+    state.SchemaUpgraded = outcome.SchemaUpgraded;
+    setCaptionForCase();
+    tb.value("AllClose")->setEnabled(true);
+    mnu.value("mnuWindowAllClose")->setEnabled(true);
+    caseData = std::move(loaded);
+    ReadUpstreamHeaders(caseData, QFileInfo(path).absolutePath());
+    results = CalcResults{};
+    state.ResultsValid = false;
+    afterFileOpenEnabling();
+    InputToolbarButtonEnabled();
+    if (!state.CaseIsUntitled) {
+        state.RecentFiles = AddRecentFile(state.RecentFiles, path);
+        ShowRecentFiles();
+    }
+    // --- reopen the window that had the focus last
+    mstrLastPusFocusForm = caseData.Control.LastInputData;
+    QAction *button = itb.value(mstrLastPusFocusForm);
+    DataFormOpen(button && button->isEnabled() ? mstrLastPusFocusForm : QStringLiteral("Shoki"));
+    return true;
+}
+
+bool frmMain::ConfirmSaveChanges()
+{
+    if (!ApplyAllInputWindows())
+        return false;
+    if (!state.CaseChanged() && !state.SchemaUpgraded)
+        return true;
+    const QString why = state.CaseChanged() ? QStringLiteral(" の内容が変更されています。")
+                                            : QStringLiteral(" は内部でバージョンアップされました。");
+    const int answer = PrgMsgBox(QStringLiteral("ﾌｧｲﾙ ‘") + BaseName(state.CasePath) + QStringLiteral("’") +
+                                     why + QStringLiteral("||変更を保存しますか？"),
+                                 kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
+    if (answer == kx::IDCANCEL)
+        return false;
+    if (answer == kx::IDYES) {
+        FileSave();
+        return !state.SaveAsCancelled;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------- New, Open, recent files
+
+void frmMain::FileNew()
+{
+    if (!ConfirmSaveChanges())
+        return;
+    const QString folder = ProgramFolder();
+    const QString blank = QDir(folder).filePath(QStringLiteral("blank.skdd"));
+    if (!QFileInfo::exists(blank)) {
+        ErrorCritical(QStringLiteral("BLANK.skdb が有りません。|") + folder +
+                          QStringLiteral(" にBLANK.skddをコピーして下さい。|今回は新規作成できません。"),
+                      this);
+        return;
+    }
+    const QString target = QDir(kx::GetTempPath()).filePath(QStringLiteral("NewData.skd"));
+    QFile::remove(target);
+    QFile copy(blank);
+    QFile check(target);
+    if (!copy.copy(target) || !check.open(QIODevice::ReadOnly)) {
+        const int error = copy.error() != QFileDevice::NoError ? int(copy.error()) : int(check.error());
+        ErrorCritical(QStringLiteral("新規ﾌｧｲﾙが作成できません。 Error (%1)").arg(error), this);
+        return;
+    }
+    check.close();
+    if (AfterFileOpen(target, true))
+        DataFormOpen(QStringLiteral("Shoki"));
+}
+
+void frmMain::FileOpen()
+{
+    if (!ConfirmSaveChanges())
+        return;
+    QString name;
+    if (chooseOpenFile) {
+        name = chooseOpenFile();
+    } else {
+        kx::KolvexCommonDialog dialog(this);
+        dialog.InitDir = DefaultDataFolder();
+        dialog.Filter = CaseFilterOpen;
+        dialog.flags = 4;
+        dialog.FileName.clear();
+        dialog.ShowOpen();
+        name = dialog.FileName;
+    }
+    if (!name.isEmpty())
+        AfterFileOpen(name, false);
+}
+
+void frmMain::OpenRecentFile(int index)
+{
+    if (index < 0 || index >= state.RecentFiles.size() || !ConfirmSaveChanges())
+        return;
+    AfterFileOpen(state.RecentFiles[index], false);
+}
+
+void frmMain::ShowRecentFiles()
+{
+    bool any = false;
+    for (int i = 0; i < RecentFileCount; ++i) {
+        QAction *item = mru[i];
+        item->setVisible(false);
+        if (i < state.RecentFiles.size() && !state.RecentFiles[i].isEmpty()) {
+            item->setText(RecentFileCaption(i + 1, state.RecentFiles[i], DefaultDataFolder()));
+            item->setVisible(true);
+            any = true;
+        }
+    }
+    mruSeparator->setVisible(any);
+}
+
+void frmMain::LoadRecentFiles()
+{
+    QStringList list;
+    kx::kx_GetRecentFiles(RecentFilesKey(), QStringLiteral("File"), list);
+    state.RecentFiles.clear();
+    for (const QString &entry : list)
+        if (!entry.isEmpty() && !state.RecentFiles.contains(entry) && state.RecentFiles.size() < RecentFileCount)
+            state.RecentFiles << entry;
+    ShowRecentFiles();
+}
+
+void frmMain::SaveRecentFiles()
+{
+    for (int i = int(state.RecentFiles.size()) - 1; i >= 0; --i)
+        kx::kx_SetRecentFiles(RecentFilesKey(), QStringLiteral("File"), state.RecentFiles[i], RecentFileCount);
+}
+
+// ------------------------------------------------------------------- Save, Save As
+
+void frmMain::FileSave()
+{
+    state.SaveAsCancelled = false;
+    if (!ApplyAllInputWindows()) {
+        state.SaveAsCancelled = true;
+        return;
+    }
+    if (state.CaseIsUntitled || state.NeedsNameOnSave) {
+        FileSaveAs();
+        return;
+    }
+    if (!SaveCase(state.WorkingCopyPath, caseData) ||
+        !ReplaceFileSafely(state.WorkingCopyPath, state.CasePath)) {
+        ErrorCritical(state.CasePath + QStringLiteral("||を保存できません。"), this);
+        state.SaveAsCancelled = true;
+        return;
+    }
+    state.ClearChangeFlags();
+}
+
+void frmMain::FileSaveAs()
+{
+    if (!ApplyAllInputWindows()) {
+        state.SaveAsCancelled = true;
+        return;
+    }
+    const QString proposed = ProposedSaveName(state, caseData);
+    const QString folder = state.CaseIsUntitled ? DefaultDataFolder() : QFileInfo(state.CasePath).absolutePath();
+    kx::MsgBeep(64);
+    QString chosen;
+    if (chooseSaveFile) {
+        chosen = chooseSaveFile(folder, proposed);
+    } else {
+        kx::KolvexCommonDialog dialog(this);
+        dialog.InitDir = folder;
+        dialog.Filter = CaseFilterSave;
+        dialog.flags = 4098;
+        dialog.DefaultExt = QStringLiteral("skd");
+        dialog.FileName = proposed;
+        dialog.ShowSave();
+        chosen = dialog.FileName;
+    }
+    if (chosen.isEmpty()) {
+        state.SaveAsCancelled = true;
+        return;
+    }
+    chosen = WithCaseExtension(chosen);
+    if (!samePath(chosen, state.WorkingCopyPath)) {
+        if (!SaveCase(state.WorkingCopyPath, caseData, state.CaseIsUntitled) ||
+            !ReplaceFileSafely(state.WorkingCopyPath, chosen)) {
+            ErrorCritical(chosen + QStringLiteral("||を保存できません。"), this);
+            state.SaveAsCancelled = true;
+            return;
+        }
+    }
+    state.ClearChangeFlags();
+    if (state.CaseIsUntitled) {
+        QFile::remove(state.CasePath);
+        state.CaseIsUntitled = false;
+        state.CasePath = chosen;
+        setCaptionForCase();
+        state.RecentFiles = AddRecentFile(state.RecentFiles, chosen);
+        ShowRecentFiles();
+    } else {
+        AfterFileOpen(chosen, false);
+    }
+    state.SaveAsCancelled = false;
+}
+
+// ------------------------------------------------------------------- placement and clean-up
+
+void frmMain::RestorePlacement()
+{
+    const double tx = kx::TwipsPerPixelX(this), ty = kx::TwipsPerPixelY(this);
+    auto value = [](const char *name, int def) {
+        return ReadSettingValue(QLatin1String(name), QString::number(def)).toInt();
+    };
+    const int left = value("MainLeft", 500), top = value("MainTop", 10);
+    const int width = value("MainWidth", 11000), height = value("MainHeight", 8400);
+    resize(int(width / tx), int(height / ty));
+    move(int(left / tx), int(top / ty));
+    if (kx::kx_GetRegKeyValue(SettingsKey(), QStringLiteral("WindowState"), 0).toInt() == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmMain::SavePlacement()
+{
+    const double tx = kx::TwipsPerPixelX(this), ty = kx::TwipsPerPixelY(this);
+    const int stateCode = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    const QRect g = frameGeometry();
+    const QRect twips(int(g.x() * tx), int(g.y() * ty), int(width() * tx), int(height() * ty));
+    const PlacementValues v = PlacementToStore(stateCode, twips);
+    if (v.storeState)
+        kx::kx_SetRegKeyValue(SettingsKey(), QStringLiteral("WindowState"), v.state, kx::REG_DWORD);
+    if (!v.storeGeometry)
+        return;
+    kx::kx_SetRegKeyValue(SettingsKey(), QStringLiteral("MainLeft"), QString::number(v.left));
+    kx::kx_SetRegKeyValue(SettingsKey(), QStringLiteral("MainTop"), QString::number(v.top));
+    kx::kx_SetRegKeyValue(SettingsKey(), QStringLiteral("MainWidth"), QString::number(v.width));
+    kx::kx_SetRegKeyValue(SettingsKey(), QStringLiteral("MainHeight"), QString::number(v.height));
+}
+
+void frmMain::unloadCleanUp()
+{
+    SavePlacement();
+    SaveRecentFiles();
+    if (!state.WorkingCopyPath.isEmpty())
+        QFile::remove(state.WorkingCopyPath);
+    if (state.CaseIsUntitled && !state.CasePath.isEmpty())
+        QFile::remove(state.CasePath);
+    RemoveOldWorkingCopies(2);
+}
+
+} // namespace ruziv::shell

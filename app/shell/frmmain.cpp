@@ -1,0 +1,650 @@
+// frmMain: building the menus, toolbars and status bar, the enabling rules, the input-window
+// management (open, activate, unload, close all) and the closing of the program.
+#include "frmmain.h"
+
+#include "aboutwindow.h"
+#include "helpwindow.h"
+#include "inputwindow.h"
+#include "prgmsgbox.h"
+
+#include "app/case/nmbrng.h"
+#include "app/case/resulttable.h"
+#include "general/system.h"
+#include "general/ui/msgbox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace ruziv::shell {
+
+namespace {
+constexpr int LoadStepTwips = 330;
+// The top-level menus, never touched by MenuToolbarEnabled.
+const QStringList TopMenus{"mnuFile", "mnuEdit", "mnuView", "mnuData", "mnuTool", "mnuWindow", "mnuHelp"};
+} // namespace
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(ProgramTitle());
+    mdi = new QMdiArea(this);
+    mdi->setObjectName(QStringLiteral("mdiArea"));
+    mdi->setBackground(QColor(128, 128, 128));
+    setCentralWidget(mdi);
+    connect(mdi, &QMdiArea::subWindowActivated, this, &frmMain::onSubWindowActivated);
+    buildMenus();
+    buildToolbars();
+    buildStatusBar();
+    // --- load: placement, caption, recent files, change flags
+    RestorePlacement();
+    LoadRecentFiles();
+    state.ClearChangeFlags();
+    NmbRng(); // the field-number range table, shared by the input windows and the checks
+}
+
+frmMain::~frmMain()
+{
+    // the input windows go first, while the run state they report to still exists
+    OpenInputWindows.clear();
+    delete mdi;
+}
+
+QAction *frmMain::addItem(QMenu *menu, const QString &name, const QString &caption,
+                          const QKeySequence &shortcut, bool enabled, std::function<void()> slot)
+{
+    auto *a = menu->addAction(caption);
+    a->setObjectName(name);
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    a->setEnabled(enabled);
+    if (slot)
+        connect(a, &QAction::triggered, this, guarded(std::move(slot)));
+    mnu.insert(name, a);
+    return a;
+}
+
+QAction *frmMain::addItem(QMenu *menu, const QString &name, const QString &caption,
+                          const QKeySequence &shortcut, bool enabled, void (frmMain::*slot)())
+{
+    return addItem(menu, name, caption, shortcut, enabled,
+                   slot ? std::function<void()>([this, slot] { (this->*slot)(); })
+                        : std::function<void()>());
+}
+
+std::function<void()> frmMain::guarded(std::function<void()> command)
+{
+    return [this, command] {
+        if (IsGridCellEditing && IsGridCellEditing()) {
+            QApplication::beep();
+            return;
+        }
+        command();
+    };
+}
+
+void frmMain::runHandover(const std::function<void()> &handover)
+{
+    if (handover)
+        handover();
+    else
+        PrgMsgBox(QStringLiteral("この機能はこの版ではまだ使えません。"), kx::MB_ICONASTERISK,
+                  ProgramTitle(), this);
+}
+
+void frmMain::buildMenus()
+{
+    using K = QKeySequence;
+    auto top = [this](const QString &name, const QString &caption) {
+        QMenu *m = menuBar()->addMenu(caption);
+        m->setObjectName(name);
+        return m;
+    };
+    // --- File
+    QMenu *file = top("mnuFile", "ﾌｧｲﾙ(&F)");
+    addItem(file, "mnuFileNew", "新規作成(&N)", K(Qt::CTRL | Qt::Key_N), true, &frmMain::FileNew);
+    addItem(file, "mnuFileOpen", "開く(&O)", K(Qt::CTRL | Qt::Key_O), true, &frmMain::FileOpen);
+    file->addSeparator();
+    addItem(file, "mnuFileSave", "上書き保存(&S)", K(Qt::CTRL | Qt::Key_S), false, &frmMain::FileSave);
+    addItem(file, "mnuFileSaveAs", "名前を付けて保存(&A)...", K(), false, &frmMain::FileSaveAs);
+    file->addSeparator();
+    QMenu *exp = file->addMenu("計算結果表のｴｸｽﾎﾟｰﾄ(&E)");
+    exp->setObjectName("mnuFileExportExcelCSV");
+    exp->menuAction()->setObjectName("mnuFileExportExcelCSV");
+    exp->menuAction()->setEnabled(false);
+    mnu.insert("mnuFileExportExcelCSV", exp->menuAction());
+    addItem(exp, "mnuFileExportExcel", "Excelへｴｸｽﾎﾟｰﾄ(&E)", K(), true,
+            [this] { runHandover(handovers.ExportExcel); });
+    addItem(exp, "mnuFileExportCSV", "CSVﾌｧｲﾙとしてｴｸｽﾎﾟｰﾄ(&C)...", K(), true,
+            [this] { runHandover(handovers.ExportCSV); });
+    addItem(file, "mnuFileExportPDF", "PDFへｴｸｽﾎﾟｰﾄ(&P)...", K(), false,
+            [this] { runHandover(handovers.ExportPDF); });
+    addItem(file, "mnuFileExportWord", "Wordへｴｸｽﾎﾟｰﾄ(&W)...", K(), false,
+            [this] { runHandover(handovers.ExportWord); });
+    file->addSeparator();
+    addItem(file, "mnuFilePrinterSetup", "ﾌﾟﾘﾝﾀの設定(&U)...", K(), true,
+            [this] { runHandover(handovers.PrinterSetup); });
+    addItem(file, "mnuFilePrintPageSetup", "ﾍﾟｰｼﾞ設定(&U)...", K(), false,
+            [this] { runHandover(handovers.PageSetup); });
+    addItem(file, "mnuFilePrintPreview", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", K(), false, &frmMain::Preview);
+    addItem(file, "mnuFilePrint", "印刷(&P)...", K(Qt::CTRL | Qt::Key_P), false,
+            [this] { runHandover(handovers.Print); });
+    file->addSeparator();
+    for (int i = 0; i < RecentFileCount; ++i) {
+        QAction *a = addItem(file, QStringLiteral("mnuFileMRU%1").arg(i), QString(), K(), true,
+                             [this, i] { OpenRecentFile(i); });
+        a->setVisible(false);
+        mru << a;
+    }
+    mruSeparator = file->addSeparator();
+    mruSeparator->setVisible(false);
+    addItem(file, "mnuFileExit", "終了(&X)", K(), true, [this] { close(); });
+    // --- Edit (the commands act on the focused field; the grids add their own, Part of the
+    //     input-window framework)
+    QMenu *edit = top("mnuEdit", "編集(&E)");
+    auto onFocus = [this](const char *method) {
+        return [this, method] {
+            if (QWidget *w = QApplication::focusWidget())
+                QMetaObject::invokeMethod(w, method);
+        };
+    };
+    addItem(edit, "mnuEditUndo", "元に戻す(&U)", K(Qt::CTRL | Qt::Key_Z), false, onFocus("undo"));
+    edit->addSeparator();
+    addItem(edit, "mnuEditCut", "切り取り(&T)", K(Qt::CTRL | Qt::Key_X), false, onFocus("cut"));
+    addItem(edit, "mnuEditCopy", "ｺﾋﾟｰ(&C)", K(Qt::CTRL | Qt::Key_C), false, onFocus("copy"));
+    addItem(edit, "mnuEditPaste", "貼り付け(&P)", K(Qt::CTRL | Qt::Key_V), false, onFocus("paste"));
+    addItem(edit, "mnuEditClear", "削除", K(Qt::Key_Delete), false, onFocus("del"));
+    edit->addSeparator();
+    addItem(edit, "mnuEditUnderCopy", "下方向へコピー(&L)", K(Qt::CTRL | Qt::Key_D), false, std::function<void()>())->setVisible(false);
+    addItem(edit, "mnuEditInsert", "挿入(&i)", K(), false, std::function<void()>())->setVisible(false);
+    addItem(edit, "mnuEditDelete", "削除(&D)", K(), false, std::function<void()>())->setVisible(false);
+    edit->addSeparator();
+    addItem(edit, "mnuEditSelectAll", "すべて選択(&A)", K(Qt::CTRL | Qt::Key_A), false, onFocus("selectAll"));
+    edit->addSeparator()->setVisible(false);
+    addItem(edit, "mnuEditCalcHirei", "比例計算(&H)", K(), false,
+            [this] { runHandover(handovers.ProportionalFill); })->setVisible(false);
+    // --- Data
+    QMenu *dataMenu = top("mnuData", "ﾃﾞｰﾀ(&D)");
+    const QStringList captions{"初期データ(&I)", "降雨データ(&R)", "調整池諸元(&C)", "調整池形状（&K)", "グラフ設定(&G)"};
+    for (int i = 0; i < InputWindowTags().size(); ++i) {
+        const QString tag = InputWindowTags()[i];
+        addItem(dataMenu, "mnuData" + tag, captions[i], K(), false, [this, tag] { DataFormOpen(tag); })
+            ->setCheckable(true);
+    }
+    // --- Tools
+    QMenu *tool = top("mnuTool", "ﾂｰﾙ(&T)");
+    addItem(tool, "mnuToolCalculate", "計算開始(&C)", K(), true, [this] { Calculate(); });
+    tool->addSeparator();
+    addItem(tool, "mnuToolOption", "ｵﾌﾟｼｮﾝ(&O)...", K(), true, [this] { runHandover(handovers.Options); });
+    // --- Window
+    QMenu *window = top("mnuWindow", "ｳｨﾝﾄﾞｳ(&W)");
+    addItem(window, "mnuWindowCascade", "重ねて表示(&C)", K(), true, [this] { mdi->cascadeSubWindows(); });
+    window->addSeparator();
+    addItem(window, "mnuWindowAllClose", "全入力ｳｨﾝﾄﾞｳを閉じる(&Q)", K(), false,
+            [this] { CloseAllInputWindows(true); });
+    connect(window, &QMenu::aboutToShow, this, &frmMain::updateWindowMenu);
+    // --- Help
+    QMenu *help = top("mnuHelp", "ﾍﾙﾌﾟ(&H)");
+    addItem(help, "mnuHelpThisWindow", "現在処理のヘルプ", K(Qt::Key_F1), true, [this] {
+        auto *sub = mdi->activeSubWindow();
+        auto *w = sub ? qobject_cast<InputWindow *>(sub->widget()) : nullptr;
+        ShowHelp(w ? w->HelpPage() : QString());
+    });
+    help->addSeparator();
+    addItem(help, "mnuHelpTopic", "ﾄﾋﾟｯｸの検索(&H)...", K(), true, [this] { ShowHelp(); });
+    help->addSeparator();
+    addItem(help, "mnuHelpAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)...", K(), true, [this] {
+        frmAbout about(this);
+        about.exec();
+    });
+}
+
+void frmMain::buildToolbars()
+{
+    mainBar = addToolBar(QStringLiteral("ﾂｰﾙﾊﾞｰ"));
+    mainBar->setObjectName(QStringLiteral("Toolbar1"));
+    mainBar->setMovable(false);
+    struct Button {
+        const char *key, *tip, *theme;
+        QStyle::StandardPixmap fallback;
+        const char *menu;
+    };
+    const Button buttons[] = {
+        {"New", "新規作成", "document-new", QStyle::SP_FileIcon, "mnuFileNew"},
+        {"Open", "開く", "document-open", QStyle::SP_DialogOpenButton, "mnuFileOpen"},
+        {"Save", "保存", "document-save", QStyle::SP_DialogSaveButton, "mnuFileSave"},
+        {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
+        {"PrintPreview", "印刷ﾌﾟﾚﾋﾞｭｰ", "document-print-preview", QStyle::SP_FileDialogContentsView, "mnuFilePrintPreview"},
+        {"Print", "印刷", "document-print", QStyle::SP_ComputerIcon, "mnuFilePrint"},
+        {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
+        {"Cut", "切り取り", "edit-cut", QStyle::SP_CustomBase, "mnuEditCut"},
+        {"Copy", "ｺﾋﾟｰ", "edit-copy", QStyle::SP_CustomBase, "mnuEditCopy"},
+        {"Paste", "貼り付け", "edit-paste", QStyle::SP_CustomBase, "mnuEditPaste"},
+        {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
+        {"AllClose", "全入力ｳｨﾝﾄﾞｳを閉じる", "window-close", QStyle::SP_TitleBarCloseButton, "mnuWindowAllClose"},
+        {"Calc", "計算開始", "system-run", QStyle::SP_MediaPlay, "mnuToolCalculate"},
+    };
+    for (const Button &b : buttons) {
+        if (!b.key) {
+            mainBar->addSeparator();
+            continue;
+        }
+        QIcon icon = QIcon::fromTheme(QLatin1String(b.theme));
+        if (icon.isNull() && b.fallback != QStyle::SP_CustomBase)
+            icon = style()->standardIcon(b.fallback);
+        QAction *a = mainBar->addAction(icon, QString::fromUtf8(b.tip));
+        a->setObjectName(QLatin1String(b.key));
+        a->setToolTip(QString::fromUtf8(b.tip));
+        const QString menuName = QLatin1String(b.menu);
+        a->setEnabled(mnu.value(menuName)->isEnabled());
+        if (menuName == QLatin1String("mnuEditCut") || menuName == QLatin1String("mnuEditCopy") ||
+            menuName == QLatin1String("mnuEditPaste"))
+            a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this, menuName] { mnu.value(menuName)->trigger(); });
+        tb.insert(QLatin1String(b.key), a);
+    }
+    tb.value("AllClose")->setEnabled(false);
+    tb.value("Calc")->setCheckable(true);
+
+    inputBar = addToolBar(QStringLiteral("入力ﾂｰﾙﾊﾞｰ"));
+    inputBar->setObjectName(QStringLiteral("Toolbar2"));
+    inputBar->setMovable(false);
+    inputBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    inputBar->hide();
+    const QStringList shortNames{"初期", "降雨", "諸元", "形状", "ｸﾞﾗﾌ"};
+    const QStringList tips{"件名､集水面積､許容法流量等入力・修正", "降雨強度式の各係数等の入力･修正",
+                           "敷高、オリフィス等調整池諸元を入力･修正", "調整池形状データの入力･修正",
+                           "グラフ描画の設定"};
+    for (int i = 0; i < InputWindowTags().size(); ++i) {
+        const QString tag = InputWindowTags()[i];
+        for (const QString &key : {tag, tag + "2"}) {
+            QAction *a = inputBar->addAction(shortNames[i]);
+            a->setObjectName(key);
+            a->setToolTip(tips[i]);
+            a->setEnabled(false);
+            if (key.endsWith('2')) {
+                a->setCheckable(true);
+                a->setVisible(false);
+            }
+            connect(a, &QAction::triggered, this, [this, key] { inputButtonClicked(key); });
+            itb.insert(key, a);
+        }
+    }
+}
+
+void frmMain::inputButtonClicked(const QString &key)
+{
+    if (IsGridCellEditing && IsGridCellEditing()) {
+        // only the active window's toggle stays pressed
+        auto *sub = mdi->activeSubWindow();
+        auto *w = sub ? qobject_cast<InputWindow *>(sub->widget()) : nullptr;
+        for (auto it = itb.begin(); it != itb.end(); ++it)
+            if (it.value()->isCheckable())
+                it.value()->setChecked(w && it.key() == w->Tag() + "2");
+        return;
+    }
+    QString tag = key;
+    if (tag.endsWith('2'))
+        tag.chop(1);
+    DataFormOpen(InputWindowTags().contains(tag) ? tag : QStringLiteral("Shoki"));
+}
+
+void frmMain::buildStatusBar()
+{
+    panelPrompt = new QLabel(this);
+    panelPrompt->setObjectName(QStringLiteral("panelPrompt"));
+    panelCaps = new QLabel(QStringLiteral("CAPS"), this);
+    panelNum = new QLabel(QStringLiteral("NUM"), this);
+    panelCaps->setEnabled(false); // the key indicators cannot be read on every platform
+    panelNum->setEnabled(false);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("StatusProgress"));
+    progressBar->setMaximumHeight(14);
+    progressBar->setTextVisible(false);
+    progressBar->hide();
+    statusBar()->addWidget(panelPrompt, 1);
+    statusBar()->addWidget(progressBar, 2);
+    statusBar()->addPermanentWidget(panelCaps);
+    statusBar()->addPermanentWidget(panelNum);
+}
+
+// ------------------------------------------------------------------- enabling rules
+
+void frmMain::CheckValidDataMenu()
+{
+    const bool valid = InitialDataValid(caseData);
+    for (const char *key : {"Save", "Calc"})
+        tb.value(key)->setEnabled(valid);
+    for (const char *name : {"mnuFileSave", "mnuFileSaveAs", "mnuToolCalculate"})
+        mnu.value(name)->setEnabled(valid);
+    for (const char *key : {"Kouu", "Shogen", "Keijo", "Graph"})
+        itb.value(key)->setEnabled(valid);
+    for (const char *name : {"mnuDataKouu", "mnuDataShogen", "mnuDataKeijo", "mnuDataGraph"})
+        mnu.value(name)->setEnabled(valid);
+    if (!valid)
+        return;
+    const bool haveResults = state.ResultsValid;
+    for (const char *name : {"mnuDataGraph", "mnuFileExportExcelCSV", "mnuFileExportPDF", "mnuFileExportWord"})
+        mnu.value(name)->setEnabled(haveResults);
+    itb.value("Graph")->setEnabled(haveResults);
+    itb.value("Graph2")->setEnabled(haveResults);
+    const bool pond = caseData.Initial.FcType == GeneralPond;
+    mnu.value("mnuDataKeijo")->setEnabled(pond);
+    itb.value("Keijo")->setEnabled(pond);
+}
+
+void frmMain::afterFileOpenEnabling()
+{
+    const bool valid = InitialDataValid(caseData);
+    tb.value("Save")->setEnabled(valid);
+    tb.value("Calc")->setEnabled(valid);
+    for (const char *name : {"mnuFileSave", "mnuFileSaveAs", "mnuToolCalculate", "mnuFilePrintPageSetup"})
+        mnu.value(name)->setEnabled(valid);
+    tb.value("Print")->setEnabled(false);
+    mnu.value("mnuDataShoki")->setEnabled(true);
+    itb.value("Shoki")->setEnabled(true);
+    itb.value("Shoki2")->setEnabled(true);
+    for (const char *key : {"Kouu2", "Shogen2", "Keijo2"})
+        itb.value(key)->setEnabled(true);
+    CheckValidDataMenu();
+}
+
+void frmMain::InputToolbarButtonEnabled()
+{
+    const bool pipe = caseData.Initial.FcType == StoragePipe;
+    if (pipe)
+        if (QMdiSubWindow *w = OpenInputWindows.value("Keijo"))
+            w->close();
+    itb.value("Keijo")->setEnabled(!pipe);
+    mnu.value("mnuDataKeijo")->setEnabled(!pipe);
+}
+
+void frmMain::updateWindowMenu()
+{
+    const bool any = !OpenInputWindows.isEmpty();
+    mnu.value("mnuWindowCascade")->setEnabled(any);
+    mnu.value("mnuWindowAllClose")->setEnabled(any);
+}
+
+void frmMain::SetPrintEnabled(bool enable)
+{
+    for (const char *key : {"PrintPreview", "Print"})
+        tb.value(key)->setEnabled(enable);
+    for (const char *name : {"mnuFilePrintPreview", "mnuFilePrint"})
+        mnu.value(name)->setEnabled(enable);
+    state.PrintAvailable = enable;
+    if (!enable) {
+        state.PrintDataCurrent = false;
+        if (handovers.UnloadPreview && previewShown)
+            handovers.UnloadPreview();
+        kx::Delay(0.3, true);
+    }
+}
+
+void frmMain::MenuToolbarEnabled(bool enable)
+{
+    const bool anyInput = !OpenInputWindows.isEmpty();
+    if (!enable) {
+        rememberedMenu.clear();
+        rememberedMain.clear();
+        rememberedInput.clear();
+        for (auto it = mnu.begin(); it != mnu.end(); ++it) {
+            if (TopMenus.contains(it.key()) || !it.value()->isEnabled())
+                continue;
+            if (it.key() == QLatin1String("mnuEditCopy") && !anyInput)
+                continue;
+            it.value()->setEnabled(false);
+            rememberedMenu << it.value();
+        }
+        for (QAction *a : tb)
+            if (a->isEnabled()) {
+                a->setEnabled(false);
+                rememberedMain << a;
+            }
+        for (QAction *a : itb)
+            if (a->isEnabled()) {
+                a->setEnabled(false);
+                rememberedInput << a;
+            }
+        tb.value("Calc")->setChecked(true);
+        setCursor(Qt::WaitCursor);
+    } else {
+        for (const char *key : {"Cut", "Copy", "Paste"})
+            tb.value(key)->setEnabled(false);
+        for (QAction *a : rememberedMenu)
+            if (a != mnu.value("mnuEditCopy") || anyInput)
+                a->setEnabled(true);
+        for (QAction *a : rememberedMain)
+            if (a != tb.value("Copy") || anyInput)
+                a->setEnabled(true);
+        for (QAction *a : rememberedInput)
+            a->setEnabled(true);
+        rememberedMenu.clear();
+        rememberedMain.clear();
+        rememberedInput.clear();
+        tb.value("Calc")->setEnabled(true);
+        tb.value("Calc")->setChecked(false);
+        unsetCursor();
+    }
+    for (const char *key : {"PrintPreview", "Print"})
+        tb.value(key)->setEnabled(state.PrintAvailable);
+    for (const char *name : {"mnuFilePrintPreview", "mnuFilePrint"})
+        mnu.value(name)->setEnabled(state.PrintAvailable);
+}
+
+// ------------------------------------------------------------------- the one door for edits
+
+void frmMain::ApplyToCase(const QString &tag, const CaseData &draft)
+{
+    caseData = draft;
+    state.SetChanged(tag);
+    state.ResultsValid = false;
+    SetPrintEnabled(false);
+    if (state.ResultSaved || !state.WorkingCopyPath.isEmpty())
+        DiscardResults(state.WorkingCopyPath);
+    state.ResultSaved = false;
+    results = CalcResults{};
+    CheckValidDataMenu();
+    InputToolbarButtonEnabled();
+}
+
+// ------------------------------------------------------------------- input windows
+
+InputWindow *frmMain::openInputWindow(const QString &tag) const
+{
+    QMdiSubWindow *sub = OpenInputWindows.value(tag);
+    return sub ? qobject_cast<InputWindow *>(sub->widget()) : nullptr;
+}
+
+void frmMain::DataFormOpen(const QString &tag)
+{
+    if (QMdiSubWindow *sub = OpenInputWindows.value(tag)) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        mdi->setActiveSubWindow(sub);
+        sub->widget()->setFocus();
+        return;
+    }
+    InputWindow *w = MakeInputWindow(tag, *this);
+    QMdiSubWindow *sub = mdi->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    OpenInputWindows.insert(tag, sub);
+    inputBar->show();
+    tb.value("AllClose")->setEnabled(true);
+    mnu.value("mnuWindowAllClose")->setEnabled(true);
+    connect(w, &InputWindow::unloading, this, [this, w](bool changed) {
+        ChildFormUnload(w, w->MenuKey(), changed);
+    });
+    connect(w, &QObject::destroyed, this, [this, tag] {
+        if (OpenInputWindows.contains(tag))
+            ChildFormUnload(nullptr, tag, false);
+    });
+    SetLoadLocation(sub);
+    sub->show();
+    mdi->setActiveSubWindow(sub);
+}
+
+void frmMain::onSubWindowActivated(QMdiSubWindow *window)
+{
+    for (auto it = OpenInputWindows.begin(); it != OpenInputWindows.end(); ++it)
+        if (it.value() != window) {
+            if (QAction *a = itb.value(it.key() + "2"))
+                a->setChecked(false);
+        }
+    auto *w = window ? qobject_cast<InputWindow *>(window->widget()) : nullptr;
+    if (w && OpenInputWindows.value(w->Tag()) == window)
+        InputToolbarButtonUpDown(w->Tag(), true, w->MenuKey());
+}
+
+void frmMain::InputToolbarButtonUpDown(const QString &key, bool pressed, const QString &menuKey)
+{
+    mstrLastPusFocusForm = key;
+    caseData.Control.LastInputData = key;
+    if (QAction *plain = itb.value(key))
+        plain->setVisible(false);
+    if (QAction *toggle = itb.value(key + "2")) {
+        toggle->setVisible(true);
+        toggle->setChecked(pressed);
+    }
+    const QString checked = "mnuData" + (menuKey.isEmpty() ? key : menuKey);
+    for (const QString &tag : InputWindowTags())
+        mnu.value("mnuData" + tag)->setChecked(pressed && "mnuData" + tag == checked);
+    SetStatusText(QString());
+}
+
+void frmMain::ChildFormUnload(InputWindow *form, const QString &menuKey, bool changed)
+{
+    const QString tag = form ? form->Tag() : menuKey;
+    if (changed)
+        state.SetChanged(tag);
+    if (QAction *m = mnu.value("mnuData" + (menuKey.isEmpty() ? tag : menuKey)))
+        m->setChecked(false);
+    OpenInputWindows.remove(tag);
+    if (QAction *plain = itb.value(tag))
+        plain->setVisible(true);
+    if (QAction *toggle = itb.value(tag + "2")) {
+        toggle->setChecked(false);
+        toggle->setVisible(false);
+    }
+    if (OpenInputWindows.isEmpty()) {
+        for (const char *name : {"mnuEditPaste", "mnuEditCopy", "mnuEditCut", "mnuEditUndo", "mnuEditDelete",
+                                 "mnuEditInsert", "mnuEditClear", "mnuEditSelectAll", "mnuWindowAllClose"})
+            mnu.value(name)->setEnabled(false);
+        for (const char *key : {"Cut", "Copy", "Paste", "AllClose"})
+            tb.value(key)->setEnabled(false);
+    }
+    SetStatusText(QString());
+}
+
+void frmMain::SetLoadLocation(QMdiSubWindow *form)
+{
+    const double twipsPerPixel = 15;
+    double largestTop = -1;
+    for (QMdiSubWindow *w : OpenInputWindows)
+        if (w != form)
+            largestTop = std::max(largestTop, w->y() * twipsPerPixel);
+    int n = largestTop < 0 ? 0 : int(largestTop / LoadStepTwips) + 1;
+    const double statusTop = mdi->viewport()->height() * twipsPerPixel;
+    const double formHeight = std::max(1, form->height()) * twipsPerPixel;
+    if (largestTop < 0 || (statusTop - n * LoadStepTwips) / formHeight < 0.7)
+        n = 0;
+    const int px = int(n * LoadStepTwips / twipsPerPixel);
+    form->move(px, px);
+}
+
+void frmMain::ResizeAllInputWindow(Qt::WindowStates windowState)
+{
+    for (QMdiSubWindow *w : OpenInputWindows)
+        w->setWindowState(windowState);
+}
+
+bool frmMain::AnyPendingUpdate() const
+{
+    for (const QString &tag : OpenInputWindows.keys())
+        if (InputWindow *w = openInputWindow(tag); w && w->AnyPendingUpdate())
+            return true;
+    return false;
+}
+
+bool frmMain::ApplyAllInputWindows()
+{
+    for (const QString &tag : OpenInputWindows.keys()) {
+        InputWindow *w = openInputWindow(tag);
+        if (w && !w->applyPending()) {
+            mdi->setActiveSubWindow(OpenInputWindows.value(tag));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool frmMain::CloseAllInputWindows(bool ask)
+{
+    if (ask && AnyPendingUpdate()) {
+        const int answer = PrgMsgBox(QStringLiteral("データは変更されています。 ||データを更新しますか？"),
+                                     kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
+        if (answer == kx::IDCANCEL)
+            return false;
+        if (answer == kx::IDYES && !ApplyAllInputWindows())
+            return false;
+    }
+    for (QMdiSubWindow *w : OpenInputWindows.values())
+        w->close();
+    const bool none = OpenInputWindows.isEmpty();
+    tb.value("AllClose")->setEnabled(!none);
+    mnu.value("mnuWindowAllClose")->setEnabled(!none);
+    return none;
+}
+
+// ------------------------------------------------------------------- help
+
+void frmMain::ShowHelp(const QString &page)
+{
+    const bool known = !page.isEmpty() && QFile::exists(QStringLiteral(":/help/") + page);
+    HelpWindow::instance()->showPage(known ? page : QStringLiteral("index.html"));
+}
+
+// ------------------------------------------------------------------- closing the program
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (!queryClose()) {
+        event->ignore();
+        return;
+    }
+    CloseAllInputWindows(false);
+    HelpWindow::DestroyInstance();
+    unloadCleanUp();
+    event->accept();
+}
+
+bool frmMain::queryClose()
+{
+    if (!state.CaseChanged() && !state.SchemaUpgraded && !state.ResultSaved)
+        return true;
+    if (isMinimized())
+        showNormal();
+    const QString why = state.CaseChanged()   ? QStringLiteral(" の内容が変更されています。")
+                        : state.ResultSaved ? QStringLiteral(" の計算結果が変更されています。")
+                                            : QStringLiteral(" は内部でバージョンアップされました。");
+    const int answer = PrgMsgBox(QStringLiteral("ﾌｧｲﾙ ‘") + BaseName(state.CasePath) + QStringLiteral("’") +
+                                     why + QStringLiteral("||変更を保存しますか？"),
+                                 kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
+    if (answer == kx::IDCANCEL)
+        return false;
+    if (answer == kx::IDYES) {
+        FileSave();
+        return !(state.CaseChanged() || state.SchemaUpgraded || state.ResultSaved);
+    }
+    return true;
+}
+
+} // namespace ruziv::shell

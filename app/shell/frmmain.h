@@ -1,0 +1,161 @@
+// frmMain: the main window. A multiple-document frame for the input windows with the menus, the
+// main and input toolbars and the status bar; owns the open case, its run state and the enabling
+// of every command. The file commands, the calculation command and the status-bar services live
+// in files of their own (filecommands.cpp, calccommand.cpp, statusservices.cpp).
+#pragma once
+
+#include "app/case/calcresults.h"
+#include "app/case/casedata.h"
+#include "runstate.h"
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QProgressBar;
+class QToolBar;
+
+namespace ruziv::shell {
+
+class InputWindow;
+
+// Commands handed over to other windows (preview, print, page setup, exports, options…). An
+// empty one tells the user that the command is not available in this build.
+struct Handovers {
+    std::function<void()> Preview, Print, PrinterSetup, PageSetup, ExportExcel, ExportCSV,
+        ExportPDF, ExportWord, Options, ProportionalFill;
+    // Unloads the preview window (when the report is withdrawn).
+    std::function<void()> UnloadPreview;
+};
+
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // --- the case and its run state
+    CaseData caseData;
+    CalcResults results;
+    RunState state;
+    QString mstrLastPusFocusForm;
+    Handovers handovers;
+    // Part of the grid framework: true while a grid cell editor is open.
+    std::function<bool()> IsGridCellEditing;
+    // The file dialogs (tests replace them): the chosen path, "" when cancelled.
+    std::function<QString()> chooseOpenFile;
+    std::function<QString(const QString &folder, const QString &proposed)> chooseSaveFile;
+
+    // --- the one door for edits: writes an input window's draft into the case, sets its change
+    //     flag, withdraws the results and the prepared report and refreshes the commands.
+    void ApplyToCase(const QString &tag, const CaseData &draft);
+
+    // --- input windows
+    void DataFormOpen(const QString &tag);
+    void InputToolbarButtonUpDown(const QString &key, bool pressed, const QString &menuKey = {});
+    void ChildFormUnload(InputWindow *form, const QString &menuKey, bool changed);
+    void SetLoadLocation(QMdiSubWindow *form);
+    void ResizeAllInputWindow(Qt::WindowStates state);
+    bool CloseAllInputWindows(bool ask);
+    bool ApplyAllInputWindows();
+    bool AnyPendingUpdate() const;
+    InputWindow *openInputWindow(const QString &tag) const;
+    int openInputWindowCount() const { return int(OpenInputWindows.size()); }
+
+    // --- enabling
+    void CheckValidDataMenu();
+    void InputToolbarButtonEnabled();
+    void MenuToolbarEnabled(bool enable);
+    void SetPrintEnabled(bool enable);
+    void afterFileOpenEnabling();
+
+    // --- file commands (filecommands.cpp)
+    bool AfterFileOpen(const QString &path, bool isNew);
+    bool ConfirmSaveChanges();
+    void FileNew();
+    void FileOpen();
+    void FileSave();
+    void FileSaveAs();
+    void OpenRecentFile(int index);
+    void ShowRecentFiles();
+    void LoadRecentFiles();
+    void SaveRecentFiles();
+    void RestorePlacement();
+    void SavePlacement();
+
+    // --- calculation (calccommand.cpp)
+    void Calculate(bool skipChecks = false);
+    bool PrepareCalculation(bool skipChecks);
+    // The calculation window's hold (ms); tests shorten it.
+    int calcHoldMs = 1500;
+
+    // --- status bar (statusservices.cpp)
+    void SetStatusText(const QString &text);
+    void ShowStatusProgress(const QString &text, int max);
+    void StepStatusProgress();
+    void SetStatusProgress(int value);
+    QString statusText() const;
+    QProgressBar *statusProgress() const { return progressBar; }
+
+    // The preview window has closed: toolbars, close box and input windows come back.
+    void PreviewClosed();
+
+    // --- help
+    void ShowHelp(const QString &page = {});
+
+    // Menu items by name ("mnuFileSave") and toolbar buttons by key ("Save", "Shoki2").
+    QAction *menuItem(const QString &name) const { return mnu.value(name); }
+    QAction *mainButton(const QString &key) const { return tb.value(key); }
+    QAction *inputButton(const QString &key) const { return itb.value(key); }
+    QToolBar *inputToolbar() const { return inputBar; }
+    QMdiArea *mdiArea() const { return mdi; }
+    QList<QAction *> recentFileItems() const { return mru; }
+    QAction *recentSeparator() const { return mruSeparator; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolbars();
+    void buildStatusBar();
+    QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
+                     const QKeySequence &shortcut, bool enabled, void (frmMain::*slot)());
+    QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
+                     const QKeySequence &shortcut, bool enabled, std::function<void()> slot);
+    // Runs a command unless a grid cell is being edited (then beeps).
+    std::function<void()> guarded(std::function<void()> command);
+    void runHandover(const std::function<void()> &handover);
+    void updateWindowMenu();
+    void onSubWindowActivated(QMdiSubWindow *window);
+    void setCaptionForCase();
+    bool queryClose();
+    void unloadCleanUp();
+    void inputButtonClicked(const QString &key);
+    void Preview();
+    bool previewShown = false;
+    bool inputBarWasVisible = false;
+
+    QMdiArea *mdi = nullptr;
+    QHash<QString, QAction *> mnu;
+    QHash<QString, QAction *> tb;
+    QHash<QString, QAction *> itb;
+    QToolBar *mainBar = nullptr;
+    QToolBar *inputBar = nullptr;
+    QList<QAction *> mru;
+    QAction *mruSeparator = nullptr;
+    QHash<QString, QMdiSubWindow *> OpenInputWindows;
+    QLabel *panelPrompt = nullptr, *panelCaps = nullptr, *panelNum = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QList<QAction *> rememberedMenu, rememberedMain, rememberedInput;
+};
+
+} // namespace ruziv::shell

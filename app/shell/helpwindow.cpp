@@ -1,0 +1,153 @@
+// The help window over the manual in the resources (":/help/"): contents on the left, the page on
+// the right, a search field whose hits open the page.
+#include "helpwindow.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ruziv::shell {
+
+namespace {
+QString pageText(const QString &page)
+{
+    QFile f(QStringLiteral(":/help/") + page);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QTextDocument doc;
+    doc.setHtml(QString::fromUtf8(f.readAll()));
+    return doc.toPlainText();
+}
+} // namespace
+
+QList<QPair<QString, QString>> HelpWindow::contents()
+{
+    // The contents page lists the pages in order as links "<a href="page.html">title</a>".
+    QList<QPair<QString, QString>> list{{QStringLiteral("index.html"), QStringLiteral("目次")}};
+    QFile f(QStringLiteral(":/help/index.html"));
+    if (!f.open(QIODevice::ReadOnly))
+        return list;
+    static const QRegularExpression link(QStringLiteral("<a href=\"([a-z0-9-]+\\.html)\">([^<]+)</a>"));
+    const QString html = QString::fromUtf8(f.readAll());
+    for (auto it = link.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        list << qMakePair(m.captured(1), m.captured(2));
+    }
+    return list;
+}
+
+QStringList HelpWindow::search(const QString &query)
+{
+    const QStringList words = query.simplified().split(' ', Qt::SkipEmptyParts);
+    QStringList found;
+    if (words.isEmpty())
+        return found;
+    for (const auto &[page, title] : contents()) {
+        const QString text = pageText(page);
+        if (std::all_of(words.begin(), words.end(),
+                        [&](const QString &w) { return text.contains(w, Qt::CaseInsensitive); }))
+            found << page;
+    }
+    return found;
+}
+
+namespace {
+QPointer<HelpWindow> &windowRef()
+{
+    static QPointer<HelpWindow> window;
+    return window;
+}
+} // namespace
+
+HelpWindow *HelpWindow::instance()
+{
+    if (!windowRef())
+        windowRef() = new HelpWindow;
+    return windowRef();
+}
+
+void HelpWindow::DestroyInstance()
+{
+    delete windowRef().data();
+}
+
+HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("ruziv ヘルプ"));
+    toc = new QListWidget(this);
+    for (const auto &[page, title] : contents()) {
+        auto *item = new QListWidgetItem(title, toc);
+        item->setData(Qt::UserRole, page);
+    }
+    searchField = new QLineEdit(this);
+    searchField->setPlaceholderText(QStringLiteral("検索する語句"));
+    hits = new QListWidget(this);
+    browser = new QTextBrowser(this);
+    browser->setSearchPaths({QStringLiteral(":/help")});
+    browser->setOpenExternalLinks(false);
+
+    auto *left = new QWidget(this);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(new QLabel(QStringLiteral("目次"), left));
+    leftLayout->addWidget(toc, 2);
+    leftLayout->addWidget(new QLabel(QStringLiteral("検索"), left));
+    leftLayout->addWidget(searchField);
+    leftLayout->addWidget(hits, 1);
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(left);
+    splitter->addWidget(browser);
+    splitter->setStretchFactor(1, 3);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(splitter);
+
+    auto open = [this](QListWidgetItem *item) {
+        if (item)
+            showPage(item->data(Qt::UserRole).toString());
+    };
+    connect(toc, &QListWidget::itemClicked, this, open);
+    connect(hits, &QListWidget::itemClicked, this, open);
+    connect(searchField, &QLineEdit::returnPressed, this, &HelpWindow::runSearch);
+    resize(900, 640);
+}
+
+void HelpWindow::runSearch()
+{
+    hits->clear();
+    const auto all = contents();
+    for (const QString &page : search(searchField->text()))
+        for (const auto &[p, title] : all)
+            if (p == page) {
+                auto *item = new QListWidgetItem(title, hits);
+                item->setData(Qt::UserRole, page);
+            }
+    if (hits->count() == 0)
+        new QListWidgetItem(QStringLiteral("（見つかりません）"), hits);
+}
+
+void HelpWindow::showPage(const QString &page)
+{
+    browser->setSource(QUrl(page.isEmpty() ? QStringLiteral("index.html") : page));
+    show();
+    raise();
+    activateWindow();
+}
+
+QString HelpWindow::currentPage() const
+{
+    return browser->source().toString();
+}
+
+} // namespace ruziv::shell

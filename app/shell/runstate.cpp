@@ -1,0 +1,90 @@
+// The run state of the main window and its plain rules (valid data, recent files, proposed names,
+// stored placement).
+#include "runstate.h"
+
+#include "general/disk.h"
+#include "general/numeric.h"
+#include "general/registry.h"
+
+#include <QFileInfo>
+
+namespace ruziv::shell {
+
+void RunState::SetChanged(const QString &tag)
+{
+    if (tag == QLatin1String("Shoki"))
+        ShokiChanged = true;
+    else if (tag == QLatin1String("Kouu"))
+        KouuChanged = true;
+    else if (tag == QLatin1String("Shogen"))
+        ShogenChanged = true;
+    else if (tag == QLatin1String("Keijo"))
+        KeijoChanged = true;
+    else if (tag == QLatin1String("Graph"))
+        GraphChanged = true;
+}
+
+bool InitialDataValid(const CaseData &c)
+{
+    return c.Initial.QTim != 0 && kx::RoundA(c.Initial.Qpch, 0) > 0 &&
+           (c.Initial.FcType == GeneralPond || c.Initial.FcType == StoragePipe);
+}
+
+QStringList AddRecentFile(const QStringList &list, const QString &path)
+{
+    QStringList out{path};
+    for (const QString &entry : list)
+        if (entry != path && !entry.isEmpty() && out.size() < RecentFileCount)
+            out << entry;
+    return out;
+}
+
+QString RecentFileCaption(int i, const QString &path, const QString &defaultFolder)
+{
+    return QStringLiteral("&%1 ").arg(i) + kx::AbbreviateFileName1(path, defaultFolder, 35);
+}
+
+QString BaseName(const QString &path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+QString ProposedSaveName(const RunState &s, const CaseData &c)
+{
+    QString name = BaseName(s.CasePath);
+    if (s.CaseIsUntitled && !c.Initial.Titl.trimmed().isEmpty() && name == QLatin1String("NewData"))
+        name = c.Initial.Titl.trimmed();
+    return name;
+}
+
+PlacementValues PlacementToStore(int windowState, const QRect &twips)
+{
+    PlacementValues v;
+    if (windowState == 1)
+        return v;
+    v.storeState = true;
+    v.state = windowState == 2 ? 2 : 0;
+    if (windowState == 2)
+        return v;
+    v.storeGeometry = true;
+    v.left = twips.left();
+    v.top = twips.top();
+    v.width = twips.width();
+    v.height = twips.height();
+    return v;
+}
+
+QString ReadSettingValue(const QString &name, const QString &def)
+{
+    return kx::kx_GetRegKeyValue(SettingsKey(), name, def).toString();
+}
+
+bool SettingIsTrue(const QString &name, bool def)
+{
+    const QString v = ReadSettingValue(name, def ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
+                          .trimmed()
+                          .toUpper();
+    return v == QLatin1String("TRUE") || v == QLatin1String("-1") || v == QLatin1String("1");
+}
+
+} // namespace ruziv::shell

@@ -1,0 +1,76 @@
+// The run state of the main window (which case is open, its working copy, the change flags, the
+// result and print flags) and the plain rules over it: valid initial data, the recent-file list,
+// the name Save As proposes, and what of the window placement is stored at exit.
+#pragma once
+
+#include "app/case/casedata.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace ruziv::shell {
+
+inline QString ProgramTitle() { return QStringLiteral("ruziv"); }
+// Registry paths of the program's settings and its recent-file list.
+inline QString SettingsKey() { return QStringLiteral("Software\\Kolvex Products\\Raridirav\\2.0\\Settings"); }
+inline QString RecentFilesKey() { return QStringLiteral("Software\\Kolvex Products\\Raridirav\\2.0\\Recent File List"); }
+constexpr int RecentFileCount = 6;
+
+struct RunState {
+    QString CasePath;             // the user's case file ("" after New until saved)
+    QString WorkingCopyPath;      // the working copy that holds the case
+    bool CaseIsUntitled = false;  // from New, no name yet
+    bool NeedsNameOnSave = false; // opened from a file of the earlier version: Save asks a name
+    bool ShokiChanged = false, KouuChanged = false, ShogenChanged = false, KeijoChanged = false,
+         GraphChanged = false;
+    bool SchemaUpgraded = false;
+    bool ResultSaved = false;
+    bool ResultsValid = false;
+    bool PrintAvailable = false;
+    bool PrintDataCurrent = false, PrintDataFailed = false, PreviewAfterCalc = false;
+    bool ErrorTipShown = false;
+    bool SaveAsCancelled = false;
+    QStringList RecentFiles;      // most recent first, at most six
+
+    bool CaseChanged() const
+    {
+        return ShokiChanged || KouuChanged || ShogenChanged || KeijoChanged || GraphChanged;
+    }
+    void ClearChangeFlags()
+    {
+        ShokiChanged = KouuChanged = ShogenChanged = KeijoChanged = GraphChanged = false;
+        SchemaUpgraded = ResultSaved = false;
+    }
+    // Sets the change flag of the input window with this Tag ("Shoki", "Kouu", …).
+    void SetChanged(const QString &tag);
+};
+
+// The initial data allow calculating: a rainfall duration, a concentration time of at least one
+// minute (rounded) and a facility type of 1 or 2.
+bool InitialDataValid(const CaseData &c);
+
+// path first, the earlier entries after it without path, cut at six.
+QStringList AddRecentFile(const QStringList &list, const QString &path);
+// The caption of recent-file menu entry i (1-based): "&i " + the shortened path.
+QString RecentFileCaption(int i, const QString &path, const QString &defaultFolder);
+
+// The file name without folder and extension.
+QString BaseName(const QString &path);
+// The name Save As proposes: the case file's name, or for an untitled "NewData" case its title.
+QString ProposedSaveName(const RunState &s, const CaseData &c);
+
+// The placement values stored at exit (twips; empty when minimised, WindowState only when
+// maximised). windowState: 0 normal, 1 minimised, 2 maximised.
+struct PlacementValues {
+    bool storeGeometry = false;
+    bool storeState = false;
+    int left = 0, top = 0, width = 0, height = 0, state = 0;
+};
+PlacementValues PlacementToStore(int windowState, const QRect &twips);
+
+// A value of the "Settings" key, or def.
+QString ReadSettingValue(const QString &name, const QString &def);
+bool SettingIsTrue(const QString &name, bool def);
+
+} // namespace ruziv::shell

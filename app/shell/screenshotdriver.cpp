@@ -1,0 +1,124 @@
+// The picture walk of RUZIV_SHOTS: main window → calculation window → help → closing question.
+#include "screenshotdriver.h"
+
+#include "aboutwindow.h"
+#include "frmmain.h"
+#include "helpwindow.h"
+
+#include "app/calc/ui/frmcalc.h"
+#include "general/ui/msgbox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <functional>
+
+namespace ruziv::shell {
+
+namespace {
+QString shotFolder()
+{
+    return qEnvironmentVariable("RUZIV_SHOTS");
+}
+
+void save(QWidget *w, const QString &name)
+{
+    const QString path = QDir(shotFolder()).filePath(name);
+    QPixmap pm;
+    if (QScreen *screen = QGuiApplication::primaryScreen(); screen && !w)
+        pm = screen->grabWindow(0);
+    else if (w)
+        pm = w->window()->grab();
+    pm.save(path);
+    qInfo("picture: %s", qPrintable(path));
+}
+
+template <class T> T *findTopLevel()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+// Calls step every 200 ms until it returns true.
+void poll(std::function<bool()> step)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(200);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        if (step()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+} // namespace
+
+void StartScreenshotDriver(frmMain &main)
+{
+    if (shotFolder().isEmpty())
+        return;
+    QDir().mkpath(shotFolder());
+    QTimer::singleShot(800, &main, [&main] {
+        {
+            frmSplash splash;
+            splash.show();
+            QCoreApplication::processEvents();
+            save(&splash, QStringLiteral("0-splash.png"));
+            frmAbout about(&main);
+            about.show();
+            QCoreApplication::processEvents();
+            save(&about, QStringLiteral("7-about.png"));
+        }
+        save(&main, QStringLiteral("1-main.png"));
+        // --- the calculation window, once it shows its summary
+        poll([&main] {
+            auto *calc = findTopLevel<calcui::frmCalc>();
+            auto *close = calc ? calc->findChild<QPushButton *>(QStringLiteral("cmdClose")) : nullptr;
+            if (!close || !close->isEnabled())
+                return false;
+            QTimer::singleShot(300, calc, [calc, close] {
+                save(calc, QStringLiteral("2-calc.png"));
+                save(nullptr, QStringLiteral("3-screen.png"));
+                close->click();
+            });
+            return true;
+        });
+        QTimer::singleShot(0, &main, [&main] {
+            main.Calculate();
+            save(&main, QStringLiteral("4-after-calc.png"));
+            if (auto *file = main.findChild<QMenu *>(QStringLiteral("mnuFile"))) {
+                file->popup(main.mapToGlobal(QPoint(0, 20)));
+                QCoreApplication::processEvents();
+                save(file, QStringLiteral("8-file-menu.png"));
+                file->hide();
+            }
+            main.ShowHelp(QStringLiteral("calc-window.html"));
+            QTimer::singleShot(500, &main, [&main] {
+                save(HelpWindow::instance(), QStringLiteral("5-help.png"));
+                HelpWindow::instance()->close();
+                // --- closing: the question, answered as asked
+                poll([] {
+                    auto *box = findTopLevel<kx::KxMsgBoxForm>();
+                    if (!box)
+                        return false;
+                    save(nullptr, QStringLiteral("6-question.png"));
+                    const bool yes = qEnvironmentVariable("RUZIV_SHOTS_ANSWER") == QLatin1String("yes");
+                    for (QPushButton *b : box->shownButtons())
+                        if (b->text().startsWith(yes ? QStringLiteral("はい") : QStringLiteral("いいえ")))
+                            b->click();
+                    return true;
+                });
+                main.close();
+            });
+        });
+    });
+}
+
+} // namespace ruziv::shell

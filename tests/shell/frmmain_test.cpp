@@ -1,0 +1,477 @@
+// The main window as a user meets it: the commands after start, New, Open, an edit and a
+// calculation; the save questions on New, Open and closing; Save As; recent files; placement.
+#include "shellfixture.h"
+
+#include "app/case/casefile.h"
+#include "app/shell/calcchecks.h"
+#include "app/shell/frmmain.h"
+#include "app/shell/helpwindow.h"
+#include "app/shell/inputwindow.h"
+#include "general/message.h"
+#include "general/registry.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolBar>
+
+using namespace ruziv;
+using namespace ruziv::shell;
+using ruziv::test::MessageScript;
+
+namespace {
+// An input window with edits that are pending and either pass or fail its checks.
+class DraftWindow : public InputWindow
+{
+public:
+    DraftWindow(const QString &tag, bool pass) : InputWindow(tag), passes(pass) {}
+    bool applyPending() override { return passes; }
+    bool AnyPendingUpdate() const override { return pending; }
+    void RunUpdate() override { updated = true; }
+    void DisableUpdate() override { pending = false; }
+    bool passes;
+    bool pending = true;
+    bool updated = false;
+};
+
+bool enabled(frmMain &m, const char *name)
+{
+    return m.menuItem(QLatin1String(name))->isEnabled();
+}
+} // namespace
+
+class FrmMainTest : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString pond, pipe;
+
+private slots:
+    void initTestCase()
+    {
+        test::IsolateEnvironment(dir);
+        pond = dir.filePath("pond_two_orifices.skd");
+        pipe = dir.filePath("pipe_with_pump.skd");
+        QVERIFY(test::MakeCaseFile("pond_two_orifices", pond));
+        QVERIFY(test::MakeCaseFile("pipe_with_pump", pipe));
+    }
+
+    void init() { QFile::remove(kx::RegistryStoreFile()); }
+
+    void commandsAfterStart()
+    {
+        frmMain m;
+        QCOMPARE(m.windowTitle(), QStringLiteral("ruziv"));
+        for (const char *on : {"mnuFileNew", "mnuFileOpen", "mnuFilePrinterSetup", "mnuFileExit",
+                               "mnuToolCalculate", "mnuToolOption", "mnuHelpTopic", "mnuHelpAbout"})
+            QVERIFY2(enabled(m, on), on);
+        for (const char *off : {"mnuFileSave", "mnuFileSaveAs", "mnuFileExportPDF", "mnuFilePrint",
+                                "mnuFilePrintPreview", "mnuFilePrintPageSetup", "mnuEditCopy",
+                                "mnuDataShoki", "mnuDataKeijo", "mnuWindowAllClose"})
+            QVERIFY2(!enabled(m, off), off);
+        QVERIFY(!m.menuItem("mnuEditUnderCopy")->isVisible());
+        QCOMPARE(m.menuItem("mnuFileNew")->text(), QStringLiteral("新規作成(&N)"));
+        QCOMPARE(m.menuItem("mnuFileNew")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+        QCOMPARE(m.menuItem("mnuHelpThisWindow")->shortcut(), QKeySequence(Qt::Key_F1));
+        QVERIFY(!m.inputToolbar()->isVisibleTo(&m));
+        QVERIFY(!m.recentSeparator()->isVisible());
+        for (QAction *a : m.recentFileItems())
+            QVERIFY(!a->isVisible());
+    }
+
+    void newCaseIsUntitledAndOpensInitialData()
+    {
+        MessageScript messages;
+        frmMain m;
+        m.FileNew();
+        QCOMPARE(m.windowTitle(), QStringLiteral("ruziv - NewData"));
+        QVERIFY(m.state.CaseIsUntitled);
+        QVERIFY(m.openInputWindow("Shoki"));
+        QVERIFY(m.inputToolbar()->isVisibleTo(&m));
+        QVERIFY(m.inputButton("Shoki2")->isVisible() && m.inputButton("Shoki2")->isChecked());
+        QVERIFY(!m.inputButton("Shoki")->isVisible());
+        QVERIFY(m.menuItem("mnuDataShoki")->isChecked());
+        // the blank case has no rainfall duration: only the initial data can be entered
+        QVERIFY(!enabled(m, "mnuFileSave") && !enabled(m, "mnuToolCalculate"));
+        QVERIFY(!enabled(m, "mnuDataKouu") && enabled(m, "mnuDataShoki"));
+        QVERIFY(m.state.RecentFiles.isEmpty()); // the untitled case never enters the list
+        QVERIFY(messages.texts.isEmpty());
+        // closing its window gives the plain button back
+        m.openInputWindow("Shoki")->parentWidget()->close();
+        QVERIFY(!m.openInputWindow("Shoki"));
+        QVERIFY(m.inputButton("Shoki")->isVisible() && !m.inputButton("Shoki2")->isVisible());
+        QVERIFY(!m.menuItem("mnuDataShoki")->isChecked());
+        QVERIFY(!enabled(m, "mnuWindowAllClose"));
+    }
+
+    void untitledSaveAsProposesTitleAndAddsExtension()
+    {
+        MessageScript messages;
+        frmMain m;
+        m.FileNew();
+        CaseData draft = m.caseData;
+        draft.Initial.Titl = QStringLiteral("北台調整池");
+        draft.Initial.QTim = 24;
+        draft.Initial.Qpch = 10;
+        draft.Initial.FcType = GeneralPond;
+        m.ApplyToCase("Shoki", draft);
+        QVERIFY(m.state.CaseChanged());
+        QVERIFY(enabled(m, "mnuFileSave") && enabled(m, "mnuDataKouu"));
+        QString proposed;
+        const QString chosen = dir.filePath("kitadai");
+        m.chooseSaveFile = [&](const QString &, const QString &name) {
+            proposed = name;
+            return chosen;
+        };
+        m.FileSave(); // untitled: Save is Save As
+        QCOMPARE(proposed, QStringLiteral("北台調整池"));
+        QVERIFY(QFile::exists(chosen + ".skd"));
+        QCOMPARE(m.state.CasePath, chosen + ".skd");
+        QVERIFY(!m.state.CaseIsUntitled && !m.state.CaseChanged());
+        QCOMPARE(m.windowTitle(), QStringLiteral("ruziv - kitadai"));
+        QCOMPARE(m.state.RecentFiles, QStringList{chosen + ".skd"});
+        QVERIFY(!QFile::exists(QDir(QDir::tempPath()).filePath("NewData.skd")));
+    }
+
+    void openAskedOnlyWhenChanged()
+    {
+        MessageScript messages;
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        QCOMPARE(m.windowTitle(), QStringLiteral("ruziv - pond_two_orifices"));
+        QVERIFY(enabled(m, "mnuFileSave") && enabled(m, "mnuToolCalculate"));
+        QVERIFY(enabled(m, "mnuDataKeijo") && !enabled(m, "mnuDataGraph"));
+        QVERIFY(!enabled(m, "mnuFileExportExcelCSV") && !enabled(m, "mnuFilePrint"));
+        QVERIFY(m.recentFileItems()[0]->isVisible() && m.recentSeparator()->isVisible());
+        m.chooseOpenFile = [&] { return pipe; };
+        m.FileOpen(); // nothing changed: no question
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(m.state.CasePath, pipe);
+        // a storage pipe has no shape window
+        QVERIFY(!enabled(m, "mnuDataKeijo") && !m.inputButton("Keijo")->isEnabled());
+        QCOMPARE(m.state.RecentFiles, QStringList({pipe, pond}));
+
+        m.ApplyToCase("Kouu", m.caseData);
+        messages.answers = {kx::IDCANCEL};
+        m.chooseOpenFile = [&] { return pond; };
+        m.FileOpen();
+        QCOMPARE(messages.texts.value(0),
+                 QStringLiteral("ﾌｧｲﾙ ‘pipe_with_pump’ の内容が変更されています。||変更を保存しますか？"));
+        QCOMPARE(m.state.CasePath, pipe); // Cancel: nothing happens
+        messages.answers = {kx::IDNO};
+        m.FileOpen();
+        QCOMPARE(m.state.CasePath, pond);
+        QVERIFY(!m.state.CaseChanged());
+    }
+
+    void fileOfTheEarlierVersionIsSavedUnderANewName()
+    {
+        const QString fixture = QStringLiteral(RUZIV_SHARED_DIR "/fixtures/jet/pond_current.skd");
+        if (!QFile::exists(fixture))
+            QSKIP("fixtures not present beside the repository");
+        MessageScript messages;
+        const QString old = dir.filePath("old/pond_current.skd");
+        QDir(dir.path()).mkpath("old");
+        QFile::remove(old);
+        QVERIFY(QFile::copy(fixture, old));
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(old, false));
+        QVERIFY(m.state.NeedsNameOnSave);
+        QString folder, proposed;
+        m.chooseSaveFile = [&](const QString &f, const QString &name) {
+            folder = f;
+            proposed = name;
+            return dir.filePath("old/pond_converted");
+        };
+        m.FileSave();
+        QCOMPARE(proposed, QStringLiteral("pond_current"));
+        QCOMPARE(QDir(folder), QDir(dir.filePath("old")));
+        QCOMPARE(m.state.CasePath, dir.filePath("old/pond_converted.skd"));
+        QVERIFY(!m.state.NeedsNameOnSave);
+        CaseData reread;
+        QVERIFY(OpenCase(m.state.CasePath, reread).ok);
+        QCOMPARE(reread.Initial.Titl, m.caseData.Initial.Titl);
+    }
+
+    void unreadableFileKeepsTheCurrentCase()
+    {
+        MessageScript messages;
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        const QString junk = dir.filePath("junk.skd");
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a case file at all");
+        f.close();
+        QVERIFY(!m.AfterFileOpen(junk, false));
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.texts[0].startsWith(junk));
+        QCOMPARE(m.state.CasePath, pond);
+        QVERIFY(QFile::exists(m.state.WorkingCopyPath));
+    }
+
+    void calculationEnablesResultsAndClosingAsksForThem()
+    {
+        MessageScript messages;
+        frmMain m;
+        m.calcHoldMs = 0;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        test::CloseCalcWindowWhenDone();
+        m.Calculate(true);
+        QVERIFY(m.results.CalcDone);
+        QVERIFY(m.state.ResultsValid && m.state.ResultSaved);
+        QVERIFY(enabled(m, "mnuDataGraph") && enabled(m, "mnuFileExportPDF"));
+        QVERIFY(enabled(m, "mnuFilePrint") && m.mainButton("Print")->isEnabled());
+        QVERIFY(!m.mainButton("Calc")->isChecked() && m.mainButton("Calc")->isEnabled());
+        QVERIFY(messages.texts.isEmpty() || !messages.texts[0].contains("容量"));
+        // an edit withdraws the results
+        m.ApplyToCase("Shogen", m.caseData);
+        QVERIFY(!m.state.ResultsValid && !enabled(m, "mnuDataGraph") && !enabled(m, "mnuFilePrint"));
+        m.state.ClearChangeFlags();
+        m.state.ResultSaved = true;
+        messages.texts.clear();
+        messages.answers = {kx::IDCANCEL};
+        QVERIFY(!m.close());
+        QCOMPARE(messages.texts.value(0),
+                 QStringLiteral("ﾌｧｲﾙ ‘pond_two_orifices’ の計算結果が変更されています。||変更を保存しますか？"));
+        messages.answers = {kx::IDYES};
+        QVERIFY(m.close()); // saved, then closed
+        QVERIFY(!m.state.ResultSaved);
+    }
+
+    void menusAreRestoredAroundALongOperation()
+    {
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        const bool saveBefore = enabled(m, "mnuFileSave");
+        m.MenuToolbarEnabled(false);
+        QVERIFY(!enabled(m, "mnuFileSave") && !enabled(m, "mnuFileNew"));
+        QVERIFY(m.mainButton("Calc")->isChecked());
+        m.MenuToolbarEnabled(true);
+        QCOMPARE(enabled(m, "mnuFileSave"), saveBefore);
+        QVERIFY(enabled(m, "mnuFileNew") && !m.mainButton("Calc")->isChecked());
+        QVERIFY(!m.mainButton("Cut")->isEnabled());
+    }
+
+    void placementStoredByWindowState()
+    {
+        const QString key = SettingsKey();
+        {
+            frmMain m;
+            m.show();
+            m.setWindowState(Qt::WindowMinimized);
+            m.SavePlacement();
+        }
+        QVERIFY(!kx::kx_GetRegKeyValue(key, "MainWidth", QVariant()).isValid());
+        QVERIFY(!kx::kx_GetRegKeyValue(key, "WindowState", QVariant()).isValid());
+        {
+            frmMain m;
+            m.show();
+            m.setWindowState(Qt::WindowMaximized);
+            m.SavePlacement();
+        }
+        QCOMPARE(kx::kx_GetRegKeyValue(key, "WindowState", 0).toInt(), 2);
+        QVERIFY(!kx::kx_GetRegKeyValue(key, "MainLeft", QVariant()).isValid());
+        {
+            frmMain m;
+            m.show();
+            m.setWindowState(Qt::WindowNoState);
+            m.SavePlacement();
+        }
+        QCOMPARE(kx::kx_GetRegKeyValue(key, "WindowState", 2).toInt(), 0);
+        QVERIFY(kx::kx_GetRegKeyValue(key, "MainWidth", QVariant()).toInt() > 0);
+    }
+
+    void recentFilesSurviveARestart()
+    {
+        {
+            frmMain m;
+            QVERIFY(m.AfterFileOpen(pond, false));
+            QVERIFY(m.AfterFileOpen(pipe, false));
+            QVERIFY(m.AfterFileOpen(pond, false));
+            m.SaveRecentFiles();
+        }
+        frmMain again;
+        QCOMPARE(again.state.RecentFiles, QStringList({pond, pipe}));
+        QVERIFY(again.recentFileItems()[0]->text().startsWith("&1 "));
+        QVERIFY(again.recentFileItems()[1]->isVisible() && !again.recentFileItems()[2]->isVisible());
+    }
+
+    void refusingWindowStopsSaveAndComesForward()
+    {
+        MessageScript messages;
+        SetInputWindowFactory([](const QString &tag, frmMain &) -> InputWindow * {
+            return tag == QLatin1String("Kouu") ? new DraftWindow(tag, false) : nullptr;
+        });
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        m.DataFormOpen("Kouu");
+        m.DataFormOpen("Shoki");
+        m.state.KouuChanged = true;
+        const QString working = m.state.WorkingCopyPath;
+        const QDateTime before = QFileInfo(pond).lastModified();
+        m.FileSave();
+        QVERIFY(m.state.SaveAsCancelled);
+        QCOMPARE(QFileInfo(pond).lastModified(), before);
+        QCOMPARE(m.mdiArea()->activeSubWindow()->widget(), m.openInputWindow("Kouu"));
+        // New and Open are refused too
+        m.chooseOpenFile = [&] { return pipe; };
+        m.FileOpen();
+        QCOMPARE(m.state.CasePath, pond);
+        QVERIFY(messages.texts.isEmpty());
+        m.CloseAllInputWindows(false);
+        SetInputWindowFactory({});
+    }
+
+    void pendingEditsAreAskedForBeforeCalculating()
+    {
+        MessageScript messages;
+        SetInputWindowFactory([](const QString &tag, frmMain &) -> InputWindow * {
+            return new DraftWindow(tag, true);
+        });
+        frmMain m;
+        m.calcHoldMs = 0;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        auto *draft = static_cast<DraftWindow *>(m.openInputWindow(m.caseData.Control.LastInputData));
+        QVERIFY(draft);
+        messages.answers = {kx::IDCANCEL};
+        m.Calculate(true);
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("データは変更されています。 ||データを更新しますか？")});
+        QVERIFY(!draft->updated && draft->pending && !m.results.CalcDone);
+        QVERIFY(enabled(m, "mnuFileNew") && !m.mainButton("Calc")->isChecked()); // menus back
+        messages.answers = {kx::IDNO};
+        QVERIFY(m.PrepareCalculation(false)); // No: the edits stay unapplied, Update withdrawn
+        QVERIFY(!draft->updated && !draft->pending);
+        draft->pending = true;
+        messages.answers = {kx::IDYES};
+        QVERIFY(m.PrepareCalculation(false));
+        QVERIFY(draft->updated);
+        m.CloseAllInputWindows(false);
+        SetInputWindowFactory({});
+    }
+
+    void failingCheckGroupOpensItsWindowInsteadOfCalculating()
+    {
+        MessageScript messages;
+        SetInputWindowFactory([](const QString &tag, frmMain &) -> InputWindow * {
+            auto *w = new DraftWindow(tag, true);
+            w->pending = false;
+            return w;
+        });
+        SetCheckGroup(CheckGroup::Rainfall, [](const CaseData &c) { return c.Initial.KesA < 0; });
+        frmMain m;
+        m.calcHoldMs = 0;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        m.Calculate();
+        QVERIFY(!m.results.CalcDone && !m.state.ResultsValid);
+        auto *rainfall = static_cast<DraftWindow *>(m.openInputWindow("Kouu"));
+        QVERIFY(rainfall && rainfall->updated); // its Update shows the error at the field
+        QVERIFY(enabled(m, "mnuToolCalculate"));
+        // Shift+Ctrl (here: the force flag) skips the checks
+        test::CloseCalcWindowWhenDone();
+        m.Calculate(true);
+        QVERIFY(m.results.CalcDone);
+        SetCheckGroup(CheckGroup::Rainfall, {});
+        SetInputWindowFactory({});
+        m.state.ClearChangeFlags();
+    }
+
+    void f1OpensThePageOfTheActiveWindow()
+    {
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        m.DataFormOpen("Shogen");
+        m.menuItem("mnuHelpThisWindow")->trigger();
+        QVERIFY(HelpWindow::instance()->currentPage().endsWith("input-shogen.html"));
+        m.CloseAllInputWindows(false);
+        m.menuItem("mnuHelpThisWindow")->trigger();
+        QVERIFY(HelpWindow::instance()->currentPage().endsWith("index.html"));
+        m.menuItem("mnuHelpTopic")->trigger();
+        QVERIFY(HelpWindow::instance()->currentPage().endsWith("index.html"));
+        HelpWindow::DestroyInstance();
+    }
+
+    void commandsBeepWhileAGridCellIsEdited()
+    {
+        MessageScript messages;
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        m.IsGridCellEditing = [] { return true; };
+        m.menuItem("mnuFileNew")->trigger();
+        m.mainButton("Calc")->trigger();
+        QCOMPARE(m.state.CasePath, pond);
+        QVERIFY(!m.results.CalcDone);
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    void inputWindowsOpenStepByStep()
+    {
+        frmMain m;
+        m.resize(1000, 800);
+        m.show();
+        QVERIFY(m.AfterFileOpen(pond, false)); // reopens the window of the last focus
+        m.DataFormOpen("Kouu");
+        m.DataFormOpen("Shogen");
+        const QPoint first = m.openInputWindow("Shoki")->parentWidget()->pos();
+        const QPoint second = m.openInputWindow("Kouu")->parentWidget()->pos();
+        const QPoint third = m.openInputWindow("Shogen")->parentWidget()->pos();
+        QCOMPARE(first, QPoint(0, 0));
+        QVERIFY(second.y() > first.y() && third.y() > second.y());
+        QVERIFY(m.inputButton("Shogen2")->isChecked() && !m.inputButton("Kouu2")->isChecked());
+        QVERIFY(m.menuItem("mnuDataShogen")->isChecked() && !m.menuItem("mnuDataKouu")->isChecked());
+        QCOMPARE(m.mstrLastPusFocusForm, QStringLiteral("Shogen"));
+        m.DataFormOpen("Kouu"); // an open window comes forward
+        QVERIFY(m.menuItem("mnuDataKouu")->isChecked());
+        QCOMPARE(m.openInputWindowCount(), 3);
+        QVERIFY(m.CloseAllInputWindows(true));
+        QCOMPARE(m.openInputWindowCount(), 0);
+        QVERIFY(!enabled(m, "mnuWindowAllClose") && !m.mainButton("AllClose")->isEnabled());
+    }
+
+    void previewTakesTheFrameAndIsWithdrawnByAnEdit()
+    {
+        MessageScript messages;
+        frmMain m;
+        m.show();
+        m.calcHoldMs = 0;
+        m.Calculate(true); // no case open: nothing happens
+        QVERIFY(!m.results.CalcDone && messages.texts.isEmpty());
+        QVERIFY(m.AfterFileOpen(pond, false));
+        bool shown = false, unloaded = false;
+        m.handovers.Preview = [&] { shown = true; };
+        m.handovers.UnloadPreview = [&] { unloaded = true; };
+        test::CloseCalcWindowWhenDone();
+        m.Calculate(true);
+        m.menuItem("mnuFilePrintPreview")->trigger();
+        QVERIFY(shown);
+        QVERIFY(!m.inputToolbar()->isVisible());
+        m.PreviewClosed();
+        QVERIFY(m.inputToolbar()->isVisible());
+        m.handovers.Preview();
+        m.menuItem("mnuFilePrintPreview")->trigger();
+        m.ApplyToCase("Shoki", m.caseData);
+        QVERIFY(unloaded && !enabled(m, "mnuFilePrintPreview"));
+        m.state.ClearChangeFlags();
+    }
+
+    void statusProgress()
+    {
+        frmMain m;
+        m.ShowStatusProgress(QStringLiteral("ｴｸｽﾎﾟｰﾄ中... "), 3);
+        QCOMPARE(m.statusText(), QStringLiteral("ｴｸｽﾎﾟｰﾄ中... "));
+        for (int i = 0; i < 5; ++i)
+            m.StepStatusProgress();
+        QCOMPARE(m.statusProgress()->value(), 3);
+        m.ShowStatusProgress(QString(), 0);
+        QVERIFY(m.statusText().isEmpty() && m.statusProgress()->isHidden());
+    }
+};
+
+QTEST_MAIN(FrmMainTest)
+#include "frmmain_test.moc"

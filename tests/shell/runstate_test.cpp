@@ -1,0 +1,104 @@
+// The plain rules of the run state: recent files, valid initial data, the name Save As proposes
+// and what of the window placement is stored.
+#include "app/shell/runstate.h"
+
+#include <QTest>
+
+using namespace ruziv;
+using namespace ruziv::shell;
+
+class RunStateTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void recentFilesKeepSixWithoutDuplicates()
+    {
+        QStringList list;
+        for (int i = 1; i <= 8; ++i)
+            list = AddRecentFile(list, QStringLiteral("/d/case%1.skd").arg(i));
+        QCOMPARE(list.size(), 6);
+        QCOMPARE(list.first(), QStringLiteral("/d/case8.skd"));
+        QCOMPARE(list.last(), QStringLiteral("/d/case3.skd"));
+        list = AddRecentFile(list, QStringLiteral("/d/case5.skd")); // reopened: moves to the top
+        QCOMPARE(list, QStringList({"/d/case5.skd", "/d/case8.skd", "/d/case7.skd", "/d/case6.skd",
+                                    "/d/case4.skd", "/d/case3.skd"}));
+    }
+
+    void recentFileCaptionIsNumberedAndShort()
+    {
+        const QString caption = RecentFileCaption(2, QStringLiteral("/data/ponds/緑ヶ丘.skd"),
+                                                  QStringLiteral("/data/ponds"));
+        QVERIFY(caption.startsWith(QStringLiteral("&2 ")));
+        QVERIFY(caption.contains(QStringLiteral("緑ヶ丘")));
+        QVERIFY(caption.size() <= 3 + 35);
+    }
+
+    void validInitialData_data()
+    {
+        QTest::addColumn<int>("QTim");
+        QTest::addColumn<double>("Qpch");
+        QTest::addColumn<int>("FcType");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("pond of 24 h, tc 10 min") << 24 << 10.0 << 1 << true;
+        QTest::newRow("storage pipe") << 24 << 10.0 << 2 << true;
+        QTest::newRow("no rainfall duration") << 0 << 10.0 << 1 << false;
+        QTest::newRow("tc rounds to zero") << 24 << 0.4 << 1 << false;
+        QTest::newRow("tc 0.5 rounds up to 1") << 24 << 0.5 << 1 << true;
+        QTest::newRow("facility not chosen") << 24 << 10.0 << 0 << false;
+    }
+    void validInitialData()
+    {
+        QFETCH(int, QTim);
+        QFETCH(double, Qpch);
+        QFETCH(int, FcType);
+        QFETCH(bool, valid);
+        CaseData c;
+        c.Initial.QTim = QTim;
+        c.Initial.Qpch = Qpch;
+        c.Initial.FcType = FcType;
+        QCOMPARE(InitialDataValid(c), valid);
+    }
+
+    void saveAsProposesTitleOnlyForUntitledNewData()
+    {
+        CaseData c;
+        c.Initial.Titl = QStringLiteral("1号調整池");
+        RunState s;
+        s.CasePath = QStringLiteral("/tmp/NewData.skd");
+        s.CaseIsUntitled = true;
+        QCOMPARE(ProposedSaveName(s, c), QStringLiteral("1号調整池"));
+        c.Initial.Titl.clear();
+        QCOMPARE(ProposedSaveName(s, c), QStringLiteral("NewData"));
+        c.Initial.Titl = QStringLiteral("1号調整池");
+        s.CaseIsUntitled = false;
+        s.CasePath = QStringLiteral("/d/old.skd");
+        QCOMPARE(ProposedSaveName(s, c), QStringLiteral("old"));
+    }
+
+    void placementStored()
+    {
+        const QRect twips(600, 150, 12000, 9000);
+        const PlacementValues minimised = PlacementToStore(1, twips);
+        QVERIFY(!minimised.storeState && !minimised.storeGeometry);
+        const PlacementValues maximised = PlacementToStore(2, twips);
+        QVERIFY(maximised.storeState && !maximised.storeGeometry);
+        QCOMPARE(maximised.state, 2);
+        const PlacementValues normal = PlacementToStore(0, twips);
+        QVERIFY(normal.storeState && normal.storeGeometry);
+        QCOMPARE(normal.state, 0);
+        QCOMPARE(normal.width, 12000);
+    }
+
+    void changeFlags()
+    {
+        RunState s;
+        s.SetChanged(QStringLiteral("Keijo"));
+        s.ResultSaved = s.SchemaUpgraded = true;
+        QVERIFY(s.CaseChanged());
+        s.ClearChangeFlags();
+        QVERIFY(!s.CaseChanged() && !s.ResultSaved && !s.SchemaUpgraded);
+    }
+};
+
+QTEST_GUILESS_MAIN(RunStateTest)
+#include "runstate_test.moc"

@@ -1,0 +1,73 @@
+// Shared pieces of the shell tests: isolated settings and temporary folder, example case files,
+// scripted message boxes, closing the calculation window.
+#include "shellfixture.h"
+
+#include "app/calc/ui/frmcalc.h"
+#include "app/case/casefile.h"
+#include "app/case/casejson.h"
+#include "app/shell/prgmsgbox.h"
+#include "general/message.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+namespace ruziv::test {
+
+void IsolateEnvironment(const QTemporaryDir &dir)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("config"));
+    QDir(dir.path()).mkpath(QStringLiteral("tmp"));
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("TMPDIR", dir.filePath(QStringLiteral("tmp")).toUtf8());
+}
+
+bool MakeCaseFile(const QString &exampleName, const QString &target,
+                  const std::function<void(CaseData &)> &edit)
+{
+    CaseData c;
+    const QString json = QStringLiteral(RUZIV_SOURCE_DIR "/examples/") + exampleName + QStringLiteral(".json");
+    if (!LoadCaseJson(json, c).ok())
+        return false;
+    if (edit)
+        edit(c);
+    QFile::remove(target);
+    return QFile::copy(QStringLiteral(RUZIV_BIN_DIR "/blank.skdd"), target) &&
+           QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+           SaveCase(target, c, true);
+}
+
+MessageScript::MessageScript()
+{
+    shell::SetPrgMsgBoxHandler([this](const QString &text, int style, const QString &) {
+        texts << text;
+        return answers.isEmpty() ? kx::DefaultAnswer(style) : answers.takeFirst();
+    });
+}
+
+MessageScript::~MessageScript()
+{
+    shell::SetPrgMsgBoxHandler({});
+}
+
+void CloseCalcWindowWhenDone()
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *calc = qobject_cast<calcui::frmCalc *>(w); calc && calc->isVisible()) {
+                auto *close = calc->findChild<QPushButton *>(QStringLiteral("cmdClose"));
+                if (close && close->isEnabled()) {
+                    timer->stop();
+                    timer->deleteLater();
+                    close->click();
+                }
+            }
+    });
+    timer->start();
+}
+
+} // namespace ruziv::test

@@ -1,0 +1,33 @@
+// Shared pieces of the shell tests: a settings store and temporary folder of their own, case files
+// made from the examples, the message boxes answered from a script and recorded.
+#pragma once
+
+#include "app/case/casedata.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace ruziv::test {
+
+// Points the settings store and the temporary folder at fresh folders (call before any window).
+void IsolateEnvironment(const QTemporaryDir &dir);
+
+// Writes the example (examples/NAME.json), changed by edit when given, as a case file at target.
+bool MakeCaseFile(const QString &exampleName, const QString &target,
+                  const std::function<void(CaseData &)> &edit = {});
+
+// Records every message box and answers from a queue (the default button when it is empty).
+struct MessageScript {
+    MessageScript();
+    ~MessageScript();
+    QList<QString> texts;
+    QList<int> answers;
+};
+
+// Clicks "閉じる" of the calculation window as soon as it can be clicked.
+void CloseCalcWindowWhenDone();
+
+} // namespace ruziv::test
