@@ -1,6 +1,12 @@
 // The check groups before calculation, in their order; each passes until it is registered.
 #include "calcchecks.h"
 
+#include "app/calc/checks.h"
+#include "app/shell/prgmsgbox.h"
+#include "general/message.h"
+
+#include <QFileInfo>
+
 namespace ruziv::shell {
 
 namespace {
@@ -22,6 +28,27 @@ std::optional<CheckGroup> FirstFailingCheckGroup(const CaseData &c)
         if (groups()[size_t(i)] && !groups()[size_t(i)](c))
             return CheckGroup(i);
     return std::nullopt;
+}
+
+void RegisterCaseChecks(std::function<QString()> caseFile)
+{
+    const auto context = [caseFile] {
+        const QString path = caseFile();
+        return CheckContext{path, path.isEmpty() ? QString() : QFileInfo(path).absolutePath()};
+    };
+    const auto group = [](std::function<CheckResult(const CaseData &)> check) {
+        return [check](const CaseData &c) {
+            const CheckResult r = check(c);
+            if (!r.passed())
+                PrgMsgBox(FailureMessage(r), kx::MB_ICONEXCLAMATION);
+            return r.passed();
+        };
+    };
+    SetCheckGroup(CheckGroup::InitialData, group([](const CaseData &c) { return CheckInitialData(c); }));
+    SetCheckGroup(CheckGroup::Rainfall, group([context](const CaseData &c) { return CheckRainfall(c, context()); }));
+    SetCheckGroup(CheckGroup::PondSpec, group([](const CaseData &c) { return CheckPondSpec(c); }));
+    SetCheckGroup(CheckGroup::PondShape, group([](const CaseData &c) { return CheckPondShape(c); }));
+    SetCheckGroup(CheckGroup::Options, group([](const CaseData &c) { return CheckOptions(c); }));
 }
 
 QString CheckGroupWindowTag(CheckGroup g)

@@ -25,4 +25,9 @@ std::optional<CheckGroup> FirstFailingCheckGroup(const CaseData &c);
 // The Tag of the input window that shows a group's error ("Option" for the options window).
 QString CheckGroupWindowTag(CheckGroup g);
 
+// Registers the checks before calculation of the core for the five groups. caseFile gives the
+// open case's file ("" when untitled) for the upstream checks. Until the input windows show the
+// failure at their field, the failing group's message is shown in the program's message box.
+void RegisterCaseChecks(std::function<QString()> caseFile);
+
 } // namespace ruziv::shell

@@ -2,6 +2,8 @@
 // list, two-second hold, main window shown, command-line case opened.
 #include "startup.h"
 
+#include "calcchecks.h"
+
 #include "aboutwindow.h"
 #include "frmmain.h"
 #include "prgmsgbox.h"
@@ -90,6 +92,7 @@ int RunProgram(const QStringList &arguments)
         QCoreApplication::processEvents();
     }
     frmMain main;
+    RegisterCaseChecks([&main] { return main.state.CaseIsUntitled ? QString() : main.state.CasePath; });
     BuildFontList();
     HoldSince(started, 2000);
     splash.reset();

@@ -382,6 +382,24 @@ private slots:
         m.state.ClearChangeFlags();
     }
 
+    void registeredCaseChecksRefuseABadCaseWithItsMessage()
+    {
+        MessageScript messages;
+        RegisterCaseChecks([] { return QString(); });
+        frmMain m;
+        m.calcHoldMs = 0;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        m.caseData.Initial.Qpch = 7; // 3 h is no whole multiple of 7 min
+        m.Calculate();
+        QVERIFY(!m.results.CalcDone);
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(!messages.texts[0].isEmpty());
+        m.CloseAllInputWindows(false);
+        for (int g = 0; g < CheckGroupCount; ++g)
+            SetCheckGroup(CheckGroup(g), {});
+        m.state.ClearChangeFlags();
+    }
+
     void f1OpensThePageOfTheActiveWindow()
     {
         frmMain m;
