@@ -12,6 +12,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <zip.h>
 
 namespace ruziv {
@@ -20,6 +24,9 @@ namespace {
 
 constexpr double EmuPerTwip = 635.0;       // 914400 EMU per inch / 1440 twips
 constexpr double TwipsPerMm = 1440.0 / 25.4;
+// Light compression: pictures of text pages compress well already, and the stronger levels cost
+// most of the writing time.
+constexpr int PngQuality = 85;
 
 
 // The package parts that do not depend on the pages.
@@ -123,7 +130,7 @@ QByteArray PagePicture(const report::Page &page)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, "PNG", PngQuality);
     return png;
 }
 
@@ -146,9 +153,29 @@ bool AddPart(zip_t *zip, const char *name, const QByteArray &bytes)
     return true;
 }
 
+// The pictures of all pages, painted on two threads (the page model is only read).
+std::vector<QByteArray> PagePictures(const report::ReportDocument &doc, ProgressObserver &observer)
+{
+    const int n = doc.pageCount();
+    std::vector<QByteArray> pictures(static_cast<size_t>(n));
+    std::atomic<int> next{0};
+    const auto work = [&](bool reportProgress) {
+        for (int i; (i = next++) < n;) {
+            pictures[size_t(i)] = PagePicture(doc.pages[size_t(i)]);
+            if (reportProgress)
+                observer.progress((i + 1) * 100 / n);
+        }
+    };
+    std::thread helper(work, false);
+    work(true);
+    helper.join();
+    return pictures;
+}
+
 bool WriteDocx(const QString &file, const report::ReportDocument &doc, const QMarginsF &mm,
                ProgressObserver &observer)
 {
+    const std::vector<QByteArray> pictures = PagePictures(doc, observer);
     int error = 0;
     zip_t *zip = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!zip)
@@ -157,11 +184,8 @@ bool WriteDocx(const QString &file, const report::ReportDocument &doc, const QMa
               AddPart(zip, "word/styles.xml", Styles) &&
               AddPart(zip, "word/_rels/document.xml.rels", DocumentRels(doc.pageCount()).toUtf8()) &&
               AddPart(zip, "word/document.xml", DocumentXml(doc, mm).toUtf8());
-    for (int i = 1; ok && i <= doc.pageCount(); ++i) {
-        ok = AddPart(zip, QStringLiteral("word/media/page%1.png").arg(i).toUtf8().constData(),
-                     PagePicture(doc.pages[size_t(i - 1)]));
-        observer.progress(i * 100 / std::max(1, doc.pageCount()));
-    }
+    for (int i = 1; ok && i <= doc.pageCount(); ++i)
+        ok = AddPart(zip, QStringLiteral("word/media/page%1.png").arg(i).toUtf8().constData(), pictures[size_t(i - 1)]);
     if (!ok) {
         zip_discard(zip);
         return false;

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QMutex>
 
 #include <memory>
 
@@ -84,7 +85,15 @@ static size_t qHash(const TextStyle &s, size_t seed = 0)
 
 namespace {
 
+// Guards the font cache: page pictures are painted on more than one thread.
+QMutex &CacheLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
 // Fonts live until the process ends (kept reachable, never destroyed after the application).
+// Callers hold CacheLock().
 CachedFont &Cached(const TextStyle &style)
 {
     static auto *cache = new QHash<TextStyle, std::shared_ptr<CachedFont>>;
@@ -124,6 +133,7 @@ bool IsFontInstalled(const QString &name)
 
 QFont FontForStyle(const TextStyle &style)
 {
+    const QMutexLocker locker(&CacheLock());
     return Cached(style).font;
 }
 
@@ -131,6 +141,7 @@ double TextAdvance(const TextStyle &style, const QString &text)
 {
     if (text.isEmpty())
         return 0.0;
+    const QMutexLocker locker(&CacheLock());
     CachedFont &c = Cached(style);
     if (text.size() > 64)
         return c.metrics.horizontalAdvance(text);
@@ -145,12 +156,14 @@ double TextAdvance(const TextStyle &style, const QString &text)
 
 double LineHeight(const TextStyle &style)
 {
+    const QMutexLocker locker(&CacheLock());
     const CachedFont &c = Cached(style);
     return c.metrics.ascent() + c.metrics.descent();
 }
 
 double Ascent(const TextStyle &style)
 {
+    const QMutexLocker locker(&CacheLock());
     return Cached(style).metrics.ascent();
 }
 
