@@ -123,7 +123,8 @@ QString AbbreviateFileName1(const QString &fnm, const QVariant &CompareDir, int 
             // folder is CompareDir or one of its parents: one "../" per level left in CompareDir
             const qsizetype levels = dir.mid(i).count(QLatin1Char('/'));
             result = QStringLiteral("../").repeated(levels) + name;
-        } else if (i == 0) {
+        } else if (i == 0 || (i == 1 && folder.startsWith(QLatin1Char('/')))) {
+            // nothing in common but the root: the full path
             result = folder + name;
         } else {
             const qsizetype j = folder.lastIndexOf(QLatin1Char('/'), i - 1);

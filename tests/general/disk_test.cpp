@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         AbbrevCase{"/home/u/data/sub/pond.skd", "/home/u/data", 35, false, "sub/pond"},
         AbbrevCase{"/home/u/other/pond.skd", "/home/u/data", 35, false, "other/pond"},
         AbbrevCase{"/home/U/DATA/pond.skd", "/home/u/data", 35, false, "pond"}, // case ignored
+        AbbrevCase{"/tmp/shots/pond.skd", "/home/u/data", 35, false, "/tmp/shots/pond"}, // only the root shared
         AbbrevCase{"/srv/projects/2026/river-basin/phase-two/ponds/pond.skd", nullptr, 35, false,
                    "/srv/projects/2...se-two/ponds/pond"},
         AbbrevCase{"/srv/projects/a-long-file-name-of-case.skd", nullptr, 35, false,
