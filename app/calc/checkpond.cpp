@@ -18,7 +18,7 @@ namespace
 constexpr int GroundReferenceGL = 4; // heights measured from the ground surface
 constexpr int FieldNoOutlet = 41;
 
-// The facts of the specification that decide which fields apply.
+// The facts of the pond specification that decide which fields apply.
 struct Facility {
     bool general = false, pipe = false, dischargePipe = false;
     double ground = 0; // m, the ground surface (0 when heights are measured from it)
