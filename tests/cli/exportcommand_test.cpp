@@ -11,23 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "clirun.h"
+
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QString err;
-};
-
-CliRun Cli(const QStringList &args, const QString &config)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(RUZIV_BIN_DIR "/ruziv-cli"), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
-}
 
 QByteArray Read(const QString &path)
 {

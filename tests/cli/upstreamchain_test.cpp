@@ -10,18 +10,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "clirun.h"
 
-int Cli(const QStringList &args, const QString &config)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(RUZIV_BIN_DIR "/ruziv-cli"), args);
-    p.waitForFinished(120000);
-    return p.exitCode();
-}
+namespace {
 
 QJsonObject Json(const QString &path)
 {
@@ -37,15 +28,15 @@ TEST(UpstreamChain, DownstreamInflowIsTheLaggedUpstreamOutflow)
     const QString cfg = dir.filePath(QStringLiteral("cfg"));
     const auto file = [&](const char *name) { return dir.filePath(QString::fromLatin1(name)); };
     const QString examples = QStringLiteral(RUZIV_SOURCE_DIR "/examples/");
-    ASSERT_EQ(Cli({QStringLiteral("convert"), examples + QStringLiteral("pond_two_orifices.json"), file("pond_two_orifices.skd")}, cfg), 0);
-    ASSERT_EQ(Cli({QStringLiteral("convert"), examples + QStringLiteral("pond_downstream.json"), file("pond_downstream.skd")}, cfg), 0);
+    ASSERT_EQ(Cli({QStringLiteral("convert"), examples + QStringLiteral("pond_two_orifices.json"), file("pond_two_orifices.skd")}, cfg).status, 0);
+    ASSERT_EQ(Cli({QStringLiteral("convert"), examples + QStringLiteral("pond_downstream.json"), file("pond_downstream.skd")}, cfg).status, 0);
 
     // Not calculated yet: the checks refuse the downstream case.
-    EXPECT_EQ(Cli({QStringLiteral("calc"), file("pond_downstream.skd")}, cfg), 1);
+    EXPECT_EQ(Cli({QStringLiteral("calc"), file("pond_downstream.skd")}, cfg).status, 1);
 
     ASSERT_EQ(Cli({QStringLiteral("calc"), file("pond_two_orifices.skd"), QStringLiteral("--save"),
-                   QStringLiteral("--json"), file("up.json")}, cfg), 0);
-    ASSERT_EQ(Cli({QStringLiteral("calc"), file("pond_downstream.skd"), QStringLiteral("--json"), file("down.json")}, cfg), 0);
+                   QStringLiteral("--json"), file("up.json")}, cfg).status, 0);
+    ASSERT_EQ(Cli({QStringLiteral("calc"), file("pond_downstream.skd"), QStringLiteral("--json"), file("down.json")}, cfg).status, 0);
 
     const QJsonArray qout = Json(file("up.json"))[QStringLiteral("steps")].toObject()[QStringLiteral("QOut")].toArray();
     const QJsonArray qup = Json(file("down.json"))[QStringLiteral("steps")].toObject()[QStringLiteral("QUpstream")].toArray();
@@ -58,6 +49,6 @@ TEST(UpstreamChain, DownstreamInflowIsTheLaggedUpstreamOutflow)
         EXPECT_EQ(qup[i].toArray()[0].toDouble(), qout[i - 2].toDouble()) << "step " << i + 1;
 
     // the saved case keeps its result table, and convert carries it out
-    ASSERT_EQ(Cli({QStringLiteral("convert"), file("pond_two_orifices.skd"), file("saved.json")}, cfg), 0);
+    ASSERT_EQ(Cli({QStringLiteral("convert"), file("pond_two_orifices.skd"), file("saved.json")}, cfg).status, 0);
     EXPECT_EQ(Json(file("saved.json"))[QStringLiteral("計算結果")].toArray().size(), qout.size());
 }
