@@ -41,6 +41,12 @@ InputGrid::InputGrid(GridModel *model, InputWindowBase *window, QWidget *parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     verticalHeader()->hide();
+    setAttribute(Qt::WA_InputMethodEnabled, false); // the input-method editor stays closed
+    // Without the focus the selection looks like ordinary cells.
+    QPalette p = palette();
+    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Base));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::Text));
+    setPalette(p);
     setTabKeyNavigation(true);
     connect(m_delegate, &NumberDelegate::editingChanged, this, [this](bool editing) {
         m_editing = editing;
@@ -175,6 +181,7 @@ bool InputGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *even
             m_window->ClearErrorTip();
         if (m_model->kind(index.column()) != ColumnKind::Input)
             return false;
+        m_model->setBad(index.row(), index.column(), false);
         m_delegate->resetLastKey();
     }
     return QTableView::edit(index, trigger, event);

@@ -185,18 +185,24 @@ void InputWindowBase::ClearErrorTip()
 
 bool InputWindowBase::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() != QEvent::KeyPress)
+        return InputWindow::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || !isAncestorOf(w) || !w->hasFocus() || key->modifiers() != Qt::NoModifier)
+        return InputWindow::eventFilter(watched, event);
+    QAbstractItemView *view = nullptr;
+    for (QWidget *p = w; p && p != this && !view; p = p->parentWidget())
+        view = qobject_cast<QAbstractItemView *>(p);
     // Key preview: Enter moves to the next field, except inside a grid (it reaches the grid).
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        auto *w = qobject_cast<QWidget *>(watched);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && w &&
-            isAncestorOf(w) && w->hasFocus() && key->modifiers() == Qt::NoModifier) {
-            for (QWidget *p = w; p && p != this; p = p->parentWidget())
-                if (qobject_cast<QAbstractItemView *>(p))
-                    return false;
-            FocusNextControl(this);
-            return true;
-        }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !view) {
+        FocusNextControl(this);
+        return true;
+    }
+    // Esc presses Cancel, except in a grid's open cell editor (it drops the edit).
+    if (key->key() == Qt::Key_Escape && (!view || view == w)) {
+        m_cancel->click();
+        return true;
     }
     return InputWindow::eventFilter(watched, event);
 }

@@ -149,6 +149,46 @@ private slots:
         QVERIFY(w.AnyPendingUpdate());
     }
 
+    void escapePressesCancelOutsideTheCellEditor()
+    {
+        shell::frmMain m;
+        m.caseData.Initial.Area = 5;
+        auto *w = new TestInputWindow(m);
+        QPointer<TestInputWindow> alive(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->grid->setFocus();
+        const QModelIndex cell = w->model->index(0, 1);
+        w->grid->setCurrentIndex(cell);
+        w->grid->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("9"));
+        QTest::keyClick(editor, Qt::Key_Escape); // drops the edit only
+        QTRY_VERIFY(!w->grid->isEditing());
+        QCOMPARE(w->model->cell(0, 1), QString());
+        QVERIFY(w->isVisible());
+        w->nmbArea->setNumber(QStringLiteral("6"));
+        w->nmbArea->textBox()->setFocus();
+        QTest::keyClick(w->nmbArea->textBox(), Qt::Key_Escape);
+        QTRY_VERIFY(!alive); // closed (and deleted) without storing
+        QCOMPARE(m.caseData.Initial.Area, 5.0);
+        QVERIFY(!m.state.ShokiChanged);
+    }
+
+    void enableControlsGreysOut()
+    {
+        shell::frmMain m;
+        TestInputWindow w(m);
+        shell::EnableControls(false, {w.nmbArea, w.grid});
+        QVERIFY(!w.nmbArea->isEnabled());
+        QVERIFY(!w.grid->isEnabled());
+        QCOMPARE(w.nmbArea->palette().color(QPalette::Text), QColor(128, 128, 128));
+        shell::EnableControls(true, {w.nmbArea, w.grid});
+        QVERIFY(w.grid->isEnabled());
+        QCOMPARE(w.nmbArea->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
+    }
+
     void selectAllOnAnEmptyGrid()
     {
         shell::frmMain m;
