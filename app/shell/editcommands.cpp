@@ -138,6 +138,12 @@ void RefreshGridEditStates(frmMain &m, InputGrid &grid)
         SetGridSelectionStates(m, grid);
 }
 
+void UpdateCalcHireiEnabled(frmMain &m)
+{
+    InputGrid *grid = gridOf(QApplication::focusWidget());
+    setOn(m.menuItem(QStringLiteral("mnuEditCalcHirei")), grid && grid->offersProportionalFill);
+}
+
 void InstallEditCommands(frmMain &m)
 {
     if (m.property("ruzivEditCommands").toBool())
@@ -163,6 +169,13 @@ void InstallEditCommands(frmMain &m)
                 }
             });
     };
+    // Opening the Edit menu (or its pop-up) refreshes proportional fill and Paste.
+    if (QMenu *edit = m.findChild<QMenu *>(QStringLiteral("mnuEdit")))
+        QObject::connect(edit, &QMenu::aboutToShow, &m, [&m] {
+            UpdateCalcHireiEnabled(m);
+            if (InputGrid *grid = gridOf(QApplication::focusWidget()); grid && !grid->isEditing())
+                UpdatePasteEnabled(m);
+        });
     route("mnuEditUnderCopy", &InputGrid::underCopy);
     route("mnuEditInsert", &InputGrid::insertRows);
     route("mnuEditDelete", &InputGrid::deleteRows);

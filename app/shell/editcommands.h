@@ -23,6 +23,9 @@ void UpdateTextEditStates(frmMain &m, QWidget *focus);
 // The Edit states after a grid's focus, selection or editing changed.
 void RefreshGridEditStates(frmMain &m, InputGrid &grid);
 
+// Proportional fill (比例計算) is enabled only in a grid that offers it (the pond-shape grid).
+void UpdateCalcHireiEnabled(frmMain &m);
+
 // Once per main window: the 200 ms edit-command timer and the grid-only menu items.
 void InstallEditCommands(frmMain &m);
 

@@ -34,6 +34,8 @@ public:
     std::function<QString(int row, int col, const QString &text)> cellCheck;
     // Recomputes the window's derived (computed) columns.
     std::function<void()> recomputeDerived;
+    // The Edit menu offers proportional fill while this grid has the focus.
+    bool offersProportionalFill = false;
     // The field the focus goes to after Enter in the last cell (none: the next in tab order).
     QWidget *nextField = nullptr;
 

@@ -13,6 +13,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QtTest>
 
@@ -301,6 +303,41 @@ private slots:
         shell::UpdateTextEditStates(m, w.nmbArea->textBox());
         QVERIFY(!item("mnuEditCopy")->isEnabled());
         QVERIFY(item("mnuEditSelectAll")->isEnabled());
+    }
+
+    void inTheMainWindow()
+    {
+        shell::SetInputWindowFactory([](const QString &tag, shell::frmMain &main) -> shell::InputWindow * {
+            return tag == QLatin1String("Shoki") ? new TestInputWindow(main) : nullptr;
+        });
+        shell::frmMain m;
+        m.caseData.Initial.Area = 5;
+        m.show();
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        m.DataFormOpen(QStringLiteral("Shoki"));
+        auto *w = static_cast<TestInputWindow *>(m.openInputWindow(QStringLiteral("Shoki")));
+        QVERIFY(w);
+        w->nmbArea->setNumber(QStringLiteral("8"));
+        QVERIFY(m.AnyPendingUpdate());
+        QVERIFY(m.ApplyAllInputWindows());
+        QCOMPARE(m.caseData.Initial.Area, 8.0);
+        QVERIFY(!m.AnyPendingUpdate());
+
+        // The 200 ms timer follows the selection of the focused field.
+        w->nmbArea->textBox()->setFocus();
+        w->nmbArea->textBox()->selectAll();
+        QTRY_VERIFY(m.menuItem(QStringLiteral("mnuEditCopy"))->isEnabled());
+        QVERIFY(m.mainButton(QStringLiteral("Copy"))->isEnabled());
+        w->nmbArea->textBox()->deselect();
+        QTRY_VERIFY(!m.menuItem(QStringLiteral("mnuEditCopy"))->isEnabled());
+
+        // Closed with its close box after an edit: the change flag stays for the case.
+        w->nmbArea->setNumber(QStringLiteral("9"));
+        m.mdiArea()->activeSubWindow()->close();
+        QTRY_COMPARE(m.openInputWindowCount(), 0);
+        QVERIFY(m.state.ShokiChanged);
+        QCOMPARE(m.caseData.Initial.Area, 8.0);
+        shell::SetInputWindowFactory({});
     }
 
     void messageBoxBreaksLinesAndGivesTheFocusBack()
