@@ -1,6 +1,8 @@
 // The grid table model: cells as text, column kinds, red failing cells.
 #include "gridmodel.h"
 
+#include "controls/numbertext.h"
+
 #include <QBrush>
 #include <QColor>
 
@@ -81,6 +83,9 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     const ColumnKind k = kind(index.column());
     switch (role) {
     case Qt::DisplayRole:
+        if (k != ColumnKind::Fixed && !column(index.column()).format.isEmpty())
+            return kx::DisplayText(cell(index.row(), index.column()), column(index.column()).format);
+        return cell(index.row(), index.column());
     case Qt::EditRole:
         return cell(index.row(), index.column());
     case Qt::TextAlignmentRole:

@@ -16,14 +16,16 @@ enum class ColumnKind { Fixed = 0, Input = 1, Computed = -1 };
 
 struct GridColumn {
     GridColumn(QString header_, ColumnKind kind_ = ColumnKind::Input, int rangeRow_ = -1,
-               QString prompt_ = {})
-        : header(std::move(header_)), kind(kind_), rangeRow(rangeRow_), prompt(std::move(prompt_))
+               QString prompt_ = {}, QString format_ = {})
+        : header(std::move(header_)), kind(kind_), rangeRow(rangeRow_), prompt(std::move(prompt_)),
+          format(std::move(format_))
     {
     }
     QString header;
     ColumnKind kind = ColumnKind::Input;
     int rangeRow = -1; // NmbRng row whose bounds and blank rule the cells take; −1: no bounds
     QString prompt;    // the status-bar prompt while this column is current
+    QString format;    // display pattern of its numbers ("0.00"); "" shows the text as typed
 };
 
 // A rectangle of cells, rows and columns inclusive (0-based model indexes).

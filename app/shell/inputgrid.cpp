@@ -3,6 +3,7 @@
 #include "inputgrid.h"
 
 #include "app/case/nmbrng.h"
+#include "controls/numbertext.h"
 #include "editcommands.h"
 #include "fieldservices.h"
 #include "frmmain.h"
@@ -92,10 +93,9 @@ QString InputGrid::CellCheck(int row, int col, const QString &text) const
     const QString t = text.trimmed();
     if (column.kind != ColumnKind::Input || t.isEmpty())
         return {};
-    bool ok = false;
-    const double v = QString(t).remove(QLatin1Char(',')).toDouble(&ok);
-    if (!ok)
+    if (!kx::IsNumericText(t))
         return QStringLiteral("数値が入力されていません。");
+    const double v = kx::LocaleValue(t);
     if (column.rangeRow < 0 || column.rangeRow >= FieldRangeRows)
         return {};
     const FieldRange &range = NmbRng()[size_t(column.rangeRow)];

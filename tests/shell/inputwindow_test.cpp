@@ -86,6 +86,24 @@ private slots:
         delete w;
     }
 
+    void okStoresAndCloses()
+    {
+        shell::frmMain m;
+        auto *w = new TestInputWindow(m);
+        QPointer<TestInputWindow> alive(w);
+        w->show();
+        w->nmbArea->setNumber(QStringLiteral("7"));
+        w->checkPasses = false;
+        w->RunOk(); // the check fails: stays open, nothing stored
+        QVERIFY(w->isVisible());
+        QCOMPARE(m.caseData.Initial.Area, 0.0);
+        QCOMPARE(w->errorTip()->ErrorTipBoxOwner(), QStringLiteral("nmbArea"));
+        w->RunOk(true); // Shift+Ctrl: stored without the check
+        QTRY_VERIFY(!alive);
+        QCOMPARE(m.caseData.Initial.Area, 7.0);
+        QVERIFY(m.state.ShokiChanged);
+    }
+
     void fieldRangesAndBlankFlags()
     {
         shell::frmMain m;
@@ -247,11 +265,19 @@ private slots:
         QCOMPARE(w.model->cell(1, 3), QStringLiteral("5002")); // derived column recomputed
         QVERIFY(w.model->isBad(0, 2)); // 5000 > 999
         QVERIFY(!w.model->isBad(0, 1));
+        QCOMPARE(w.model->index(0, 2).data().toString(), QStringLiteral("5000.00")); // its pattern
+        QCOMPARE(w.model->index(0, 2).data(Qt::EditRole).toString(), QStringLiteral("5000"));
         QCOMPARE(w.grid->currentIndex(), w.model->index(0, 2));
         QCOMPARE(w.errorTip()->ErrorTipBoxOwner(), w.grid->objectName());
         QVERIFY(w.AnyPendingUpdate());
         if (qEnvironmentVariableIsSet("RUZIV_GRAB")) // a picture of the red cell and its balloon
             w.grab().save(qEnvironmentVariable("RUZIV_GRAB"));
+
+        QCOMPARE(w.grid->CellCheck(0, 1, QStringLiteral("abc")), QStringLiteral("数値が入力されていません。"));
+        QCOMPARE(w.grid->CellCheck(0, 1, QStringLiteral("0")),
+                 QStringLiteral("数値の許容範囲を外れています。| I ≧ 0.001"));
+        QCOMPARE(w.grid->CellCheck(0, 3, QStringLiteral("abc")), QString()); // computed: passes
+        QCOMPARE(w.grid->CellCheck(0, 1, QStringLiteral("  ")), QString());
 
         // Copy gives the selection as tab / CR text; cut empties it.
         w.grid->setSelectionRange(0, 1, 1, 1);

@@ -37,7 +37,7 @@ public:
         using shell::ColumnKind;
         model = new shell::GridModel({{"No.", ColumnKind::Fixed},
                                       {"A", ColumnKind::Input, 5, "Aを入力します。"},
-                                      {"B", ColumnKind::Input, 5, "Bを入力します。"},
+                                      {"B", ColumnKind::Input, 5, "Bを入力します。", "0.00"},
                                       {"A+B", ColumnKind::Computed}},
                                      gridRows, this);
         grid = new shell::InputGrid(model, this, this);
