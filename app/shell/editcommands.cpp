@@ -176,6 +176,15 @@ void InstallEditCommands(frmMain &m)
             if (InputGrid *grid = gridOf(QApplication::focusWidget()); grid && !grid->isEditing())
                 UpdatePasteEnabled(m);
         });
+    // Clear in a text field: a line edit has no invokable "del", so the menu's call by name does
+    // not reach it; delete the selection here.
+    if (QAction *clear = m.menuItem(QStringLiteral("mnuEditClear")))
+        QObject::connect(clear, &QAction::triggered, &m, [] {
+            auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            if (edit && !gridOf(edit) && edit->metaObject()->indexOfMethod("del()") < 0 &&
+                !edit->isReadOnly())
+                edit->del();
+        });
     route("mnuEditUnderCopy", &InputGrid::underCopy);
     route("mnuEditInsert", &InputGrid::insertRows);
     route("mnuEditDelete", &InputGrid::deleteRows);

@@ -354,6 +354,11 @@ private slots:
         w->nmbArea->textBox()->selectAll();
         QTRY_VERIFY(m.menuItem(QStringLiteral("mnuEditCopy"))->isEnabled());
         QVERIFY(m.mainButton(QStringLiteral("Copy"))->isEnabled());
+        if (qEnvironmentVariableIsSet("RUZIV_GRAB_MAIN"))
+            m.grab().save(qEnvironmentVariable("RUZIV_GRAB_MAIN"));
+        m.menuItem(QStringLiteral("mnuEditClear"))->trigger(); // "削除" in a text field
+        QCOMPARE(w->nmbArea->Number(), QString());
+        w->nmbArea->setNumber(QStringLiteral("8"));
         w->nmbArea->textBox()->deselect();
         QTRY_VERIFY(!m.menuItem(QStringLiteral("mnuEditCopy"))->isEnabled());
 
