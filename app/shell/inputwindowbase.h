@@ -5,10 +5,8 @@
 
 #include "inputwindow.h"
 
-#include <QPointer>
 #include <QRect>
 
-class QHBoxLayout;
 class QPushButton;
 
 namespace kx {
