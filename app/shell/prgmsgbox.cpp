@@ -3,6 +3,9 @@
 
 #include "general/ui/msgbox.h"
 
+#include <QApplication>
+#include <QPointer>
+
 namespace ruziv::shell {
 
 namespace {
@@ -20,9 +23,15 @@ void SetPrgMsgBoxHandler(PrgMsgBoxHandler handler)
 
 int PrgMsgBox(const QString &prompt, int style, const QString &title, QWidget *owner)
 {
-    if (handlerRef())
-        return handlerRef()(prompt, style, title);
-    return kx::kx_MsgBox(prompt, style, title, owner);
+    // The control that had the focus gets it back when the box has closed.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    const int answer = handlerRef() ? handlerRef()(prompt, style, title)
+                                    : kx::kx_MsgBox(prompt, style, title, owner);
+    if (focused && focused->isVisible() && focused->isEnabled()) {
+        focused->window()->activateWindow();
+        focused->setFocus(Qt::OtherFocusReason);
+    }
+    return answer;
 }
 
 int PrgMsgBoxSink::message(const QString &text, int style, const QString &title)

@@ -12,7 +12,8 @@ class QWidget;
 
 namespace ruziv::shell {
 
-// Shows prompt ("|" = line break) with the buttons and icon of style; returns the answer.
+// Shows prompt ("|" = line break) with the buttons and icon of style; returns the answer. The
+// control that had the focus gets it back afterwards.
 int PrgMsgBox(const QString &prompt, int style, const QString &title = QStringLiteral("ruziv"),
               QWidget *owner = nullptr);
 

@@ -1,0 +1,192 @@
+// The shared field services of the input windows: focus walk, ranges, blank flags, up-downs,
+// greying out.
+#include "fieldservices.h"
+
+#include "app/case/casedata.h"
+#include "app/case/nmbrng.h"
+#include "controls/errortipbox.h"
+#include "controls/numberbox.h"
+#include "general/strings.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+
+#include <cmath>
+
+namespace ruziv::shell {
+
+namespace {
+const char *SyncGuard = "ruzivSyncGuard";
+
+// The control that owns a focus widget: a NumberBox for its inner text field.
+QWidget *controlOf(QWidget *w)
+{
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (qobject_cast<kx::NumberBox *>(p))
+            return p;
+    return w;
+}
+
+bool takesEnterFocus(QWidget *w, QWidget *form)
+{
+    if (!form->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible())
+        return false;
+    if (qobject_cast<QPushButton *>(w) || qobject_cast<QLabel *>(w) || qobject_cast<QTabBar *>(w))
+        return false;
+    for (QWidget *p = w; p && p != form; p = p->parentWidget())
+        if (qobject_cast<QSpinBox *>(p) && p->objectName().startsWith(QLatin1String("upd")))
+            return false; // an up-down (its arrows and its text)
+    if (auto *option = qobject_cast<QRadioButton *>(w))
+        return option->isChecked() && option->isEnabled();
+    return w->isEnabled();
+}
+
+double fieldValue(const kx::NumberBox *field)
+{
+    QString text = field->Number();
+    text.remove(QLatin1Char(','));
+    return kx::Val(text);
+}
+} // namespace
+
+void FocusNextControl(QWidget *form)
+{
+    QWidget *start = QApplication::focusWidget();
+    if (!start || !form->isAncestorOf(start))
+        start = form;
+    // Leave a NumberBox as a whole: walk on from its inner field.
+    QWidget *w = start->nextInFocusChain();
+    for (int guard = 0; w && w != start && guard < 10000; ++guard, w = w->nextInFocusChain())
+        if (takesEnterFocus(w, form) && controlOf(w) != controlOf(start)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
+QString FieldKey(const QWidget *field)
+{
+    const QString name = field->objectName();
+    return name.startsWith(QLatin1String("nmb")) ? name.mid(3) : name;
+}
+
+void ApplyFieldRanges(QWidget *form)
+{
+    const auto &table = NmbRng();
+    for (kx::NumberBox *box : form->findChildren<kx::NumberBox *>()) {
+        const QString key = FieldKey(box);
+        for (const FieldRange &row : table) {
+            if (row.ControlName != key)
+                continue;
+            box->setMinNumber(row.Min == NoBound ? QVariant() : QVariant(row.Min));
+            box->setMaxNumber(row.Max == NoBound ? QVariant() : QVariant(row.Max));
+            box->setPermissionEmpty(row.BlankAllowed);
+            break;
+        }
+    }
+}
+
+void MarkEmptyFields(QWidget *form, BlankFlags &flags)
+{
+    const auto &table = NmbRng();
+    const QList<kx::NumberBox *> boxes = form->findChildren<kx::NumberBox *>();
+    for (kx::NumberBox *box : boxes)
+        for (int n = 1; n <= 80; ++n)
+            if (table[size_t(n)].ControlName == FieldKey(box))
+                flags.set(n, false);
+    for (kx::NumberBox *box : boxes) {
+        if (!box->isVisibleTo(form) || !box->isEnabled() || !box->Number().trimmed().isEmpty())
+            continue;
+        for (int n = 1; n <= 80; ++n)
+            if (table[size_t(n)].ControlName == FieldKey(box))
+                flags.set(n, true);
+    }
+}
+
+void SetUpDownLimits(const kx::NumberBox *field, QSpinBox *upDown, double scale)
+{
+    const QVariant lo = field->MinNumber(), hi = field->MaxNumber();
+    const double maxV = hi.isValid() ? hi.toDouble() * scale : 32767;
+    const double minV = lo.isValid() ? lo.toDouble() * scale : 0;
+    upDown->setRange(int(std::min(minV, 32767.0)), int(std::min(maxV, 32767.0)));
+}
+
+void SyncUpDownFromField(kx::NumberBox *field, QSpinBox *upDown, double scale,
+                         const QStringList &list)
+{
+    if (field->Locked())
+        return; // the field is being set from the up-down
+    upDown->setProperty(SyncGuard, true);
+    upDown->setEnabled(false);
+    const double v = fieldValue(field);
+    if (v > 32767)
+        return; // stays disabled until the field holds a value in range
+    int value;
+    if (!list.isEmpty()) {
+        value = int(list.indexOf(field->Number().trimmed()));
+        if (value < 0)
+            value = int(v);
+    } else {
+        const int step = std::max(1, upDown->singleStep());
+        value = int(std::trunc(v * scale / step)) * step;
+    }
+    upDown->setValue(std::clamp(value, upDown->minimum(), upDown->maximum()));
+    upDown->setEnabled(true);
+    upDown->setProperty(SyncGuard, false);
+}
+
+bool SyncFieldFromUpDown(kx::NumberBox *field, QSpinBox *upDown, double scale,
+                         const QStringList &list)
+{
+    if (upDown->property(SyncGuard).toBool())
+        return false;
+    if (auto *box = field->resolvedErrorTipBox())
+        box->ClearErrorTipBox(QStringLiteral("All"));
+    field->setLocked(true);
+    const int v = upDown->value();
+    if (!list.isEmpty())
+        field->setNumber(v >= 0 && v < list.size() ? list[v] : QString());
+    else
+        field->setNumber(QString::number(v / scale));
+    field->setLocked(false);
+    field->setFocus();
+    return true;
+}
+
+QString TcDecimalFormat(int tcKeta)
+{
+    if (tcKeta == 1)
+        return QStringLiteral("0.0");
+    if (tcKeta == 2)
+        return QStringLiteral("0.00");
+    return QStringLiteral("0");
+}
+
+void EnableControls(bool enabled, const QList<QWidget *> &controls)
+{
+    for (QWidget *w : controls) {
+        if (!w)
+            continue;
+        w->setEnabled(enabled);
+        QPalette p = w->palette();
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<kx::NumberBox *>(w) ||
+            qobject_cast<QComboBox *>(w) || qobject_cast<QListWidget *>(w))
+            p.setColor(QPalette::Base, enabled ? QApplication::palette().color(QPalette::Base)
+                                               : QApplication::palette().color(QPalette::Window));
+        if (!qobject_cast<QAbstractButton *>(w) && !qobject_cast<QLabel *>(w))
+            p.setColor(QPalette::Text,
+                       enabled ? QApplication::palette().color(QPalette::Text) : QColor(128, 128, 128));
+        w->setPalette(p);
+    }
+}
+
+} // namespace ruziv::shell

@@ -1,0 +1,55 @@
+// Services the input windows share for their fields: the Enter-key focus walk, ranges from the
+// range table, blank flags, up-down synchronisation (the 32767 rule) and greying out controls.
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+class QSpinBox;
+class QWidget;
+
+namespace kx {
+class NumberBox;
+}
+
+namespace ruziv {
+struct BlankFlags;
+}
+
+namespace ruziv::shell {
+
+// Gives the focus to the next control in tab order after the focused one (wrapping): a tab stop
+// that is visible and enabled; buttons, labels, frames, tab bars and up-downs are passed over,
+// and of an option group only the selected option is taken.
+void FocusNextControl(QWidget *form);
+
+// The range-table key of a NumberBox: its name without the prefix "nmb" ("TeisuN(0)").
+QString FieldKey(const QWidget *field);
+
+// Sets MinNumber, MaxNumber and PermissionEmpty of every NumberBox of the form from the first
+// range-table row with its key.
+void ApplyFieldRanges(QWidget *form);
+
+// Clears the blank flag of every range-table row 1–80 named by a NumberBox of the form, then sets
+// it for each such field that is visible, enabled and empty.
+void MarkEmptyFields(QWidget *form, BlankFlags &flags);
+
+// The up-down's limits from its field's range times scale.
+void SetUpDownLimits(const kx::NumberBox *field, QSpinBox *upDown, double scale = 1);
+
+// Field → up-down: the up-down shows the field's value (times scale, cut to whole steps, clamped
+// to its limits, or the value's place in list); a value above 32767 leaves the up-down disabled.
+void SyncUpDownFromField(kx::NumberBox *field, QSpinBox *upDown, double scale = 1,
+                         const QStringList &list = {});
+// Up-down → field: the field takes the list item at the up-down's value, or value ÷ scale, and
+// the focus. False when the change came from SyncUpDownFromField (nothing to do).
+bool SyncFieldFromUpDown(kx::NumberBox *field, QSpinBox *upDown, double scale = 1,
+                         const QStringList &list = {});
+
+// The display format of the concentration time by the option "TcKeta": 0 "0", 1 "0.0", 2 "0.00".
+QString TcDecimalFormat(int tcKeta);
+
+// Enables or disables the controls and gives them the enabled or greyed colours.
+void EnableControls(bool enabled, const QList<QWidget *> &controls);
+
+} // namespace ruziv::shell

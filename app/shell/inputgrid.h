@@ -1,0 +1,90 @@
+// InputGrid: the grid of an input window over its GridModel. Cell editing with the check and the
+// move after Enter, the cell check in red, and the grid's Edit commands (copy and cut as text,
+// paste, clear, select all, copy down, insert and delete rows) with the re-check afterwards.
+#pragma once
+
+#include "gridmodel.h"
+
+#include <QTableView>
+
+#include <functional>
+
+namespace ruziv::shell {
+
+class InputWindowBase;
+class NumberDelegate;
+
+class InputGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    InputGrid(GridModel *model, InputWindowBase *window, QWidget *parent = nullptr);
+
+    using QTableView::edit;
+    GridModel *gridModel() const { return m_model; }
+    // Current cell and selection end as a normalised range.
+    CellRange selectionRange() const;
+    void setSelectionRange(int row, int col, int rowSel, int colSel);
+    bool isEditing() const { return m_editing; }
+    // The window is going away: the grid no longer reports to it.
+    void detachWindow() { m_window = nullptr; }
+
+    // The cell check: "" when the text passes, else the balloon's message. The shared form takes
+    // the bounds of the column's range-table row; a window may replace it.
+    std::function<QString(int row, int col, const QString &text)> cellCheck;
+    // Recomputes the window's derived (computed) columns.
+    std::function<void()> recomputeDerived;
+    // The Edit menu offers proportional fill while this grid has the focus.
+    bool offersProportionalFill = false;
+    // The field the focus goes to after Enter in the last cell (none: the next in tab order).
+    QWidget *nextField = nullptr;
+
+    QString CellCheck(int row, int col, const QString &text) const;
+    // Checks the cells of the rows and input columns of the range (value: the text of the cell
+    // (row, col) being edited); colours failing cells red, shows the balloon at the first and
+    // makes it current. True when a cell failed.
+    bool CheckAfterCellEdit(int row, int col, int rowSel, int colSel, const QString *value = nullptr);
+    // Recolours every cell, recomputes the derived columns and marks the window changed.
+    void GridAfterAction();
+
+    // The Edit states of the selection.
+    bool canSelectAll() const;
+    bool canCopyDown() const;
+    bool canInsert() const;
+
+public slots:
+    // The Edit commands (the Edit menu calls them on the focused grid).
+    void copy();
+    void cut();
+    void paste();
+    void del();
+    void selectAll() override;
+    void underCopy();
+    void insertRows();
+    void deleteRows();
+
+signals:
+    // The selection or the editing state changed: the Edit menu states follow.
+    void editStateChanged();
+
+protected:
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void moveAfterEnter();
+    void showPrompt();
+    void recolour();
+
+    GridModel *m_model;
+    InputWindowBase *m_window;
+    NumberDelegate *m_delegate;
+    bool m_editing = false;
+};
+
+} // namespace ruziv::shell

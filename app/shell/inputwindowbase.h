@@ -1,0 +1,96 @@
+// InputWindowBase: what the five input windows share — loading without change marking, OK /
+// Update / Cancel, change tracking, Enter moving to the next field, status-bar prompts and the
+// error balloon. A window supplies its controls and three steps: load, check, store.
+#pragma once
+
+#include "inputwindow.h"
+
+#include <QRect>
+
+class QPushButton;
+
+namespace kx {
+class ErrorTipBox;
+}
+
+namespace ruziv::shell {
+
+class frmMain;
+
+class InputWindowBase : public InputWindow
+{
+    Q_OBJECT
+public:
+    InputWindowBase(const QString &tag, frmMain &main, QWidget *parent = nullptr);
+    ~InputWindowBase() override;
+
+    // --- what the main window asks
+    bool applyPending() override;
+    bool AnyPendingUpdate() const override;
+    void RunUpdate() override;
+    void DisableUpdate() override;
+
+    // --- the buttons
+    // OK: Update, then close; with skipCheck (Shift and Ctrl held) stores without the check.
+    void RunOk(bool skipCheck = false);
+    // Cancel: drops unstored edits; the window's change flag is cleared unless it was set at open
+    // or by an Update of this window.
+    void RunCancel();
+
+    // An edit: sets the window's change flag and enables Update (not while loading).
+    void MarkChanged();
+    bool Loaded() const { return m_loaded; }
+    // This window holds edits made since it opened.
+    bool Changed() const { return m_changed; }
+
+    // Shows the balloon for control with text (at rect, window coordinates, when given — a grid
+    // cell), then gives the focus to focusControl (the control itself when none).
+    void ShowErrorTip(int mode, QWidget *control, const QString &text, const QRect &rect = {},
+                      QWidget *focusControl = nullptr);
+    void ClearErrorTip();
+    // The window is the active child of the main window (or, alone, the active window).
+    bool isActiveChild() const;
+
+    frmMain &mainWindow() const { return m_main; }
+    kx::ErrorTipBox *errorTip() const { return m_tip; }
+    QPushButton *okButton() const { return m_ok; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *updateButton() const { return m_update; }
+
+protected:
+    // Fills the controls from the case (no change marking meanwhile), sets ranges, disables
+    // Update. Call at the end of the window's constructor.
+    void LoadWindow();
+    // The window's steps.
+    virtual void loadDraft(const CaseData &c) = 0;
+    // Checks the controls; on failure shows the balloon (ShowErrorTip) and answers false.
+    virtual bool checkDraft() = 0;
+    virtual void storeDraft(CaseData &draft) = 0;
+    // Storing marks the empty fields (not the pond shape and graph-settings windows).
+    virtual bool marksEmptyFields() const;
+    // The row with OK, Cancel and Update, for the window's layout.
+    QWidget *buttonRow() const { return m_buttons; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool store(bool runCheck);
+    void onFocusChanged(QWidget *old, QWidget *now);
+    bool &changeFlag() const;
+
+    frmMain &m_main;
+    QWidget *m_buttons = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_update = nullptr;
+    kx::ErrorTipBox *m_tip = nullptr;
+    bool m_loaded = false;
+    bool m_flagAtOpen = false;
+    bool m_changed = false;
+};
+
+// The status-bar prompt of a control (its "prompt" property, or its owner's).
+QString PromptOf(QWidget *w);
+
+} // namespace ruziv::shell

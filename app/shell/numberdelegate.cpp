@@ -1,0 +1,65 @@
+// The numeric cell editor: free typing, the cell check before the edit is taken.
+#include "numberdelegate.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace ruziv::shell {
+
+NumberDelegate::NumberDelegate(Validator validator, QObject *parent)
+    : QStyledItemDelegate(parent), m_validator(std::move(validator))
+{
+}
+
+QWidget *NumberDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                      const QModelIndex &index) const
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("NumbBoxText1"));
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit->setFrame(false);
+    m_editing = index;
+    emit const_cast<NumberDelegate *>(this)->editingChanged(true);
+    return edit;
+}
+
+void NumberDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        edit->setText(index.data(Qt::EditRole).toString());
+}
+
+void NumberDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                  const QModelIndex &index) const
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        model->setData(index, edit->text().trimmed(), Qt::EditRole);
+}
+
+bool NumberDelegate::eventFilter(QObject *editor, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    if (!edit)
+        return QStyledItemDelegate::eventFilter(editor, event);
+    bool taking = false;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape)
+            m_lastKey = 27;
+        else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            m_lastKey = 13, taking = true;
+        else if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            m_lastKey = 0, taking = true;
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false; // a menu or a message box: the edit goes on
+        m_lastKey = 0;
+        taking = true;
+    }
+    if (taking && m_validator && !m_validator(m_editing, edit->text().trimmed()))
+        return true; // the editor stays open; the grid shows the balloon
+    return QStyledItemDelegate::eventFilter(editor, event);
+}
+
+} // namespace ruziv::shell
