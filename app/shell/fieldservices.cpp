@@ -189,4 +189,9 @@ void EnableControls(bool enabled, const QList<QWidget *> &controls)
     }
 }
 
+QVariant NzValue(const QVariant &value, const QVariant &fallback)
+{
+    return value.isValid() && !value.isNull() ? value : fallback;
+}
+
 } // namespace ruziv::shell

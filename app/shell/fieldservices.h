@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QVariant>
 
 class QSpinBox;
 class QWidget;
@@ -48,6 +49,9 @@ bool SyncFieldFromUpDown(kx::NumberBox *field, QSpinBox *upDown, double scale = 
 
 // The display format of the concentration time by the option "TcKeta": 0 "0", 1 "0.0", 2 "0.00".
 QString TcDecimalFormat(int tcKeta);
+
+// The default for a null (or missing) value.
+QVariant NzValue(const QVariant &value, const QVariant &fallback);
 
 // Enables or disables the controls and gives them the enabled or greyed colours.
 void EnableControls(bool enabled, const QList<QWidget *> &controls);

@@ -69,6 +69,8 @@ public:
     bool AnyPendingUpdate() const;
     InputWindow *openInputWindow(const QString &tag) const;
     int openInputWindowCount() const { return int(OpenInputWindows.size()); }
+    // Whether the input window of that name (its Tag) is open.
+    bool IsInputWindowOpen(const QString &name) const { return OpenInputWindows.contains(name); }
 
     // --- enabling
     void CheckValidDataMenu();

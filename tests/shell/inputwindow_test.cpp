@@ -196,6 +196,14 @@ private slots:
         QVERIFY(!m.state.ShokiChanged);
     }
 
+    void nullValuesTakeTheDefault()
+    {
+        QCOMPARE(shell::NzValue(QVariant(), 5).toInt(), 5);
+        QCOMPARE(shell::NzValue(QVariant(QMetaType(QMetaType::Double)), 5).toInt(), 5);
+        QCOMPARE(shell::NzValue(2.5, 5).toDouble(), 2.5);
+        QCOMPARE(shell::NzValue(QString(), QStringLiteral("x")).toString(), QString());
+    }
+
     void enableControlsGreysOut()
     {
         shell::frmMain m;
@@ -343,6 +351,7 @@ private slots:
         m.DataFormOpen(QStringLiteral("Shoki"));
         auto *w = static_cast<TestInputWindow *>(m.openInputWindow(QStringLiteral("Shoki")));
         QVERIFY(w);
+        QVERIFY(m.IsInputWindowOpen(QStringLiteral("Shoki")) && !m.IsInputWindowOpen(QStringLiteral("Kouu")));
         w->nmbArea->setNumber(QStringLiteral("8"));
         QVERIFY(m.AnyPendingUpdate());
         QVERIFY(m.ApplyAllInputWindows());
@@ -366,6 +375,7 @@ private slots:
         w->nmbArea->setNumber(QStringLiteral("9"));
         m.mdiArea()->activeSubWindow()->close();
         QTRY_COMPARE(m.openInputWindowCount(), 0);
+        QVERIFY(!m.IsInputWindowOpen(QStringLiteral("Shoki")));
         QVERIFY(m.state.ShokiChanged);
         QCOMPARE(m.caseData.Initial.Area, 8.0);
         shell::SetInputWindowFactory({});
