@@ -162,7 +162,7 @@ bool PrintInputPages(ReportContext &x)
         ListLine(pm, QStringLiteral("計画降雨波形   \\;： ") + wave + QStringLiteral("集中型"));
     }
     PrintInflowLine(x);
-    // --- 4. the picture; 5. the specification
+    // --- 4. the picture; 5. the pond or pipe data
     PrintFacilityPicture(x);
     if (d.FcType == StoragePipe)
         PrintPipeSpec(x);
