@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -173,10 +175,25 @@ QString TcDecimalFormat(int tcKeta)
 
 void EnableControls(bool enabled, const QList<QWidget *> &controls)
 {
+    const QPalette app = QApplication::palette();
     for (QWidget *w : controls) {
         if (!w)
             continue;
         w->setEnabled(enabled);
+        if (auto *grid = qobject_cast<QTableView *>(w)) {
+            // Scrollable cells: window background or the scroll-bar grey, text in button text or
+            // button shadow; fixed cells (the headers): button text or button face.
+            QPalette cells = grid->palette();
+            cells.setColor(QPalette::Base, enabled ? app.color(QPalette::Base) : app.color(QPalette::Midlight));
+            cells.setColor(QPalette::Text, enabled ? app.color(QPalette::ButtonText) : app.color(QPalette::Dark));
+            grid->setPalette(cells);
+            for (QHeaderView *header : {grid->horizontalHeader(), grid->verticalHeader()}) {
+                QPalette fixed = header->palette();
+                fixed.setColor(QPalette::ButtonText, enabled ? app.color(QPalette::ButtonText) : app.color(QPalette::Button));
+                header->setPalette(fixed);
+            }
+            continue;
+        }
         QPalette p = w->palette();
         if (qobject_cast<QLineEdit *>(w) || qobject_cast<kx::NumberBox *>(w) ||
             qobject_cast<QComboBox *>(w) || qobject_cast<QListWidget *>(w))

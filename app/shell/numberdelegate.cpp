@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace ruziv::shell {
 
@@ -57,8 +58,15 @@ bool NumberDelegate::eventFilter(QObject *editor, QEvent *event)
         m_lastKey = 0;
         taking = true;
     }
-    if (taking && m_validator && !m_validator(m_editing, edit->text().trimmed()))
-        return true; // the editor stays open; the grid shows the balloon
+    if (taking && m_validator && !m_validator(m_editing, edit->text().trimmed())) {
+        // The editor stays open with the balloon; a click elsewhere gives the focus back to it.
+        if (event->type() == QEvent::FocusOut)
+            QTimer::singleShot(0, edit, [edit] {
+                if (edit->isVisible())
+                    edit->setFocus(Qt::OtherFocusReason);
+            });
+        return true;
+    }
     return QStyledItemDelegate::eventFilter(editor, event);
 }
 

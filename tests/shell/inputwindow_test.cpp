@@ -10,6 +10,7 @@
 #include "shellfixture.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,6 +197,26 @@ private slots:
         QVERIFY(!m.state.ShokiChanged);
     }
 
+    void aFailingCellKeepsTheFocusWhenClickedAway()
+    {
+        shell::frmMain m;
+        m.caseData.Initial.Area = 5;
+        TestInputWindow w(m);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.grid->setFocus();
+        const QModelIndex cell = w.model->index(0, 1);
+        w.grid->setCurrentIndex(cell);
+        w.grid->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("abc"));
+        w.nmbArea->textBox()->setFocus(Qt::MouseFocusReason); // a click on another field
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        QVERIFY(w.grid->isEditing());
+        QCOMPARE(w.model->cell(0, 1), QString());
+    }
+
     void nullValuesTakeTheDefault()
     {
         QCOMPARE(shell::NzValue(QVariant(), 5).toInt(), 5);
@@ -212,8 +233,13 @@ private slots:
         QVERIFY(!w.nmbArea->isEnabled());
         QVERIFY(!w.grid->isEnabled());
         QCOMPARE(w.nmbArea->palette().color(QPalette::Text), QColor(128, 128, 128));
+        const QPalette app = QApplication::palette();
+        QCOMPARE(w.grid->palette().color(QPalette::Base), app.color(QPalette::Midlight));
+        QCOMPARE(w.grid->horizontalHeader()->palette().color(QPalette::ButtonText), app.color(QPalette::Button));
         shell::EnableControls(true, {w.nmbArea, w.grid});
         QVERIFY(w.grid->isEnabled());
+        QCOMPARE(w.grid->palette().color(QPalette::Base), app.color(QPalette::Base));
+        QCOMPARE(w.grid->horizontalHeader()->palette().color(QPalette::ButtonText), app.color(QPalette::ButtonText));
         QCOMPARE(w.nmbArea->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
     }
 
