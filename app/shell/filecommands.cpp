@@ -82,17 +82,21 @@ bool frmMain::AfterFileOpen(const QString &path, bool isNew)
     return true;
 }
 
+int frmMain::AskToSave(const QString &why)
+{
+    return PrgMsgBox(QStringLiteral("ﾌｧｲﾙ ‘") + BaseName(state.CasePath) + QStringLiteral("’") + why +
+                         QStringLiteral("||変更を保存しますか？"),
+                     kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
+}
+
 bool frmMain::ConfirmSaveChanges()
 {
     if (!ApplyAllInputWindows())
         return false;
     if (!state.CaseChanged() && !state.SchemaUpgraded)
         return true;
-    const QString why = state.CaseChanged() ? QStringLiteral(" の内容が変更されています。")
-                                            : QStringLiteral(" は内部でバージョンアップされました。");
-    const int answer = PrgMsgBox(QStringLiteral("ﾌｧｲﾙ ‘") + BaseName(state.CasePath) + QStringLiteral("’") +
-                                     why + QStringLiteral("||変更を保存しますか？"),
-                                 kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
+    const int answer = AskToSave(state.CaseChanged() ? QStringLiteral(" の内容が変更されています。")
+                                                     : QStringLiteral(" は内部でバージョンアップされました。"));
     if (answer == kx::IDCANCEL)
         return false;
     if (answer == kx::IDYES) {

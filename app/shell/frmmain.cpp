@@ -632,12 +632,9 @@ bool frmMain::queryClose()
         return true;
     if (isMinimized())
         showNormal();
-    const QString why = state.CaseChanged()   ? QStringLiteral(" の内容が変更されています。")
-                        : state.ResultSaved ? QStringLiteral(" の計算結果が変更されています。")
-                                            : QStringLiteral(" は内部でバージョンアップされました。");
-    const int answer = PrgMsgBox(QStringLiteral("ﾌｧｲﾙ ‘") + BaseName(state.CasePath) + QStringLiteral("’") +
-                                     why + QStringLiteral("||変更を保存しますか？"),
-                                 kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
+    const int answer = AskToSave(state.CaseChanged()   ? QStringLiteral(" の内容が変更されています。")
+                                 : state.ResultSaved ? QStringLiteral(" の計算結果が変更されています。")
+                                                     : QStringLiteral(" は内部でバージョンアップされました。"));
     if (answer == kx::IDCANCEL)
         return false;
     if (answer == kx::IDYES) {

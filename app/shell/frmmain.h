@@ -82,6 +82,8 @@ public:
     // --- file commands (filecommands.cpp)
     bool AfterFileOpen(const QString &path, bool isNew);
     bool ConfirmSaveChanges();
+    // "ﾌｧｲﾙ ‘name’" + why + "||変更を保存しますか？" with Yes/No/Cancel; the answer.
+    int AskToSave(const QString &why);
     void FileNew();
     void FileOpen();
     void FileSave();

@@ -5,6 +5,7 @@
 
 #include "app/case/casedata.h"
 #include "app/messagesink.h"
+#include "tests/recordingsink.h"
 
 #include <vector>
 
@@ -67,19 +68,6 @@ inline CaseData StoragePipeCase()
     p.PmpQe = 10;
     return c;
 }
-
-struct RecordingSink : MessageSink {
-    std::vector<QString> texts;
-    std::vector<int> styles;
-    std::vector<QString> titles;
-    int message(const QString &text, int style, const QString &title) override
-    {
-        texts.push_back(text);
-        styles.push_back(style);
-        titles.push_back(title);
-        return 1;
-    }
-};
 
 struct RecordingObserver : ProgressObserver {
     struct Line {

@@ -1,5 +1,6 @@
 // The report as a PDF file and as a word-processor document: file names, page pictures, pages.
 #include "app/export/documentexport.h"
+#include "tests/recordingsink.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -12,19 +13,9 @@
 #include <zip.h>
 
 using namespace ruziv;
+using ruziv::test::RecordingSink;
 
 namespace {
-
-class RecordingSink : public MessageSink
-{
-public:
-    QStringList texts;
-    int message(const QString &text, int, const QString &title) override
-    {
-        texts << title + QLatin1Char(':') + text;
-        return 1;
-    }
-};
 
 report::ReportDocument SamplePages(int n)
 {
@@ -77,7 +68,7 @@ TEST(DocumentExport, WordDocumentHoldsOnePicturePerPage)
     RecordingSink sink;
     ProgressObserver observer;
     ASSERT_TRUE(ExportWord(path, SamplePages(7), QMarginsF(21, 24, 10, 10), sink, observer));
-    EXPECT_TRUE(sink.texts.isEmpty());
+    EXPECT_TRUE(sink.texts.empty());
     const QString document = QString::fromUtf8(ZipPart(path, "word/document.xml"));
     EXPECT_EQ(document.count(QStringLiteral("<wp:anchor")), 7);
     EXPECT_EQ(document.count(QStringLiteral("behindDoc=\"1\"")), 7);
@@ -107,10 +98,11 @@ TEST(DocumentExport, AnUnwritableTargetGivesTheMessage)
     RecordingSink sink;
     ProgressObserver observer;
     EXPECT_FALSE(ExportPdf(dir.path(), SamplePages(1), QStringLiteral("t"), sink, observer));
-    ASSERT_EQ(sink.texts.size(), 1);
-    EXPECT_EQ(sink.texts[0], QStringLiteral("PDF出力:") + dir.path() + QStringLiteral(" に出力できません。"));
+    ASSERT_EQ(sink.texts.size(), 1u);
+    EXPECT_EQ(sink.titles[0] + QLatin1Char(':') + sink.texts[0],
+              QStringLiteral("PDF出力:") + dir.path() + QStringLiteral(" に出力できません。"));
     EXPECT_FALSE(ExportWord(dir.filePath(QStringLiteral("missing/r.docx")), SamplePages(1), {}, sink, observer));
-    EXPECT_EQ(sink.texts.size(), 2);
+    EXPECT_EQ(sink.texts.size(), 2u);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing/r.docx"))));
 
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));

@@ -5,6 +5,7 @@
 #include "app/case/calcresults.h"
 #include "app/case/casedata.h"
 #include "app/messagesink.h"
+#include "tests/recordingsink.h"
 
 #include <QString>
 
@@ -90,19 +91,6 @@ inline CalcResults StormResults(int steps)
     r.Summary.DetentionEnd = steps;
     return r;
 }
-
-struct RecordingSink : MessageSink {
-    std::vector<QString> texts;
-    std::vector<int> styles;
-    std::vector<QString> titles;
-    int message(const QString &text, int style, const QString &title) override
-    {
-        texts.push_back(text);
-        styles.push_back(style);
-        titles.push_back(title);
-        return 1;
-    }
-};
 
 struct ProgressRecorder : ProgressObserver {
     std::vector<int> percents;
