@@ -11,16 +11,14 @@ struct CalcResults;
 
 // Receives the messages of an operation: the text ("|" = line break), the message-box style
 // (buttons and icon, as kx::MsgBp) and the title. Returns the answer (kx::MsgAnswer values).
-class MessageSink
-{
+class MessageSink {
 public:
     virtual ~MessageSink() = default;
     virtual int message(const QString &text, int style, const QString &title);
 };
 
 // Follows a long operation. Every method has an empty default.
-class ProgressObserver
-{
+class ProgressObserver {
 public:
     virtual ~ProgressObserver() = default;
     // A step of a calculation has been routed (1-based).
@@ -43,8 +41,7 @@ public:
 };
 
 // A sink that answers every message with its default button and prints nothing.
-class SilentSink : public MessageSink
-{
+class SilentSink : public MessageSink {
 public:
     int message(const QString &text, int style, const QString &title) override;
 };

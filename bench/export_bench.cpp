@@ -69,7 +69,8 @@ void CsvOf1500Steps(benchmark::State &state)
     SilentSink sink;
     ProgressObserver quiet;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExportCsv(dir.filePath(QStringLiteral("a.csv")), c, r, sink, quiet));
+        benchmark::DoNotOptimize(
+            ExportCsv(dir.filePath(QStringLiteral("a.csv")), c, r, sink, quiet));
 }
 BENCHMARK(CsvOf1500Steps)->Unit(benchmark::kMillisecond);
 
@@ -81,7 +82,8 @@ void WorkbookOf1500Steps(benchmark::State &state)
     SilentSink sink;
     ProgressObserver quiet;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExportSpreadsheet(dir.filePath(QStringLiteral("a.xlsx")), c, r, sink, quiet));
+        benchmark::DoNotOptimize(
+            ExportSpreadsheet(dir.filePath(QStringLiteral("a.xlsx")), c, r, sink, quiet));
 }
 BENCHMARK(WorkbookOf1500Steps)->Unit(benchmark::kMillisecond);
 

@@ -10,8 +10,8 @@
 #include "app/report/printermodule.h"
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>

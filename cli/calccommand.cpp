@@ -31,8 +31,7 @@ namespace ruziv::cli {
 namespace {
 
 // Prints every message to stderr, keeps its text and answers with the default button.
-class CliSink : public MessageSink
-{
+class CliSink : public MessageSink {
 public:
     std::vector<QString> texts;
     int message(const QString &text, int style, const QString &) override
@@ -130,15 +129,18 @@ bool SaveWithResults(const CaseInput &in, const CaseData &c, const CalcResults &
         if (results) {
             QJsonArray rows;
             for (int i = 1; i <= r.Summary.LastStep; ++i)
-                rows.append(QJsonObject{{QStringLiteral("tim"), i * c.Initial.Qpch}, {QStringLiteral("QO"), qout[size_t(i - 1)]}});
+                rows.append(QJsonObject{{QStringLiteral("tim"), i * c.Initial.Qpch},
+                                        {QStringLiteral("QO"), qout[size_t(i - 1)]}});
             tables.insert(tables::Results, rows);
         }
         return WriteJsonTables(in.path, tables);
     }
-    const bool ok = SaveCase(in.workingPath, c) &&
-                    (results ? WriteResults(in.workingPath, c.Initial.Qpch, QList<double>(qout.begin(), qout.end()), r.Summary.LastStep)
-                             : DiscardResults(in.workingPath)) &&
-                    ReplaceFileSafely(in.workingPath, in.path);
+    const bool ok =
+        SaveCase(in.workingPath, c) &&
+        (results ? WriteResults(in.workingPath, c.Initial.Qpch,
+                                QList<double>(qout.begin(), qout.end()), r.Summary.LastStep)
+                 : DiscardResults(in.workingPath)) &&
+        ReplaceFileSafely(in.workingPath, in.path);
     if (!ok)
         PrintError(in.path + QStringLiteral("||に書き込めません。"));
     return ok;

@@ -63,7 +63,8 @@ QJsonObject CaseInput::tables() const
 {
     if (workingPath.isEmpty()) {
         QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object()
+                                           : QJsonObject();
     }
     return ReadCaseFileTables(workingPath);
 }
@@ -97,7 +98,8 @@ bool WriteCaseFileTables(const QString &path, const QJsonObject &tables)
     if (ok) {
         QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
         db::Database d;
-        ok = OpenCaseDatabase(d, work, db::OpenMode::ReadWrite) == db::OpenStatus::Ok && WriteTables(d, tables);
+        ok = OpenCaseDatabase(d, work, db::OpenMode::ReadWrite) == db::OpenStatus::Ok &&
+             WriteTables(d, tables);
     }
     ok = ok && ReplaceFileSafely(work, path);
     QFile::remove(work);

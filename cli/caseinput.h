@@ -18,8 +18,7 @@ bool IsJsonPath(const QString &path);
 
 // A case taken from a file. For a case file, workingPath is its working copy (removed when this
 // object goes); relative upstream names are also looked for in the case's folder.
-class CaseInput
-{
+class CaseInput {
 public:
     CaseInput() = default;
     ~CaseInput();

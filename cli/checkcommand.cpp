@@ -11,11 +11,9 @@
 
 #include <cstdio>
 
-namespace ruziv::cli
-{
+namespace ruziv::cli {
 
-namespace
-{
+namespace {
 
 CheckContext ContextOf(const QString &casePath)
 {

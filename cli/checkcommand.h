@@ -6,8 +6,7 @@
 
 #include <QStringList>
 
-namespace ruziv::cli
-{
+namespace ruziv::cli {
 
 // check CASE [--json]: prints the first failure (field number, row, column and message; the JSON
 // form {"field", "row", "column", "message"} keeps "|" in the message) to stdout and returns 1,

@@ -8,7 +8,8 @@ namespace ruziv::cli {
 
 int RunConvert(const QStringList &args)
 {
-    if (args.size() != 2 || args[0].startsWith(QLatin1String("--")) || args[1].startsWith(QLatin1String("--"))) {
+    if (args.size() != 2 || args[0].startsWith(QLatin1String("--")) ||
+        args[1].startsWith(QLatin1String("--"))) {
         PrintError(QStringLiteral("使い方: ruziv-cli convert IN OUT"));
         return ExitUsage;
     }
@@ -18,7 +19,8 @@ int RunConvert(const QStringList &args)
     if (!in.load(args[0]))
         return ExitUsage;
     const QJsonObject tables = in.tables();
-    const bool ok = IsJsonPath(args[1]) ? WriteJsonTables(args[1], tables) : WriteCaseFileTables(args[1], tables);
+    const bool ok = IsJsonPath(args[1]) ? WriteJsonTables(args[1], tables)
+                                        : WriteCaseFileTables(args[1], tables);
     return ok ? ExitOk : ExitUsage;
 }
 

@@ -23,7 +23,9 @@ ExportTargets ParseArgs(const QStringList &args)
     ExportTargets t;
     for (int k = 0; k < args.size(); ++k) {
         const QString &a = args[k];
-        QString *target = a == QLatin1String("--csv") ? &t.csv : a == QLatin1String("--xlsx") ? &t.xlsx : nullptr;
+        QString *target = a == QLatin1String("--csv")    ? &t.csv
+                          : a == QLatin1String("--xlsx") ? &t.xlsx
+                                                         : nullptr;
         if (target) {
             if (k + 1 >= args.size() || !target->isEmpty())
                 return {};
@@ -46,7 +48,8 @@ int RunExport(const QStringList &args)
 {
     const ExportTargets t = ParseArgs(args);
     if (!t.valid) {
-        PrintError(QStringLiteral("使い方: ruziv-cli export CASE --csv OUT / --xlsx OUT [--force]"));
+        PrintError(
+            QStringLiteral("使い方: ruziv-cli export CASE --csv OUT / --xlsx OUT [--force]"));
         return ExitUsage;
     }
     CaseInput in;

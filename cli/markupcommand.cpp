@@ -21,8 +21,7 @@ namespace {
 using namespace ruziv::report;
 
 // Prints messages of the engine to stderr and answers with the default button.
-class StderrSink : public ruziv::MessageSink
-{
+class StderrSink : public ruziv::MessageSink {
 public:
     int message(const QString &text, int style, const QString &title) override
     {
@@ -229,7 +228,8 @@ int RunMarkup(const QStringList &args)
             const qsizetype sp = line.indexOf(u' ');
             const QString name = line.mid(1, sp < 0 ? -1 : sp - 1);
             if (!composer.directive(name, sp < 0 ? QString() : line.mid(sp + 1)))
-                PrintError(QStringLiteral("%1:%2: 不明な指示です: %3").arg(in).arg(lineNo).arg(name));
+                PrintError(
+                    QStringLiteral("%1:%2: 不明な指示です: %3").arg(in).arg(lineNo).arg(name));
             continue;
         }
         pm.PrintMarkup(line, 0, 111);

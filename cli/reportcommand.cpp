@@ -20,8 +20,7 @@ namespace ruziv::cli {
 namespace {
 
 // Messages to stderr, answered with the default button.
-class StderrSink : public MessageSink
-{
+class StderrSink : public MessageSink {
 public:
     int message(const QString &text, int style, const QString &title) override
     {
@@ -86,8 +85,8 @@ int RunReport(const QStringList &args)
     if (!status.completed())
         return ExitRefused;
     const CaseOptions &o = c.Options;
-    if (!a.pdf.isEmpty() &&
-        !ExportPdf(WithDocumentExtension(a.pdf, DocumentKind::Pdf), surface.document(), c.Initial.Titl, sink, quiet))
+    if (!a.pdf.isEmpty() && !ExportPdf(WithDocumentExtension(a.pdf, DocumentKind::Pdf),
+                                       surface.document(), c.Initial.Titl, sink, quiet))
         return ExitUsage;
     if (!a.docx.isEmpty() &&
         !ExportWord(WithDocumentExtension(a.docx, DocumentKind::Word), surface.document(),

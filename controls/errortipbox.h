@@ -10,8 +10,7 @@
 
 namespace kx {
 
-class ErrorTipBox : public QWidget
-{
+class ErrorTipBox : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(QString ErrorTipBoxOwner READ ErrorTipBoxOwner)

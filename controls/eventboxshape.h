@@ -8,8 +8,7 @@
 
 namespace kx {
 
-class EventBoxShape : public QWidget
-{
+class EventBoxShape : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
 

@@ -10,8 +10,7 @@ class QWidget;
 
 namespace kx {
 
-class KolvexCommonDialog : public QObject
-{
+class KolvexCommonDialog : public QObject {
     Q_OBJECT
 public:
     // host: a widget of the window that owns the dialogs.

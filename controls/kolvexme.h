@@ -33,8 +33,7 @@ struct ImeState {
 };
 ImeState ApplyIMEMode(int mode, ImeState before);
 
-class KolvexME : public QObject
-{
+class KolvexME : public QObject {
     Q_OBJECT
 public:
     explicit KolvexME(QObject *parent = nullptr);

@@ -63,8 +63,7 @@ int VirtualKey(int key)
 } // namespace
 
 // The inner one-line field: hands focus, key and mouse events to its NumberBox.
-class NumbBoxText : public QLineEdit
-{
+class NumbBoxText : public QLineEdit {
 public:
     explicit NumbBoxText(NumberBox *box) : QLineEdit(box), m_box(box)
     {

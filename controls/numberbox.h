@@ -15,8 +15,7 @@ namespace kx {
 class ErrorTipBox;
 class NumbBoxText;
 
-class NumberBox : public QWidget
-{
+class NumberBox : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Number READ Number WRITE setNumber NOTIFY Change)
     Q_PROPERTY(QString FormatType READ FormatType WRITE setFormatType)

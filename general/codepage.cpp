@@ -1,8 +1,8 @@
 // CP932 conversion through iconv.
 #include "codepage.h"
 
-#include <algorithm>
 #include <QList>
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 

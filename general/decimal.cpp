@@ -2,9 +2,9 @@
 #include "decimal_p.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 
 namespace kx::detail {
 

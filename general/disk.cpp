@@ -181,7 +181,9 @@ QVariant GetFileTime(const QString &fnm, int kind)
         return 0;
     if (which == 0 && !(stx.stx_mask & STATX_BTIME))
         return 0;
-    const QDateTime t = ToDateTime(which == 0 ? stx.stx_btime : which == 1 ? stx.stx_atime : stx.stx_mtime);
+    const QDateTime t = ToDateTime(which == 0   ? stx.stx_btime
+                                   : which == 1 ? stx.stx_atime
+                                                : stx.stx_mtime);
     if (kind >= 20) {
         const QTime local = t.toLocalTime().time();
         return float((local.hour() * 3600 + local.minute() * 60 + local.second()) / 86400.0);

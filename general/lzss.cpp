@@ -23,7 +23,8 @@ QByteArray DecodeLZ(const QByteArray &buf)
         return {};
     const auto *in = reinterpret_cast<const unsigned char *>(buf.constData());
     const qsizetype inSize = buf.size();
-    const quint32 size = quint32(in[0]) | quint32(in[1]) << 8 | quint32(in[2]) << 16 | quint32(in[3]) << 24;
+    const quint32 size =
+        quint32(in[0]) | quint32(in[1]) << 8 | quint32(in[2]) << 16 | quint32(in[3]) << 24;
     // Each input byte yields at most MaxMatch/2 output bytes: a larger size is a damaged header.
     if (quint64(size) > quint64(inSize) * MaxMatch)
         return {};
@@ -72,7 +73,10 @@ QByteArray EncodeLZ(const QByteArray &data)
     const qsizetype n = data.size();
     QByteArray out;
     const quint32 size = quint32(n);
-    out.append(char(size & 0xFF)).append(char(size >> 8 & 0xFF)).append(char(size >> 16 & 0xFF)).append(char(size >> 24 & 0xFF));
+    out.append(char(size & 0xFF))
+        .append(char(size >> 8 & 0xFF))
+        .append(char(size >> 16 & 0xFF))
+        .append(char(size >> 24 & 0xFF));
     // Hash chains over 3-byte prefixes of positions already packed.
     constexpr int HashSize = 1 << 14;
     std::vector<qsizetype> head(HashSize, -1);
@@ -97,7 +101,8 @@ QByteArray EncodeLZ(const QByteArray &data)
             qsizetype bestPos = 0;
             if (i + 2 < n) {
                 int steps = 0;
-                for (qsizetype a = head[size_t(hash(i))]; a >= 0 && steps < MaxChainSteps; a = prev[size_t(a)], ++steps) {
+                for (qsizetype a = head[size_t(hash(i))]; a >= 0 && steps < MaxChainSteps;
+                     a = prev[size_t(a)], ++steps) {
                     // the referenced window slot must not have been written over since
                     if (i - a > WindowSize - MaxMatch)
                         break;

@@ -22,7 +22,7 @@ void SetMessageHandler(MessageHandler handler)
 
 int DefaultAnswer(int buttons)
 {
-    static const int answers[6][3] = {{IDOK, IDOK, IDOK},          {IDOK, IDCANCEL, IDOK},
+    static const int answers[6][3] = {{IDOK, IDOK, IDOK},           {IDOK, IDCANCEL, IDOK},
                                       {IDABORT, IDRETRY, IDIGNORE}, {IDYES, IDNO, IDCANCEL},
                                       {IDYES, IDNO, IDYES},         {IDRETRY, IDCANCEL, IDRETRY}};
     const int set = buttons & 15;

@@ -25,7 +25,15 @@ enum MsgBp : int {
     MB_SYSTEMMODAL = 4096,
 };
 
-enum MsgAnswer : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+enum MsgAnswer : int {
+    IDOK = 1,
+    IDCANCEL = 2,
+    IDABORT = 3,
+    IDRETRY = 4,
+    IDIGNORE = 5,
+    IDYES = 6,
+    IDNO = 7
+};
 
 using MessageHandler = std::function<int(const QString &prompt, int buttons, const QString &title)>;
 

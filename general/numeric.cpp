@@ -98,8 +98,7 @@ template <typename I> static I RoundInteger(I xx, int nn)
 {
     DecimalNumber r = detail::RoundHalfAway(detail::FromInteger(xx), nn);
     long long out = 0;
-    if (!detail::FitsInteger(r, std::numeric_limits<I>::min(), std::numeric_limits<I>::max(),
-                             &out))
+    if (!detail::FitsInteger(r, std::numeric_limits<I>::min(), std::numeric_limits<I>::max(), &out))
         throw ArithmeticError("RoundA: overflow");
     return I(out);
 }

@@ -10,8 +10,7 @@ namespace kx {
 
 // The arithmetic errors that these functions pass to their caller (invalid argument,
 // division by zero, overflow on converting back to the argument's type).
-class ArithmeticError : public std::runtime_error
-{
+class ArithmeticError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };

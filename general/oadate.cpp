@@ -24,7 +24,8 @@ QDateTime FromOADate(double oa)
     const double whole = std::trunc(oa);
     const double fraction = std::fabs(oa - whole);
     const QDate date = Epoch.addDays(qint64(whole));
-    const QTime time = QTime::fromMSecsSinceStartOfDay(int(std::llround(fraction * MsPerDay)) % 86400000);
+    const QTime time =
+        QTime::fromMSecsSinceStartOfDay(int(std::llround(fraction * MsPerDay)) % 86400000);
     return QDateTime(date, time);
 }
 

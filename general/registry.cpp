@@ -22,13 +22,20 @@ const QString OtherTag = QStringLiteral("type:");
 QString RootName(long keyRoot)
 {
     switch (keyRoot) {
-    case HKEY_CLASSES_ROOT: return QStringLiteral("HKEY_CLASSES_ROOT");
-    case HKEY_LOCAL_MACHINE: return QStringLiteral("HKEY_LOCAL_MACHINE");
-    case HKEY_USERS: return QStringLiteral("HKEY_USERS");
-    case HKEY_PERFORMANCE_DATA: return QStringLiteral("HKEY_PERFORMANCE_DATA");
-    case HKEY_CURRENT_CONFIG: return QStringLiteral("HKEY_CURRENT_CONFIG");
-    case HKEY_DYN_DATA: return QStringLiteral("HKEY_DYN_DATA");
-    default: return QStringLiteral("HKEY_CURRENT_USER");
+    case HKEY_CLASSES_ROOT:
+        return QStringLiteral("HKEY_CLASSES_ROOT");
+    case HKEY_LOCAL_MACHINE:
+        return QStringLiteral("HKEY_LOCAL_MACHINE");
+    case HKEY_USERS:
+        return QStringLiteral("HKEY_USERS");
+    case HKEY_PERFORMANCE_DATA:
+        return QStringLiteral("HKEY_PERFORMANCE_DATA");
+    case HKEY_CURRENT_CONFIG:
+        return QStringLiteral("HKEY_CURRENT_CONFIG");
+    case HKEY_DYN_DATA:
+        return QStringLiteral("HKEY_DYN_DATA");
+    default:
+        return QStringLiteral("HKEY_CURRENT_USER");
     }
 }
 
@@ -47,7 +54,8 @@ QString GroupOf(const QString &keyName)
 QString ValueKey(const QString &group, const QString &name)
 {
     QString n = name;
-    n.replace(QLatin1Char('/'), QStringLiteral("%2F")).replace(QLatin1Char('\\'), QStringLiteral("%5C"));
+    n.replace(QLatin1Char('/'), QStringLiteral("%2F"))
+        .replace(QLatin1Char('\\'), QStringLiteral("%5C"));
     return group.isEmpty() ? n : group + QLatin1Char('/') + n;
 }
 
@@ -66,7 +74,8 @@ QVariant Decode(const QString &stored)
     }
     if (stored.startsWith(BinaryTag)) {
         QByteArray bytes;
-        const QStringList parts = stored.mid(BinaryTag.size()).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QStringList parts =
+            stored.mid(BinaryTag.size()).split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (const QString &p : parts)
             bytes.append(char(p.toUInt(nullptr, 16)));
         return FromShiftJis(bytes);
@@ -86,7 +95,8 @@ QString Encode(const QVariant &value, long keyType)
         return IsTagged(s) ? StringTag + s : s;
     }
     case REG_DWORD:
-        return DwordTag + QStringLiteral("%1").arg(quint32(qint32(value.toLongLong())), 8, 16, QLatin1Char('0'));
+        return DwordTag + QStringLiteral("%1").arg(quint32(qint32(value.toLongLong())), 8, 16,
+                                                   QLatin1Char('0'));
     case REG_BINARY: {
         const QByteArray bytes = ToShiftJis(value.toString());
         QStringList parts;

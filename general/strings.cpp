@@ -104,10 +104,11 @@ double Val(const QString &text)
         const int base = s[1].toUpper() == QLatin1Char('H') ? 16 : 8;
         long long v = 0;
         for (qsizetype i = 2; i < s.size(); ++i) {
-            int d = s[i].isDigit() ? s[i].digitValue()
-                                   : (s[i].toUpper().unicode() >= 'A' && s[i].toUpper().unicode() <= 'F'
-                                          ? s[i].toUpper().unicode() - 'A' + 10
-                                          : 99);
+            int d = s[i].isDigit()
+                        ? s[i].digitValue()
+                        : (s[i].toUpper().unicode() >= 'A' && s[i].toUpper().unicode() <= 'F'
+                               ? s[i].toUpper().unicode() - 'A' + 10
+                               : 99);
             if (d >= base)
                 break;
             v = v * base + d;
@@ -132,7 +133,8 @@ double Val(const QString &text)
             break;
         }
     }
-    if (digits && i < s.size() && (s[i].toUpper() == QLatin1Char('E') || s[i].toUpper() == QLatin1Char('D'))) {
+    if (digits && i < s.size() &&
+        (s[i].toUpper() == QLatin1Char('E') || s[i].toUpper() == QLatin1Char('D'))) {
         QString exponent = QStringLiteral("e");
         qsizetype j = i + 1;
         if (j < s.size() && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))

@@ -10,7 +10,8 @@ namespace kx {
 // Field |Position| of Source (1-based) between separators; Position < 0 returns everything from
 // that field on (cut at 9998 characters); 0 or a missing field returns "".
 // Extract("a;b;c", 2) = "b", Extract("a;b;c", -2) = "b;c".
-QString Extract(const QString &Source, long Position, const QString &Separater = QStringLiteral(";"));
+QString Extract(const QString &Source, long Position,
+                const QString &Separater = QStringLiteral(";"));
 
 // Splits Source into at most 999 fields; adjacent separators give empty fields, a trailing
 // separator no empty last field. An empty Source gives an empty list (the "empty string" of the

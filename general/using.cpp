@@ -192,7 +192,8 @@ QString FormatNumber(double Value, const QString &numfmt, int significant)
     }
     QString s = LayInteger(p, QString::fromStdString(detail::IntegerDigits(d)));
     if (p.point)
-        s += QLatin1Char('.') + LayFraction(p, QString::fromStdString(detail::FractionDigits(d, places)));
+        s += QLatin1Char('.') +
+             LayFraction(p, QString::fromStdString(detail::FractionDigits(d, places)));
     if (p.exponent) {
         QString e = QString::number(std::abs(exponent));
         int minDigits = int(p.exponentDigits.count(QLatin1Char('0')));

@@ -6,13 +6,11 @@
 
 #include <cmath>
 
-namespace ruziv
-{
+namespace ruziv {
 
 using namespace checks;
 
-namespace
-{
+namespace {
 
 // Range checks of fields in order, each optionally followed by its interval test.
 struct Scale {

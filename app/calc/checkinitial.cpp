@@ -9,13 +9,11 @@
 
 #include <algorithm>
 
-namespace ruziv
-{
+namespace ruziv {
 
 using namespace checks;
 
-namespace
-{
+namespace {
 
 constexpr int FieldFacilityType = 4;
 constexpr int FieldArea = 5;

@@ -3,11 +3,9 @@
 #include "checks_p.h"
 #include "checktexts.h"
 
-namespace ruziv
-{
+namespace ruziv {
 
-namespace
-{
+namespace {
 
 constexpr int UserReference = 5; // height reference given as a user text
 constexpr int FieldReferenceText = 2;

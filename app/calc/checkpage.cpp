@@ -7,13 +7,11 @@
 
 #include "general/using.h"
 
-namespace ruziv
-{
+namespace ruziv {
 
 using namespace checks;
 
-namespace
-{
+namespace {
 
 // A value of the page window against its own bounds; the entry box shows the range message.
 std::optional<CheckResult> PageRange(int field, int value, int min, int max)

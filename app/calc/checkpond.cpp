@@ -7,13 +7,11 @@
 
 #include "general/using.h"
 
-namespace ruziv
-{
+namespace ruziv {
 
 using namespace checks;
 
-namespace
-{
+namespace {
 
 constexpr int GroundReferenceGL = 4; // heights measured from the ground surface
 constexpr int FieldNoOutlet = 41;

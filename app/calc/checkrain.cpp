@@ -8,13 +8,11 @@
 
 #include <cmath>
 
-namespace ruziv
-{
+namespace ruziv {
 
 using namespace checks;
 
-namespace
-{
+namespace {
 
 constexpr int FieldIntensities = 18;
 constexpr int FieldInflowSeries = 23;

@@ -10,11 +10,9 @@
 
 #include <cmath>
 
-namespace ruziv
-{
+namespace ruziv {
 
-namespace checks
-{
+namespace checks {
 
 CheckResult Fail(int field, const QString &message, int row, int column)
 {

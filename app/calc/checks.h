@@ -11,8 +11,7 @@
 #include <functional>
 #include <optional>
 
-namespace ruziv
-{
+namespace ruziv {
 
 // A grid entry of the rainfall or inflow series left blank in a window's working copy.
 constexpr double BlankSeriesEntry = -8888;
@@ -74,8 +73,7 @@ CheckResult CheckPageSetup(const CaseOptions &o,
 enum class CheckGroup { None, InitialData, Rainfall, PondSpec, PondShape, Options };
 
 // What CheckBeforeCalculation needs of the input windows; the defaults stand for no open window.
-class CheckWindows
-{
+class CheckWindows {
 public:
     virtual ~CheckWindows() = default;
     // Offers to apply the edits pending in open input windows ("データは変更されています。 ||

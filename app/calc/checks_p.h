@@ -6,8 +6,7 @@
 
 #include <optional>
 
-namespace ruziv::checks
-{
+namespace ruziv::checks {
 
 // A failure at field, row, column.
 CheckResult Fail(int field, const QString &message, int row = 0, int column = 0);

@@ -8,13 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ruziv
-{
+namespace ruziv {
 
 using namespace checks;
 
-namespace
-{
+namespace {
 
 constexpr int FieldShape = 79;
 constexpr int FieldSedimentVolume = 76;

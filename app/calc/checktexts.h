@@ -4,8 +4,7 @@
 
 #include <QString>
 
-namespace ruziv::checktext
-{
+namespace ruziv::checktext {
 
 // A value outside the range row of its field: the entry box builds its own message.
 inline QString NmbRng()

@@ -11,13 +11,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace ruziv
-{
+namespace ruziv {
 
 using namespace checks;
 
-namespace
-{
+namespace {
 
 constexpr int FieldUpstream = 21;
 constexpr int FileColumn = 1;

@@ -5,11 +5,9 @@
 
 #include <algorithm>
 
-namespace ruziv
-{
+namespace ruziv {
 
-namespace
-{
+namespace {
 
 constexpr double ZeroSpan = 1e-30; // m, keeps equal end levels from dividing by zero
 

@@ -8,8 +8,7 @@
 
 #include <vector>
 
-namespace ruziv
-{
+namespace ruziv {
 
 struct FilledArea {
     int row;     // 1-based row of the shape table

@@ -10,11 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ruziv
-{
+namespace ruziv {
 
-namespace
-{
+namespace {
 
 constexpr double NoDischarge = 1e-13;    // m³/s
 constexpr double MinHead = 1e-30;        // m

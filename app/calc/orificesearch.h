@@ -9,8 +9,7 @@
 
 #include <vector>
 
-namespace ruziv
-{
+namespace ruziv {
 
 struct OrificeSearchInput {
     int kind = CircularOrifice; // 1 circular, 2 rectangular

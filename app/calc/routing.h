@@ -14,8 +14,7 @@
 
 namespace ruziv {
 
-class FloodRouting
-{
+class FloodRouting {
 public:
     // The case must outlive the routing; messages go to sink, progress to observer.
     FloodRouting(const CaseData &c, MessageSink &sink, ProgressObserver &observer);

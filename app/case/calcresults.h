@@ -14,8 +14,7 @@
 namespace ruziv {
 
 // A series indexed by time step 1..size(); every entry starts as zero.
-template <class T> class StepSeries
-{
+template <class T> class StepSeries {
 public:
     int size() const { return int(values.size()); }
     void resize(int steps) { values.resize(size_t(steps < 0 ? 0 : steps)); }

@@ -110,12 +110,14 @@ QVariant FirstRowValue(Database &db, const QString &table, const QString &column
     const qlonglong row = FirstRowId(db, table);
     if (row < 0)
         return {};
-    Statement s = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(Q(column), Q(table)));
+    Statement s =
+        db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(Q(column), Q(table)));
     s.bind(1, row);
     return s.next() ? s.value(0) : QVariant();
 }
 
-bool SetFirstRowValue(Database &db, const QString &table, const QString &column, const QVariant &value)
+bool SetFirstRowValue(Database &db, const QString &table, const QString &column,
+                      const QVariant &value)
 {
     qlonglong row = FirstRowId(db, table);
     if (row < 0) {
@@ -123,7 +125,8 @@ bool SetFirstRowValue(Database &db, const QString &table, const QString &column,
             return false;
         row = FirstRowId(db, table);
     }
-    Statement s = db.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(Q(table), Q(column)));
+    Statement s =
+        db.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(Q(table), Q(column)));
     s.bind(1, value);
     s.bind(2, row);
     return s.run();
@@ -194,7 +197,8 @@ bool CreateTable(Database &db, const TableDef &def)
     QStringList cols;
     for (const ColumnDef &c : def.columns)
         cols << ColumnSql(c.name, c.type, c.size);
-    return db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(Q(def.name), cols.join(QStringLiteral(", "))));
+    return db.exec(
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(Q(def.name), cols.join(QStringLiteral(", "))));
 }
 
 bool DropColumn(Database &db, const QString &table, const QString &column)
@@ -223,7 +227,8 @@ bool DropColumn(Database &db, const QString &table, const QString &column)
     const QString tmp = actual + QStringLiteral("__rebuild");
     const QString list = keep.join(QStringLiteral(", "));
     return db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Q(tmp))) &&
-           db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(Q(tmp), keepDefs.join(QStringLiteral(", ")))) &&
+           db.exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                       .arg(Q(tmp), keepDefs.join(QStringLiteral(", ")))) &&
            db.exec(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %2 FROM %3")
                        .arg(Q(tmp), list, Q(actual))) &&
            db.exec(QStringLiteral("DROP TABLE %1").arg(Q(actual))) &&
@@ -244,8 +249,8 @@ QVariant ConvertValue(const QVariant &old, ColumnType type)
 
 } // namespace
 
-bool AddOrConvertColumn(Database &db, const QString &table, const QString &column,
-                        ColumnType type, int size, const QVariant &def)
+bool AddOrConvertColumn(Database &db, const QString &table, const QString &column, ColumnType type,
+                        int size, const QVariant &def)
 {
     const QString actual = TableExists(db, table);
     if (actual.isEmpty())
@@ -257,7 +262,8 @@ bool AddOrConvertColumn(Database &db, const QString &table, const QString &colum
             continue;
         if (SameKind(c.type, type) || c.type == ColumnType::Cell)
             return false;
-        Statement s = db.prepare(QStringLiteral("SELECT rowid, %1 FROM %2").arg(Q(c.name), Q(actual)));
+        Statement s =
+            db.prepare(QStringLiteral("SELECT rowid, %1 FROM %2").arg(Q(c.name), Q(actual)));
         while (s.next())
             carried.append({s.value(0).toLongLong(), ConvertValue(s.value(1), type)});
         s = Statement();
@@ -265,10 +271,12 @@ bool AddOrConvertColumn(Database &db, const QString &table, const QString &colum
             return false;
         break;
     }
-    if (!db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Q(actual), ColumnSql(column, type, size))))
+    if (!db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                     .arg(Q(actual), ColumnSql(column, type, size))))
         return false;
     if (!carried.isEmpty()) {
-        Statement s = db.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(Q(actual), Q(column)));
+        Statement s = db.prepare(
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(Q(actual), Q(column)));
         for (const auto &[row, value] : carried) {
             s.reset();
             s.bind(1, value);
@@ -298,7 +306,8 @@ bool UpgradeSchema(Database &db)
     if (add(pond, "QPmp", T::Double)) {
         QVariant q;
         const QString initial = TableExists(db, tables::Initial);
-        for (const ColumnInfo &c : initial.isEmpty() ? QList<ColumnInfo>() : TableColumns(db, initial))
+        for (const ColumnInfo &c :
+             initial.isEmpty() ? QList<ColumnInfo>() : TableColumns(db, initial))
             if (c.name.compare(QLatin1String("QPmp"), Qt::CaseInsensitive) == 0)
                 q = FirstRowValue(db, initial, c.name);
         const double qpmp = q.isValid() ? kx::Val(q.toString()) : 0.0;
@@ -342,13 +351,17 @@ bool UpgradeSchema(Database &db)
 
     // --- the inflow tables
     if (TableExists(db, tables::Upstream).isEmpty()) {
-        changed = db.exec(QStringLiteral("CREATE TABLE %1 (%2, %3)")
-                              .arg(Q(tables::Upstream), ColumnSql(QStringLiteral("SkdFil"), T::Memo, 0),
-                                   ColumnSql(QStringLiteral("Rtm"), T::Double, 0))) || changed;
+        changed =
+            db.exec(QStringLiteral("CREATE TABLE %1 (%2, %3)")
+                        .arg(Q(tables::Upstream), ColumnSql(QStringLiteral("SkdFil"), T::Memo, 0),
+                             ColumnSql(QStringLiteral("Rtm"), T::Double, 0))) ||
+            changed;
     }
     if (TableExists(db, tables::Inflow).isEmpty())
-        changed = db.exec(QStringLiteral("CREATE TABLE %1 (%2)")
-                              .arg(Q(tables::Inflow), ColumnSql(QStringLiteral("Qin"), T::Double, 0))) || changed;
+        changed =
+            db.exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                        .arg(Q(tables::Inflow), ColumnSql(QStringLiteral("Qin"), T::Double, 0))) ||
+            changed;
 
     // --- options
     const QString options = tables::Options;
@@ -379,7 +392,8 @@ bool UpgradeSchema(Database &db)
         for (const ColumnInfo &c : TableColumns(db, actual)) {
             const ColumnDef *want = FindColumnDef(&def, c.name);
             if (want && !SameKind(want->type, c.type) && c.type != T::Cell && want->type != T::Cell)
-                changed = AddOrConvertColumn(db, actual, want->name, want->type, want->size) || changed;
+                changed =
+                    AddOrConvertColumn(db, actual, want->name, want->type, want->size) || changed;
         }
     }
     return changed;
@@ -470,7 +484,8 @@ bool WriteSingle(Database &db, const QString &table, const QJsonObject &row)
     QStringList sets;
     for (const ColumnInfo &c : cols)
         sets << Q(c.name) + QStringLiteral(" = ?");
-    Statement s = db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(Q(table), sets.join(QStringLiteral(", "))));
+    Statement s = db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                 .arg(Q(table), sets.join(QStringLiteral(", "))));
     BindRow(s, cols, row);
     s.bind(int(cols.size()) + 1, first);
     return s.run();
@@ -487,8 +502,9 @@ bool WriteList(Database &db, const QString &table, const QJsonArray &rows)
         names << Q(c.name);
         marks << QStringLiteral("?");
     }
-    Statement s = db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(Q(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    Statement s = db.prepare(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(Q(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
     for (const QJsonValue &r : rows) {
         s.reset();
         BindRow(s, cols, r.toObject());
@@ -517,12 +533,13 @@ bool WriteTables(Database &db, const QJsonObject &tables)
         if (!ok)
             break;
         // Columns of the current schema that an older file still lacks are added first.
-        const QJsonObject sample = def->singleRecord ? it.value().toObject()
-                                                     : it.value().toArray().first().toObject();
+        const QJsonObject sample =
+            def->singleRecord ? it.value().toObject() : it.value().toArray().first().toObject();
         for (auto k = sample.begin(); k != sample.end(); ++k) {
             const ColumnDef *c = FindColumnDef(def, k.key());
             if (c && !NamedColumns(TableColumns(db, actual), QJsonObject{{k.key(), 0}}).size())
-                db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Q(actual), ColumnSql(c->name, c->type, c->size)));
+                db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                            .arg(Q(actual), ColumnSql(c->name, c->type, c->size)));
         }
         ok = def->singleRecord ? WriteSingle(db, actual, it.value().toObject())
                                : WriteList(db, actual, it.value().toArray());

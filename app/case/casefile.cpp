@@ -27,7 +27,8 @@ constexpr int PumpStartRatioField = 74;
 
 QString OpenFailure(const QString &displayPath, db::OpenStatus status)
 {
-    return displayPath + (status == db::OpenStatus::NotADatabase ? casetext::NotCaseData() : casetext::CannotOpen());
+    return displayPath + (status == db::OpenStatus::NotADatabase ? casetext::NotCaseData()
+                                                                 : casetext::CannotOpen());
 }
 
 } // namespace
@@ -56,7 +57,8 @@ LoadOutcome LoadCase(const QString &workingPath, CaseData &c, const QString &dis
     d.close();
 
     CaseData read;
-    const CaseReadResult r = ReadCaseJson(QJsonDocument(tables).toJson(QJsonDocument::Compact), displayPath, read);
+    const CaseReadResult r =
+        ReadCaseJson(QJsonDocument(tables).toJson(QJsonDocument::Compact), displayPath, read);
     if (!r.ok()) {
         out.message = r.message;
         return out;
@@ -72,12 +74,14 @@ OpenOutcome OpenCase(const QString &userPath, CaseData &c)
 {
     OpenOutcome out;
     db::OpenStatus status = db::OpenStatus::CannotOpen;
-    const QString copy = QFileInfo(userPath).isFile() ? MakeWorkingCopy(userPath, &status) : QString();
+    const QString copy =
+        QFileInfo(userPath).isFile() ? MakeWorkingCopy(userPath, &status) : QString();
     if (copy.isEmpty()) {
         out.message = OpenFailure(userPath, status);
         return out;
     }
-    static_cast<LoadOutcome &>(out) = LoadCase(copy, c, userPath, QFileInfo(userPath).absolutePath());
+    static_cast<LoadOutcome &>(out) =
+        LoadCase(copy, c, userPath, QFileInfo(userPath).absolutePath());
     if (out.ok)
         out.workingPath = copy;
     else

@@ -9,7 +9,8 @@
 
 namespace ruziv {
 
-// The version of this program as stored in 制御データ.Version: major × 10000 + minor × 100 + revision.
+// The version of this program as stored in 制御データ.Version: major × 10000 + minor × 100 +
+// revision.
 int ProgramVersionNumber();
 
 struct LoadOutcome {

@@ -32,8 +32,7 @@ const QString TableOptions = QStringLiteral("オプション設定");
 constexpr double IntegerColumnLimit = 32767; // Integer columns are 16-bit
 
 // An object whose members are found without regard to letter case.
-class LooseObject
-{
+class LooseObject {
 public:
     explicit LooseObject(const QJsonObject &o)
     {
@@ -65,8 +64,7 @@ struct ReadError {
 };
 
 // Reads the columns of one row; a missing or null column keeps the field's value.
-class RowReader
-{
+class RowReader {
 public:
     RowReader(const QJsonObject &object, const QString &tableName, ReadError &failure)
         : row(object), table(tableName), error(failure)
@@ -160,8 +158,7 @@ private:
 };
 
 // The tables of the document, looked up without regard to letter case.
-class TableSet
-{
+class TableSet {
 public:
     TableSet(const QJsonObject &document, ReadError &failure) : doc(document), error(failure) {}
 
@@ -344,8 +341,7 @@ void ReadRecord(TableSet &t, ReadError &e, const QString &table, T &target, F vi
 
 // ---- writing
 
-class RowWriter
-{
+class RowWriter {
 public:
     explicit RowWriter(JsonWriter &writer) : w(writer) {}
     void field(const QString &name, const QString &v) { w.key(name), w.value(v); }

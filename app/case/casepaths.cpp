@@ -20,7 +20,8 @@ QString ProgramFolder()
 
 QString DefaultDataFolderSetting()
 {
-    return kx::kx_GetRegKeyValue(QLatin1String(SettingsKey), QStringLiteral("DefaultPath"), QString())
+    return kx::kx_GetRegKeyValue(QLatin1String(SettingsKey), QStringLiteral("DefaultPath"),
+                                 QString())
         .toString()
         .trimmed();
 }

@@ -31,13 +31,14 @@ QList<ColumnDef> OrificeColumns()
 QList<TableDef> BuildSchema()
 {
     QList<TableDef> s;
-    s << TableDef{tables::Control, true,
+    s << TableDef{tables::Control,
+                  true,
                   {Col("LastInputData", T::Text, {}, 50), Col("Version", T::Integer),
                    Col("Writer", T::Memo), Col("Author", T::Memo), Col("WriteDate", T::Date),
                    Col("Note", T::Memo), Col("LstCal", T::Date)}};
     QList<ColumnDef> initial{Col("Titl", T::Text, {}, 50), Col("Plac", T::Text, {}, 50),
                              Col("Rivr", T::Text, {}, 50), Col("FcType", T::Integer, 1),
-                             Col("Area", T::Double), Col("FOut", T::Double)};
+                             Col("Area", T::Double),       Col("FOut", T::Double)};
     for (int k = 1; k <= 4; ++k)
         initial << ColumnDef{QStringLiteral("Areas%1").arg(k), T::Cell, 50, {}};
     for (int k = 1; k <= 4; ++k)
@@ -51,12 +52,11 @@ QList<TableDef> BuildSchema()
     s << TableDef{tables::Upstream, false, {Col("SkdFil", T::Memo), Col("RTm", T::Double)}};
     s << TableDef{tables::Inflow, false, {Col("Qin", T::Double)}};
     s << TableDef{tables::Rain, false, {Col("Ame", T::Double)}};
-    QList<ColumnDef> pond{Col("HGrd", T::Double),  Col("GL", T::Double),
-                          Col("PipeD", T::Double), Col("PipeL", T::Double),
-                          Col("PipeH", T::Double), Col("PipeI", T::Double),
-                          Col("OutPFg", T::Boolean, -1), Col("OutPD", T::Double),
-                          Col("OutPH", T::Double), Col("OutPC", T::Double, 0.6),
-                          Col("OutPK", T::Double, 1.8)};
+    QList<ColumnDef> pond{
+        Col("HGrd", T::Double),        Col("GL", T::Double),        Col("PipeD", T::Double),
+        Col("PipeL", T::Double),       Col("PipeH", T::Double),     Col("PipeI", T::Double),
+        Col("OutPFg", T::Boolean, -1), Col("OutPD", T::Double),     Col("OutPH", T::Double),
+        Col("OutPC", T::Double, 0.6),  Col("OutPK", T::Double, 1.8)};
     pond << OrificeColumns();
     pond << Col("YosuFg", T::Boolean) << Col("YosuHL", T::Double) << Col("YosuB", T::Double)
          << Col("YosuC", T::Double) << Col("PmpFg", T::Boolean) << Col("QPmp", T::Double)
@@ -64,35 +64,57 @@ QList<TableDef> BuildSchema()
          << Col("PmpQe", T::Double, 0.0) << Col("TaisaRyo", T::Double, 0.0)
          << Col("TaisaiSpc", T::Double, 0.0) << Col("TaisaiCal", T::Double, 0.0);
     s << TableDef{tables::Pond, true, pond};
-    s << TableDef{tables::Shape, false, {Col("Hskd", T::Cell, {}, 50), Col("Askd", T::Cell, {}, 50)}};
-    s << TableDef{tables::Graph, true,
-                  {Col("Xmax", T::Integer), Col("XPch", T::Double), Col("Qplt", T::Boolean),
-                   Col("QMax", T::Double), Col("Qpch", T::Double), Col("QLng", T::Double),
-                   Col("RMax", T::Double), Col("RPch", T::Double), Col("RLng", T::Double),
-                   Col("Vplt", T::Boolean), Col("VMax", T::Double), Col("VPch", T::Double),
-                   Col("VLng", T::Double), Col("Hplt", T::Boolean), Col("Hmax", T::Double),
-                   Col("HPch", T::Double), Col("HLng", T::Double), Col("Oplt", T::Boolean),
+    s << TableDef{
+        tables::Shape, false, {Col("Hskd", T::Cell, {}, 50), Col("Askd", T::Cell, {}, 50)}};
+    s << TableDef{tables::Graph,
+                  true,
+                  {Col("Xmax", T::Integer), Col("XPch", T::Double),  Col("Qplt", T::Boolean),
+                   Col("QMax", T::Double),  Col("Qpch", T::Double),  Col("QLng", T::Double),
+                   Col("RMax", T::Double),  Col("RPch", T::Double),  Col("RLng", T::Double),
+                   Col("Vplt", T::Boolean), Col("VMax", T::Double),  Col("VPch", T::Double),
+                   Col("VLng", T::Double),  Col("Hplt", T::Boolean), Col("Hmax", T::Double),
+                   Col("HPch", T::Double),  Col("HLng", T::Double),  Col("Oplt", T::Boolean),
                    Col("XOPT", T::Integer), Col("YOPT", T::Integer), Col("FedF", T::Boolean)}};
-    s << TableDef{tables::Options, true,
-                  {Col("HKijun", T::Integer, 1), Col("HkMoj", T::Text, QString(), 4),
-                   Col("OneArea", T::Boolean, 0), Col("AjustT", T::Boolean, 0),
-                   Col("TcKeta", T::Integer, 0), Col("InpBunsu", T::Boolean, 0),
-                   Col("TChojkn", T::Boolean, 0), Col("Qtype", T::Integer),
-                   Col("Vtype", T::Integer, 1), Col("NPShgn", T::Boolean, 0),
-                   Col("Nkoukyd", T::Boolean, 0), Col("NQiLst", T::Boolean, 0),
-                   Col("NQoLst", T::Boolean, 0), Col("ExpTxt", T::Boolean, 0),
-                   Col("Color", T::Boolean), Col("Border", T::Integer),
-                   Col("PRTopMgn", T::Integer), Col("PRBtmMgn", T::Integer),
-                   Col("PRLftMgn", T::Integer), Col("PRRgtMgn", T::Integer),
-                   Col("PNLocate", T::Integer), Col("PNFontName", T::Text, {}, 50),
-                   Col("PNFontSize", T::Integer), Col("PNBold", T::Boolean),
-                   Col("PNItalic", T::Boolean), Col("PNFormat", T::Text, {}, 50),
-                   Col("PNStartNumb", T::Integer), Col("HFLocate", T::Integer),
-                   Col("HFFontName", T::Text, {}, 50), Col("HFFontSize", T::Integer),
-                   Col("HFBold", T::Boolean), Col("HFItalic", T::Boolean),
-                   Col("UserHdrFtr", T::Text, {}, 255), Col("USLocate", T::Integer),
-                   Col("USFontName", T::Text, {}, 50), Col("USFontSize", T::Integer),
-                   Col("USBold", T::Boolean), Col("USItalic", T::Boolean)}};
+    s << TableDef{tables::Options,
+                  true,
+                  {Col("HKijun", T::Integer, 1),
+                   Col("HkMoj", T::Text, QString(), 4),
+                   Col("OneArea", T::Boolean, 0),
+                   Col("AjustT", T::Boolean, 0),
+                   Col("TcKeta", T::Integer, 0),
+                   Col("InpBunsu", T::Boolean, 0),
+                   Col("TChojkn", T::Boolean, 0),
+                   Col("Qtype", T::Integer),
+                   Col("Vtype", T::Integer, 1),
+                   Col("NPShgn", T::Boolean, 0),
+                   Col("Nkoukyd", T::Boolean, 0),
+                   Col("NQiLst", T::Boolean, 0),
+                   Col("NQoLst", T::Boolean, 0),
+                   Col("ExpTxt", T::Boolean, 0),
+                   Col("Color", T::Boolean),
+                   Col("Border", T::Integer),
+                   Col("PRTopMgn", T::Integer),
+                   Col("PRBtmMgn", T::Integer),
+                   Col("PRLftMgn", T::Integer),
+                   Col("PRRgtMgn", T::Integer),
+                   Col("PNLocate", T::Integer),
+                   Col("PNFontName", T::Text, {}, 50),
+                   Col("PNFontSize", T::Integer),
+                   Col("PNBold", T::Boolean),
+                   Col("PNItalic", T::Boolean),
+                   Col("PNFormat", T::Text, {}, 50),
+                   Col("PNStartNumb", T::Integer),
+                   Col("HFLocate", T::Integer),
+                   Col("HFFontName", T::Text, {}, 50),
+                   Col("HFFontSize", T::Integer),
+                   Col("HFBold", T::Boolean),
+                   Col("HFItalic", T::Boolean),
+                   Col("UserHdrFtr", T::Text, {}, 255),
+                   Col("USLocate", T::Integer),
+                   Col("USFontName", T::Text, {}, 50),
+                   Col("USFontSize", T::Integer),
+                   Col("USBold", T::Boolean),
+                   Col("USItalic", T::Boolean)}};
     return s;
 }
 
@@ -106,8 +128,8 @@ const QList<TableDef> &CaseSchema()
 
 const TableDef &ResultTableDef()
 {
-    static const TableDef results{tables::Results, false,
-                                  {Col("tim", T::Double), Col("QO", T::Double)}};
+    static const TableDef results{
+        tables::Results, false, {Col("tim", T::Double), Col("QO", T::Double)}};
     return results;
 }
 
@@ -124,13 +146,20 @@ const TableDef *FindTableDef(const QString &name)
 QString DeclaredType(ColumnType type, int size)
 {
     switch (type) {
-    case T::Integer: return QStringLiteral("SMALLINT");
-    case T::Double: return QStringLiteral("DOUBLE");
-    case T::Boolean: return QStringLiteral("BOOLEAN");
-    case T::Text: return QStringLiteral("VARCHAR(%1)").arg(size > 0 ? size : 255);
-    case T::Memo: return QStringLiteral("LONGTEXT");
-    case T::Date: return QStringLiteral("DATETIME");
-    case T::Cell: return QStringLiteral("CELL BLOB"); // no affinity: a cell keeps text or number as given
+    case T::Integer:
+        return QStringLiteral("SMALLINT");
+    case T::Double:
+        return QStringLiteral("DOUBLE");
+    case T::Boolean:
+        return QStringLiteral("BOOLEAN");
+    case T::Text:
+        return QStringLiteral("VARCHAR(%1)").arg(size > 0 ? size : 255);
+    case T::Memo:
+        return QStringLiteral("LONGTEXT");
+    case T::Date:
+        return QStringLiteral("DATETIME");
+    case T::Cell:
+        return QStringLiteral("CELL BLOB"); // no affinity: a cell keeps text or number as given
     }
     return QStringLiteral("DOUBLE");
 }
@@ -159,9 +188,12 @@ bool SameKind(ColumnType a, ColumnType b)
     const auto kind = [](ColumnType t) {
         switch (t) {
         case T::Text:
-        case T::Memo: return 1;
-        case T::Cell: return 2;
-        default: return 0;
+        case T::Memo:
+            return 1;
+        case T::Cell:
+            return 2;
+        default:
+            return 0;
         }
     };
     return kind(a) == kind(b);

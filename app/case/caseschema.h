@@ -14,8 +14,8 @@ enum class ColumnType { Integer, Double, Boolean, Text, Memo, Date, Cell };
 struct ColumnDef {
     QString name;
     ColumnType type;
-    int size = 0;     // characters of a Text column
-    QVariant def;     // default written into the first row; invalid = none
+    int size = 0; // characters of a Text column
+    QVariant def; // default written into the first row; invalid = none
 };
 
 struct TableDef {

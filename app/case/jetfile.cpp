@@ -104,7 +104,8 @@ db::OpenStatus ConvertJetToCaseFile(const QString &jetPath, const QString &targe
             ColumnType type = JetType(c[QStringLiteral("type")].toString());
             // Grid cells keep what they hold, text or number.
             for (const ColumnDef &known : def->columns)
-                if (known.name.compare(name, Qt::CaseInsensitive) == 0 && known.type == ColumnType::Cell)
+                if (known.name.compare(name, Qt::CaseInsensitive) == 0 &&
+                    known.type == ColumnType::Cell)
                     type = ColumnType::Cell;
             mirror.columns.append({name, type, 255, {}});
         }

@@ -9,8 +9,7 @@
 
 namespace ruziv {
 
-class JsonWriter
-{
+class JsonWriter {
 public:
     void beginObject();
     void endObject();

@@ -35,7 +35,8 @@ bool WriteResults(const QString &path, double tc, const QList<double> &qout, int
         return false;
     QJsonArray rows;
     for (int i = 1; i <= lastStep && i <= qout.size(); ++i)
-        rows.append(QJsonObject{{QStringLiteral("tim"), i * tc}, {QStringLiteral("QO"), qout[i - 1]}});
+        rows.append(
+            QJsonObject{{QStringLiteral("tim"), i * tc}, {QStringLiteral("QO"), qout[i - 1]}});
     if (!WriteTables(d, QJsonObject{{tables::Results, rows}}))
         return false;
     SetLastCalc(d, kx::ToOADate(QDateTime::currentDateTime()));
@@ -47,7 +48,8 @@ bool DiscardResults(const QString &path)
     Database d;
     if (OpenCaseDatabase(d, path, OpenMode::ReadWrite) != OpenStatus::Ok)
         return false;
-    for (QString t = TableExists(d, tables::Results); !t.isEmpty(); t = TableExists(d, tables::Results))
+    for (QString t = TableExists(d, tables::Results); !t.isEmpty();
+         t = TableExists(d, tables::Results))
         if (!d.exec(QStringLiteral("DROP TABLE %1").arg(db::QuoteIdentifier(t))))
             return false;
     SetLastCalc(d, 0.0);

@@ -46,9 +46,15 @@ OpenStatus Database::open(const QString &path, const QString &key, OpenMode mode
         return OpenStatus::NotADatabase; // an empty file holds no database at all
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
-    case OpenMode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
-    case OpenMode::ReadOnlyShared: flags |= SQLITE_OPEN_READONLY; break;
-    case OpenMode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    case OpenMode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case OpenMode::ReadOnlyShared:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case OpenMode::Create:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
     }
     const QByteArray file = QFile::encodeName(path);
     if (sqlite3_open_v2(file.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
@@ -113,7 +119,8 @@ bool Database::rekey(const QString &key)
 
 Statement::Statement(sqlite3 *db, const QString &sql)
 {
-    if (!db || sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK) {
+    if (!db ||
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
         m_failed = true;

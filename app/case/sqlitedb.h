@@ -14,9 +14,9 @@ struct sqlite3_stmt;
 namespace ruziv::db {
 
 enum class OpenMode {
-    ReadWrite,       // exclusive: no other process reads or writes the file meanwhile
-    ReadOnlyShared,  // shared read-only: others may read too
-    Create,          // creates a new file (read-write, exclusive)
+    ReadWrite,      // exclusive: no other process reads or writes the file meanwhile
+    ReadOnlyShared, // shared read-only: others may read too
+    Create,         // creates a new file (read-write, exclusive)
 };
 
 enum class OpenStatus {
@@ -30,8 +30,7 @@ QString QuoteIdentifier(const QString &name);
 
 class Statement;
 
-class Database
-{
+class Database {
 public:
     Database() = default;
     ~Database();
@@ -64,8 +63,7 @@ private:
 };
 
 // One prepared statement. Values: null, integers, doubles and texts; a bool binds as -1/0.
-class Statement
-{
+class Statement {
 public:
     Statement() = default;
     Statement(sqlite3 *db, const QString &sql);
@@ -87,7 +85,8 @@ public:
 
     int columnCount() const;
     QString columnName(int i) const;
-    // NULL → invalid QVariant; INTEGER → qlonglong; REAL → double; TEXT → QString; BLOB → QByteArray.
+    // NULL → invalid QVariant; INTEGER → qlonglong; REAL → double; TEXT → QString; BLOB →
+    // QByteArray.
     QVariant value(int i) const;
 
 private:

@@ -34,7 +34,8 @@ QString MakeWorkingCopy(const QString &path, db::OpenStatus *status)
     if (IsJetFile(path)) {
         // A file of the earlier version becomes a case file of ours; the original stays untouched.
         const QString copy = kx::GetTempFileName(QLatin1String(WorkingCopyPrefix));
-        const db::OpenStatus s = copy.isEmpty() ? db::OpenStatus::CannotOpen : ConvertJetToCaseFile(path, copy);
+        const db::OpenStatus s =
+            copy.isEmpty() ? db::OpenStatus::CannotOpen : ConvertJetToCaseFile(path, copy);
         if (status)
             *status = s;
         return s == db::OpenStatus::Ok ? copy : QString();
@@ -79,7 +80,8 @@ int RemoveOldWorkingCopies(int days)
     QDir temp(kx::GetTempPath());
     const QDateTime limit = QDateTime::currentDateTime().addDays(-days);
     int removed = 0;
-    const QStringList names = temp.entryList({QLatin1String(WorkingCopyPrefix) + QLatin1Char('*')}, QDir::Files);
+    const QStringList names =
+        temp.entryList({QLatin1String(WorkingCopyPrefix) + QLatin1Char('*')}, QDir::Files);
     for (const QString &name : names) {
         const QFileInfo info(temp.filePath(name));
         if (info.lastModified() < limit && QFile::remove(info.filePath()))
@@ -90,7 +92,9 @@ int RemoveOldWorkingCopies(int days)
 
 QString WithCaseExtension(const QString &path)
 {
-    return path.endsWith(QLatin1String(".skd"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".skd");
+    return path.endsWith(QLatin1String(".skd"), Qt::CaseInsensitive)
+               ? path
+               : path + QStringLiteral(".skd");
 }
 
 } // namespace ruziv

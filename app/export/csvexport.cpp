@@ -21,7 +21,8 @@ QByteArray CsvBytes(const CaseData &c, const CalcResults &r, ProgressObserver &o
     for (size_t k = 0; k < cols.codes.size(); ++k) {
         if (k)
             text += QLatin1Char(',');
-        text += QLatin1Char('"') + ExportHeader(cols.codes[k], cols.levelPrefix).remove(QLatin1Char('~')) +
+        text += QLatin1Char('"') +
+                ExportHeader(cols.codes[k], cols.levelPrefix).remove(QLatin1Char('~')) +
                 QLatin1Char('"');
     }
     text += crlf;

@@ -22,12 +22,11 @@ namespace ruziv {
 
 namespace {
 
-constexpr double EmuPerTwip = 635.0;       // 914400 EMU per inch / 1440 twips
+constexpr double EmuPerTwip = 635.0; // 914400 EMU per inch / 1440 twips
 constexpr double TwipsPerMm = 1440.0 / 25.4;
 // Light compression: pictures of text pages compress well already, and the stronger levels cost
 // most of the writing time.
 constexpr int PngQuality = 85;
-
 
 // The package parts that do not depend on the pages.
 const char *ContentTypes =
@@ -61,24 +60,25 @@ QString PageParagraph(int i, QSizeF sizeTwips, bool last)
 {
     const qint64 cx = qint64(sizeTwips.width() * EmuPerTwip);
     const qint64 cy = qint64(sizeTwips.height() * EmuPerTwip);
-    QString p = QStringLiteral(
-        R"(<w:p><w:pPr><w:pStyle w:val="a"/></w:pPr><w:r><w:drawing>)"
-        R"(<wp:anchor distT="0" distB="0" distL="0" distR="0" simplePos="0" relativeHeight="%1" behindDoc="1" locked="0" layoutInCell="1" allowOverlap="1">)"
-        R"(<wp:simplePos x="0" y="0"/>)"
-        R"(<wp:positionH relativeFrom="page"><wp:align>center</wp:align></wp:positionH>)"
-        R"(<wp:positionV relativeFrom="page"><wp:posOffset>0</wp:posOffset></wp:positionV>)"
-        R"(<wp:extent cx="%2" cy="%3"/><wp:effectExtent l="0" t="0" r="0" b="0"/><wp:wrapNone/>)"
-        R"(<wp:docPr id="%4" name="Page %4"/><wp:cNvGraphicFramePr/>)"
-        R"(<a:graphic xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
-        R"(<pic:pic xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
-        R"(<pic:nvPicPr><pic:cNvPr id="%4" name="page%4.png"/><pic:cNvPicPr/></pic:nvPicPr>)"
-        R"(<pic:blipFill><a:blip r:embed="rIdPage%4"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>)"
-        R"(<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%2" cy="%3"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></pic:spPr>)"
-        R"(</pic:pic></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>)")
-                    .arg(251658240 + i)
-                    .arg(cx)
-                    .arg(cy)
-                    .arg(i);
+    QString p =
+        QStringLiteral(
+            R"(<w:p><w:pPr><w:pStyle w:val="a"/></w:pPr><w:r><w:drawing>)"
+            R"(<wp:anchor distT="0" distB="0" distL="0" distR="0" simplePos="0" relativeHeight="%1" behindDoc="1" locked="0" layoutInCell="1" allowOverlap="1">)"
+            R"(<wp:simplePos x="0" y="0"/>)"
+            R"(<wp:positionH relativeFrom="page"><wp:align>center</wp:align></wp:positionH>)"
+            R"(<wp:positionV relativeFrom="page"><wp:posOffset>0</wp:posOffset></wp:positionV>)"
+            R"(<wp:extent cx="%2" cy="%3"/><wp:effectExtent l="0" t="0" r="0" b="0"/><wp:wrapNone/>)"
+            R"(<wp:docPr id="%4" name="Page %4"/><wp:cNvGraphicFramePr/>)"
+            R"(<a:graphic xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
+            R"(<pic:pic xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
+            R"(<pic:nvPicPr><pic:cNvPr id="%4" name="page%4.png"/><pic:cNvPicPr/></pic:nvPicPr>)"
+            R"(<pic:blipFill><a:blip r:embed="rIdPage%4"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>)"
+            R"(<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%2" cy="%3"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></pic:spPr>)"
+            R"(</pic:pic></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>)")
+            .arg(251658240 + i)
+            .arg(cx)
+            .arg(cy)
+            .arg(i);
     if (!last)
         p += QStringLiteral(R"(<w:r><w:br w:type="page"/></w:r>)");
     return p + QStringLiteral("</w:p>");
@@ -96,9 +96,10 @@ QString DocumentXml(const report::ReportDocument &doc, const QMarginsF &mm)
                R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")"
                R"( xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"><w:body>)") +
            body +
-           QStringLiteral(R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/>)"
-                          R"(<w:pgMar w:top="%1" w:right="%2" w:bottom="%3" w:left="%4" w:header="0" w:footer="0" w:gutter="0"/>)"
-                          R"(</w:sectPr></w:body></w:document>)")
+           QStringLiteral(
+               R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/>)"
+               R"(<w:pgMar w:top="%1" w:right="%2" w:bottom="%3" w:left="%4" w:header="0" w:footer="0" w:gutter="0"/>)"
+               R"(</w:sectPr></w:body></w:document>)")
                .arg(tw(mm.top()), tw(mm.right()), tw(mm.bottom()), tw(mm.left()));
 }
 
@@ -109,7 +110,10 @@ QString DocumentRels(int pages)
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
         R"(<Relationship Id="rIdStyles" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)");
     for (int i = 1; i <= pages; ++i)
-        rels += QStringLiteral(R"(<Relationship Id="rIdPage%1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/page%1.png"/>)").arg(i);
+        rels +=
+            QStringLiteral(
+                R"(<Relationship Id="rIdPage%1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/page%1.png"/>)")
+                .arg(i);
     return rels + QStringLiteral("</Relationships>");
 }
 
@@ -117,7 +121,8 @@ QString DocumentRels(int pages)
 QByteArray PagePicture(const report::Page &page)
 {
     const double scale = PictureDpi / 1440.0; // pixels per twip
-    QImage image(qRound(page.size.width() * scale), qRound(page.size.height() * scale), QImage::Format_RGB32);
+    QImage image(qRound(page.size.width() * scale), qRound(page.size.height() * scale),
+                 QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(PictureDpi / 0.0254));
     image.setDotsPerMeterY(qRound(PictureDpi / 0.0254));
     image.fill(Qt::white);
@@ -180,12 +185,14 @@ bool WriteDocx(const QString &file, const report::ReportDocument &doc, const QMa
     zip_t *zip = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!zip)
         return false;
-    bool ok = AddPart(zip, "[Content_Types].xml", ContentTypes) && AddPart(zip, "_rels/.rels", PackageRels) &&
-              AddPart(zip, "word/styles.xml", Styles) &&
-              AddPart(zip, "word/_rels/document.xml.rels", DocumentRels(doc.pageCount()).toUtf8()) &&
-              AddPart(zip, "word/document.xml", DocumentXml(doc, mm).toUtf8());
+    bool ok =
+        AddPart(zip, "[Content_Types].xml", ContentTypes) &&
+        AddPart(zip, "_rels/.rels", PackageRels) && AddPart(zip, "word/styles.xml", Styles) &&
+        AddPart(zip, "word/_rels/document.xml.rels", DocumentRels(doc.pageCount()).toUtf8()) &&
+        AddPart(zip, "word/document.xml", DocumentXml(doc, mm).toUtf8());
     for (int i = 1; ok && i <= doc.pageCount(); ++i)
-        ok = AddPart(zip, QStringLiteral("word/media/page%1.png").arg(i).toUtf8().constData(), pictures[size_t(i - 1)]);
+        ok = AddPart(zip, QStringLiteral("word/media/page%1.png").arg(i).toUtf8().constData(),
+                     pictures[size_t(i - 1)]);
     if (!ok) {
         zip_discard(zip);
         return false;

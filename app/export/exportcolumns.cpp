@@ -65,17 +65,23 @@ ExportCell Positive(double v, const char *pattern)
 
 QString TimeFormat(int TcKeta)
 {
-    return TcKeta > 0 ? QStringLiteral("0.") + QString(TcKeta, QLatin1Char('0')) : QStringLiteral("0");
+    return TcKeta > 0 ? QStringLiteral("0.") + QString(TcKeta, QLatin1Char('0'))
+                      : QStringLiteral("0");
 }
 
 QString HeightPrefix(int HKijun, const QString &HkMoj)
 {
     switch (HKijun) {
-    case 2: return QStringLiteral("T.P.");
-    case 3: return QStringLiteral("O.P.");
-    case 4: return QStringLiteral("GL ");
-    case 5: return HkMoj;
-    default: return {};
+    case 2:
+        return QStringLiteral("T.P.");
+    case 3:
+        return QStringLiteral("O.P.");
+    case 4:
+        return QStringLiteral("GL ");
+    case 5:
+        return HkMoj;
+    default:
+        return {};
     }
 }
 
@@ -123,23 +129,32 @@ QString ExportHeader(int code, const QString &levelPrefix)
 {
     for (const HeaderRow &h : Headers)
         if (h.code == code)
-            return code == ColLevel ? QString::fromUtf8(h.text) + levelPrefix + QStringLiteral("(m)")
-                                    : QString::fromUtf8(h.text);
+            return code == ColLevel
+                       ? QString::fromUtf8(h.text) + levelPrefix + QStringLiteral("(m)")
+                       : QString::fromUtf8(h.text);
     return {};
 }
 
 ExportKind ExportKindOf(int code)
 {
     switch (code) {
-    case ColTime: return ExportKind::Time;
-    case ColRain: return ExportKind::Rain;
-    case ColLevel: return ExportKind::Level;
-    case ColArea: return ExportKind::Area;
+    case ColTime:
+        return ExportKind::Time;
+    case ColRain:
+        return ExportKind::Rain;
+    case ColLevel:
+        return ExportKind::Level;
+    case ColArea:
+        return ExportKind::Area;
     case ColVolume:
-    case ColStorage: return ExportKind::Volume;
-    case ColStorageRatio: return ExportKind::Ratio;
-    case ColRemark: return ExportKind::Remark;
-    default: return ExportKind::Discharge;
+    case ColStorage:
+        return ExportKind::Volume;
+    case ColStorageRatio:
+        return ExportKind::Ratio;
+    case ColRemark:
+        return ExportKind::Remark;
+    default:
+        return ExportKind::Discharge;
     }
 }
 
@@ -156,33 +171,49 @@ ExportCell ExportView::cell(int code, int i) const
         return k < int(q.size()) ? q[size_t(k)] : 0.0;
     };
     switch (code) {
-    case ColTime: return Number(i * c.Initial.Qpch, timeFmt);
+    case ColTime:
+        return Number(i * c.Initial.Qpch, timeFmt);
     case ColRain:
-        return i <= r.Summary.RainSteps ? Number(r.RainR[i], QLatin1String(ThreeDecimals)) : ExportCell{};
-    case ColRainInflow: return Positive(r.QRain[i], Discharge);
+        return i <= r.Summary.RainSteps ? Number(r.RainR[i], QLatin1String(ThreeDecimals))
+                                        : ExportCell{};
+    case ColRainInflow:
+        return Positive(r.QRain[i], Discharge);
     case ColUpstream1:
     case ColUpstream2:
-    case ColUpstream3: return Positive(upstream(code - ColUpstream1), Discharge);
+    case ColUpstream3:
+        return Positive(upstream(code - ColUpstream1), Discharge);
     case ColExternalInflow:
-        return i <= c.Initial.QinCount() ? Positive(c.Initial.Qin[size_t(i - 1)], Discharge) : ExportCell{};
+        return i <= c.Initial.QinCount() ? Positive(c.Initial.Qin[size_t(i - 1)], Discharge)
+                                         : ExportCell{};
     case ColInflow:
-    case ColInflowTotal: return Positive(r.QInflow[i], Discharge);
+    case ColInflowTotal:
+        return Positive(r.QInflow[i], Discharge);
     case ColOrifice1:
     case ColOrifice2:
-    case ColOrifice3: return Positive(r.QOrifice[i][size_t(code - ColOrifice1)], Discharge);
+    case ColOrifice3:
+        return Positive(r.QOrifice[i][size_t(code - ColOrifice1)], Discharge);
     case ColPump:
-    case ColPipePump: return Positive(r.QPumpOut[i], Discharge);
+    case ColPipePump:
+        return Positive(r.QPumpOut[i], Discharge);
     case ColOutflow:
-    case ColOutflowTotal: return Positive(r.QOut[i], Discharge);
+    case ColOutflowTotal:
+        return Positive(r.QOut[i], Discharge);
     case ColOverflow:
-    case ColSpillway: return Positive(r.QSpill[i], Discharge);
-    case ColLevel: return Number(r.WaterDepth[i] + r.Summary.BaseLevel, QLatin1String(ThreeDecimals));
-    case ColArea: return Positive(r.WaterArea[i], ThreeDecimals);
+    case ColSpillway:
+        return Positive(r.QSpill[i], Discharge);
+    case ColLevel:
+        return Number(r.WaterDepth[i] + r.Summary.BaseLevel, QLatin1String(ThreeDecimals));
+    case ColArea:
+        return Positive(r.WaterArea[i], ThreeDecimals);
     case ColVolume:
-    case ColStorage: return Positive(r.Storage[i], ThreeDecimals);
-    case ColStorageRatio: return Positive(r.StorageRatio[i], "0.0");
-    case ColRemark: return ExportCell{remark(i)};
-    default: return {};
+    case ColStorage:
+        return Positive(r.Storage[i], ThreeDecimals);
+    case ColStorageRatio:
+        return Positive(r.StorageRatio[i], "0.0");
+    case ColRemark:
+        return ExportCell{remark(i)};
+    default:
+        return {};
     }
 }
 

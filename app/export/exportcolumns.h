@@ -14,13 +14,30 @@ namespace ruziv {
 
 // Column codes of the exports.
 enum ExportColumnCode : int {
-    ColTime = 1, ColRain = 2, ColRainInflow = 3,
-    ColUpstream1 = 4, ColUpstream2 = 5, ColUpstream3 = 6,
-    ColExternalInflow = 7, ColInflow = 8, ColInflowTotal = 9,
-    ColOrifice1 = 10, ColOrifice2 = 11, ColOrifice3 = 12,
-    ColPump = 13, ColOutflow = 14, ColOutflowTotal = 15, ColPipePump = 16,
-    ColOverflow = 17, ColSpillway = 18, ColLevel = 19, ColArea = 20,
-    ColVolume = 21, ColStorage = 22, ColStorageRatio = 23, ColRemark = 24,
+    ColTime = 1,
+    ColRain = 2,
+    ColRainInflow = 3,
+    ColUpstream1 = 4,
+    ColUpstream2 = 5,
+    ColUpstream3 = 6,
+    ColExternalInflow = 7,
+    ColInflow = 8,
+    ColInflowTotal = 9,
+    ColOrifice1 = 10,
+    ColOrifice2 = 11,
+    ColOrifice3 = 12,
+    ColPump = 13,
+    ColOutflow = 14,
+    ColOutflowTotal = 15,
+    ColPipePump = 16,
+    ColOverflow = 17,
+    ColSpillway = 18,
+    ColLevel = 19,
+    ColArea = 20,
+    ColVolume = 21,
+    ColStorage = 22,
+    ColStorageRatio = 23,
+    ColRemark = 24,
 };
 
 // How a column's values are formatted.
@@ -53,8 +70,7 @@ struct ExportCell {
 };
 
 // Read-only view of one calculated case for the writers. Both records must outlive it.
-class ExportView
-{
+class ExportView {
 public:
     ExportView(const CaseData &c, const CalcResults &r);
 

@@ -22,13 +22,17 @@ ExportFailure FailureFromErrno(int error)
     switch (error) {
     case ENOSPC:
     case EFBIG:
-    case EDQUOT: return {61, exporttext::DiskFull()};
+    case EDQUOT:
+        return {61, exporttext::DiskFull()};
     case EACCES:
     case EPERM:
-    case EROFS: return {70, exporttext::PermissionDenied()};
+    case EROFS:
+        return {70, exporttext::PermissionDenied()};
     case ENOENT:
-    case ENOTDIR: return {76, exporttext::PathNotFound()};
-    default: return {75, exporttext::PathFileAccess()};
+    case ENOTDIR:
+        return {76, exporttext::PathNotFound()};
+    default:
+        return {75, exporttext::PathFileAccess()};
     }
 }
 
@@ -37,9 +41,10 @@ QString TemporaryNameBeside(const QString &path)
     const QDir folder = QFileInfo(path).absoluteDir();
     const QString suffix = QFileInfo(path).suffix();
     for (;;) {
-        const QString name = QStringLiteral("&cs%1.%2")
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-                                 .arg(suffix.isEmpty() ? QStringLiteral("tmp") : suffix);
+        const QString name =
+            QStringLiteral("&cs%1.%2")
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+                .arg(suffix.isEmpty() ? QStringLiteral("tmp") : suffix);
         if (!QFileInfo::exists(folder.filePath(name)))
             return folder.filePath(name);
     }

@@ -17,7 +17,8 @@ namespace ruziv {
 namespace {
 
 // Colours of the spreadsheet palette by index: 36 rainfall, 46 discharge, 9 spillway; the
-// inflow line, index 57, lies past the 56 colours of the palette and is drawn blue as in the report.
+// inflow line, index 57, lies past the 56 colours of the palette and is drawn blue as in the
+// report.
 constexpr lxw_color_t RainColour = 0xFFFF99;
 constexpr lxw_color_t InflowColour = 0x0000FF;
 constexpr lxw_color_t DischargeColour = 0xFF6600;
@@ -85,7 +86,8 @@ void AddLine(lxw_chart *chart, const ChartData &d, int col, lxw_color_t colour, 
 // Title, time axis and value axis common to the three charts.
 void FrameChart(lxw_chart *chart, const ChartData &d, const QString &title, const char *valueTitle)
 {
-    lxw_chart_font titleFont = Font(TitleFont, 20), axisFont = Font(TitleFont, 11), labels = Font(LabelFont, 11);
+    lxw_chart_font titleFont = Font(TitleFont, 20), axisFont = Font(TitleFont, 11),
+                   labels = Font(LabelFont, 11);
     const QByteArray t = title.toUtf8();
     chart_title_set_name(chart, t.constData());
     chart_title_set_name_font(chart, &titleFont);
@@ -121,8 +123,9 @@ QByteArray Number(double v)
 
 QByteArray TextProperties(const char *font, int size)
 {
-    return QByteArray("<a:defRPr sz=\"") + QByteArray::number(size * 100) + "\" b=\"0\"><a:latin typeface=\"" +
-           font + "\"/><a:ea typeface=\"" + font + "\"/></a:defRPr>";
+    return QByteArray("<a:defRPr sz=\"") + QByteArray::number(size * 100) +
+           "\" b=\"0\"><a:latin typeface=\"" + font + "\"/><a:ea typeface=\"" + font +
+           "\"/></a:defRPr>";
 }
 
 // The rainfall columns on their own category and value axes: solid, no gaps, the value axis
@@ -135,33 +138,58 @@ PendingRainSeries RainSeries(const ChartData &d, int rainCol, const NiceAxis &di
     const QByteArray cat = Range(d, d.hourColumn).toUtf8(), val = Range(d, rainCol).toUtf8(),
                      name = HeaderOf(d, rainCol).toHtmlEscaped().toUtf8();
     PendingRainSeries p;
-    p.barChartXml = "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/><c:varyColors val=\"0\"/>"
-                    "<c:ser><c:idx val=\"9\"/><c:order val=\"9\"/><c:tx><c:v>" + name + "</c:v></c:tx>"
+    p.barChartXml = "<c:barChart><c:barDir val=\"col\"/><c:grouping "
+                    "val=\"clustered\"/><c:varyColors val=\"0\"/>"
+                    "<c:ser><c:idx val=\"9\"/><c:order val=\"9\"/><c:tx><c:v>" +
+                    name +
+                    "</c:v></c:tx>"
                     "<c:spPr><a:solidFill><a:srgbClr val=\"FFFF99\"/></a:solidFill></c:spPr>"
                     "<c:invertIfNegative val=\"0\"/>"
-                    "<c:cat><c:numRef><c:f>" + cat + "</c:f></c:numRef></c:cat>"
-                    "<c:val><c:numRef><c:f>" + val + "</c:f></c:numRef></c:val></c:ser>"
+                    "<c:cat><c:numRef><c:f>" +
+                    cat +
+                    "</c:f></c:numRef></c:cat>"
+                    "<c:val><c:numRef><c:f>" +
+                    val +
+                    "</c:f></c:numRef></c:val></c:ser>"
                     "<c:gapWidth val=\"0\"/><c:overlap val=\"0\"/>"
-                    "<c:axId val=\"" + QByteArray(RainAxisIds[0]) + "\"/><c:axId val=\"" + RainAxisIds[1] + "\"/>"
+                    "<c:axId val=\"" +
+                    QByteArray(RainAxisIds[0]) + "\"/><c:axId val=\"" + RainAxisIds[1] +
+                    "\"/>"
                     "</c:barChart>";
-    p.axesXml = "<c:catAx><c:axId val=\"" + QByteArray(RainAxisIds[0]) + "\"/>"
+    p.axesXml = "<c:catAx><c:axId val=\"" + QByteArray(RainAxisIds[0]) +
+                "\"/>"
                 "<c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"1\"/>"
                 "<c:axPos val=\"b\"/><c:majorTickMark val=\"out\"/><c:minorTickMark val=\"none\"/>"
-                "<c:tickLblPos val=\"nextTo\"/><c:crossAx val=\"" + RainAxisIds[1] + "\"/>"
+                "<c:tickLblPos val=\"nextTo\"/><c:crossAx val=\"" +
+                RainAxisIds[1] +
+                "\"/>"
                 "<c:crosses val=\"autoZero\"/><c:auto val=\"1\"/><c:lblAlgn val=\"ctr\"/>"
                 "<c:lblOffset val=\"100\"/><c:noMultiLvlLbl val=\"0\"/></c:catAx>"
-                "<c:valAx><c:axId val=\"" + QByteArray(RainAxisIds[1]) + "\"/>"
-                "<c:scaling><c:orientation val=\"maxMin\"/><c:max val=\"" + Number(rainMax) + "\"/>"
+                "<c:valAx><c:axId val=\"" +
+                QByteArray(RainAxisIds[1]) +
+                "\"/>"
+                "<c:scaling><c:orientation val=\"maxMin\"/><c:max val=\"" +
+                Number(rainMax) +
+                "\"/>"
                 "<c:min val=\"0\"/></c:scaling><c:delete val=\"0\"/><c:axPos val=\"r\"/>"
-                "<c:title><c:tx><c:rich><a:bodyPr rot=\"-5400000\" vert=\"horz\"/><a:lstStyle/><a:p><a:pPr>" +
-                TextProperties(TitleFont, 11) + "</a:pPr><a:r><a:rPr lang=\"ja-JP\" sz=\"1100\" b=\"0\"/><a:t>" +
-                RainAxisTitle + "</a:t></a:r></a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>"
-                "<c:numFmt formatCode=\"" + RainLabels + "\" sourceLinked=\"0\"/>"
-                "<c:majorTickMark val=\"out\"/><c:minorTickMark val=\"none\"/><c:tickLblPos val=\"nextTo\"/>"
-                "<c:txPr><a:bodyPr/><a:lstStyle/><a:p><a:pPr>" + TextProperties(LabelFont, 11) +
+                "<c:title><c:tx><c:rich><a:bodyPr rot=\"-5400000\" "
+                "vert=\"horz\"/><a:lstStyle/><a:p><a:pPr>" +
+                TextProperties(TitleFont, 11) +
+                "</a:pPr><a:r><a:rPr lang=\"ja-JP\" sz=\"1100\" b=\"0\"/><a:t>" + RainAxisTitle +
+                "</a:t></a:r></a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>"
+                "<c:numFmt formatCode=\"" +
+                RainLabels +
+                "\" sourceLinked=\"0\"/>"
+                "<c:majorTickMark val=\"out\"/><c:minorTickMark val=\"none\"/><c:tickLblPos "
+                "val=\"nextTo\"/>"
+                "<c:txPr><a:bodyPr/><a:lstStyle/><a:p><a:pPr>" +
+                TextProperties(LabelFont, 11) +
                 "</a:pPr><a:endParaRPr lang=\"ja-JP\"/></a:p></c:txPr>"
-                "<c:crossAx val=\"" + RainAxisIds[0] + "\"/><c:crosses val=\"max\"/>"
-                "<c:crossBetween val=\"between\"/><c:majorUnit val=\"" + Number(stretched.unit) + "\"/></c:valAx>";
+                "<c:crossAx val=\"" +
+                RainAxisIds[0] +
+                "\"/><c:crosses val=\"max\"/>"
+                "<c:crossBetween val=\"between\"/><c:majorUnit val=\"" +
+                Number(stretched.unit) + "\"/></c:valAx>";
     return p;
 }
 
@@ -196,8 +224,8 @@ PendingRainSeries AddChartSheets(lxw_workbook *wb, const ChartData &d)
         AddLine(flow, d, spill, SpillColour, MediumLine);
     FrameChart(flow, d, d.flowTitle, "流出入量 Ｑ (m3/s)");
     const NiceAxis automatic = AutoAxis(d.maxDischarge);
-    const NiceAxis discharge{automatic.max * DischargeAxisStretch, automatic.unit * DischargeAxisStretch,
-                             automatic.intervals};
+    const NiceAxis discharge{automatic.max * DischargeAxisStretch,
+                             automatic.unit * DischargeAxisStretch, automatic.intervals};
     chart_axis_set_min(flow->y_axis, 0);
     chart_axis_set_max(flow->y_axis, discharge.max);
     chart_axis_set_major_unit(flow->y_axis, discharge.unit);
@@ -224,8 +252,8 @@ PendingRainSeries AddChartSheets(lxw_workbook *wb, const ChartData &d)
 
 QByteArray SuperscriptUnitRuns(const QByteArray &xml)
 {
-    static const QRegularExpression run(
-        QStringLiteral("<a:r>(<a:rPr\\b[^>]*?)(/>|>(?:(?!<a:t>).)*?</a:rPr>)<a:t>([^<]*?m[23][^<]*)</a:t></a:r>"));
+    static const QRegularExpression run(QStringLiteral(
+        "<a:r>(<a:rPr\\b[^>]*?)(/>|>(?:(?!<a:t>).)*?</a:rPr>)<a:t>([^<]*?m[23][^<]*)</a:t></a:r>"));
     static const QRegularExpression baseline(QStringLiteral(" baseline=\"[^\"]*\""));
     const QString text = QString::fromUtf8(xml);
     QString out;
@@ -237,8 +265,11 @@ QByteArray SuperscriptUnitRuns(const QByteArray &xml)
         static const QRegularExpression unit(QStringLiteral("m[23]"));
         const qsizetype p = t.indexOf(unit) + 1;
         auto piece = [&](const QString &s, bool raised) {
-            const QString rPr = raised ? QString(open).remove(baseline) + QStringLiteral(" baseline=\"30000\"") : open;
-            return QStringLiteral("<a:r>") + rPr + close + QStringLiteral("<a:t>") + s + QStringLiteral("</a:t></a:r>");
+            const QString rPr =
+                raised ? QString(open).remove(baseline) + QStringLiteral(" baseline=\"30000\"")
+                       : open;
+            return QStringLiteral("<a:r>") + rPr + close + QStringLiteral("<a:t>") + s +
+                   QStringLiteral("</a:t></a:r>");
         };
         out += piece(t.left(p), false) + piece(t.mid(p, 1), true);
         if (p + 1 < t.size())
@@ -263,7 +294,8 @@ int FinishCharts(const QString &path, const QString &flowTitle, const PendingRai
     for (zip_int64_t i = 0; i < entries; ++i) {
         const char *name = zip_get_name(z, zip_uint64_t(i), 0);
         zip_stat_t st;
-        if (!name || !chartName.match(QString::fromUtf8(name)).hasMatch() || zip_stat_index(z, zip_uint64_t(i), 0, &st))
+        if (!name || !chartName.match(QString::fromUtf8(name)).hasMatch() ||
+            zip_stat_index(z, zip_uint64_t(i), 0, &st))
             continue;
         QByteArray xml(qsizetype(st.size), Qt::Uninitialized);
         zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
@@ -281,7 +313,8 @@ int FinishCharts(const QString &path, const QString &flowTitle, const PendingRai
                 xml.insert(lastAxis + qsizetype(sizeof("</c:valAx>") - 1), rain.axesXml);
         }
         parts.push_back(SuperscriptUnitRuns(xml));
-        zip_source_t *src = zip_source_buffer(z, parts.back().constData(), zip_uint64_t(parts.back().size()), 0);
+        zip_source_t *src =
+            zip_source_buffer(z, parts.back().constData(), zip_uint64_t(parts.back().size()), 0);
         if (!src || zip_file_replace(z, zip_uint64_t(i), src, 0) < 0) {
             if (src)
                 zip_source_free(src);

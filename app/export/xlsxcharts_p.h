@@ -25,20 +25,20 @@ NiceAxis AutoAxis(double dataMax);
 
 // Where the charts find their data on the sheet (0-based columns, rows 2 … lastStep + 1).
 struct ChartData {
-    QString sheet;             // "計算結果"
+    QString sheet; // "計算結果"
     const ExportColumns *cols = nullptr;
     int lastStep = 0;
-    int hourColumn = 0;        // 0-based column of the hour formulas
-    double Qpch = 10;          // min, time step
-    QString flowTitle;         // title of the inflow–outflow chart
-    double maxRain = 0;        // mm/hr
-    double maxDischarge = 0;   // m³/s, largest value on the discharge axis
+    int hourColumn = 0;      // 0-based column of the hour formulas
+    double Qpch = 10;        // min, time step
+    QString flowTitle;       // title of the inflow–outflow chart
+    double maxRain = 0;      // mm/hr
+    double maxDischarge = 0; // m³/s, largest value on the discharge axis
 };
 
 // Adds the three chart sheets. The rainfall series is recorded in pending for FinishCharts.
 struct PendingRainSeries {
-    QByteArray barChartXml;    // <c:barChart> of the rainfall on the secondary axes
-    QByteArray axesXml;        // the secondary category and value axes
+    QByteArray barChartXml; // <c:barChart> of the rainfall on the secondary axes
+    QByteArray axesXml;     // the secondary category and value axes
 };
 PendingRainSeries AddChartSheets(lxw_workbook *wb, const ChartData &d);
 

@@ -22,29 +22,39 @@ namespace ruziv {
 namespace {
 
 constexpr lxw_color_t MaximumColour = 0xFF6600; // colour index 46 of the spreadsheet palette
-constexpr double ColumnWidth = 10;               // characters
+constexpr double ColumnWidth = 10;              // characters
 constexpr double HourColumnWidth = 0.1;
 const char *const SheetFont = "ＭＳ Ｐゴシック"; // the sheet font of a Japanese spreadsheet program
 
 const char *NumberFormat(ExportKind kind, const QString &timeFormat, QByteArray &buffer)
 {
     switch (kind) {
-    case ExportKind::Time: buffer = (timeFormat + QStringLiteral("_ ")).toUtf8(); return buffer.constData();
-    case ExportKind::Discharge: return "0.0000_ ";
-    case ExportKind::Ratio: return "0.0_ ";
-    case ExportKind::Remark: return nullptr;
-    default: return "0.000_ ";
+    case ExportKind::Time:
+        buffer = (timeFormat + QStringLiteral("_ ")).toUtf8();
+        return buffer.constData();
+    case ExportKind::Discharge:
+        return "0.0000_ ";
+    case ExportKind::Ratio:
+        return "0.0_ ";
+    case ExportKind::Remark:
+        return nullptr;
+    default:
+        return "0.000_ ";
     }
 }
 
 // The cell formats of the table: number format by column kind and the borders by position
 // (medium outside, thin between columns, hairline between rows, double under the header).
-class TableFormats
-{
+class TableFormats {
 public:
-    TableFormats(lxw_workbook *workbook, const QString &timeFmt) : wb(workbook), timeFormat(timeFmt) {}
+    TableFormats(lxw_workbook *workbook, const QString &timeFmt) : wb(workbook), timeFormat(timeFmt)
+    {
+    }
 
-    lxw_format *header(bool first, bool last) { return get(-1, first, last, LXW_BORDER_MEDIUM, LXW_BORDER_DOUBLE); }
+    lxw_format *header(bool first, bool last)
+    {
+        return get(-1, first, last, LXW_BORDER_MEDIUM, LXW_BORDER_DOUBLE);
+    }
     // The plain and the raised runs of a header with a unit.
     lxw_format *plain()
     {
@@ -103,8 +113,8 @@ private:
 };
 
 // Writes a header with "~" as a line break; the digit after "m" of "m2"/"m3" is superscript.
-void WriteHeader(lxw_worksheet *ws, int col, const QString &header, lxw_format *cell, lxw_format *plain,
-                 lxw_format *superscript)
+void WriteHeader(lxw_worksheet *ws, int col, const QString &header, lxw_format *cell,
+                 lxw_format *plain, lxw_format *superscript)
 {
     const QString text = QString(header).replace(QLatin1Char('~'), QLatin1Char('\n'));
     int unit = text.indexOf(QLatin1String("m2"));
@@ -147,7 +157,8 @@ struct TableMaxima {
 };
 
 // Fills the worksheet; returns the largest values written (for the chart axes).
-TableMaxima WriteTable(lxw_workbook *wb, lxw_worksheet *ws, const ExportView &view, ProgressObserver &observer)
+TableMaxima WriteTable(lxw_workbook *wb, lxw_worksheet *ws, const ExportView &view,
+                       ProgressObserver &observer)
 {
     const ExportColumns &cols = view.columns();
     const int n = int(cols.codes.size()), last = view.lastStep();
@@ -167,7 +178,8 @@ TableMaxima WriteTable(lxw_workbook *wb, lxw_worksheet *ws, const ExportView &vi
             if (cell.numeric)
                 worksheet_write_number(ws, lxw_row_t(i), lxw_col_t(k), cell.value, f);
             else if (!cell.text.isEmpty())
-                worksheet_write_string(ws, lxw_row_t(i), lxw_col_t(k), cell.text.toUtf8().constData(), f);
+                worksheet_write_string(ws, lxw_row_t(i), lxw_col_t(k),
+                                       cell.text.toUtf8().constData(), f);
             else
                 worksheet_write_blank(ws, lxw_row_t(i), lxw_col_t(k), f);
             if (cell.numeric && kind == ExportKind::Discharge)
@@ -213,10 +225,11 @@ void WriteHourColumn(lxw_worksheet *ws, const ExportView &view, int hourColumn)
     for (int row = 1; row <= last + 1; ++row) {
         const double time = row <= last ? view.cell(ColTime, row).value : 0;
         const QByteArray formula = QStringLiteral("=INT((A%1-$A$2)/60)").arg(row + 1).toUtf8();
-        worksheet_write_formula_num(ws, lxw_row_t(row), lxw_col_t(hourColumn), formula.constData(), nullptr,
-                                    std::floor((time - first) / 60));
+        worksheet_write_formula_num(ws, lxw_row_t(row), lxw_col_t(hourColumn), formula.constData(),
+                                    nullptr, std::floor((time - first) / 60));
     }
-    worksheet_set_column(ws, lxw_col_t(hourColumn), lxw_col_t(hourColumn), HourColumnWidth, nullptr);
+    worksheet_set_column(ws, lxw_col_t(hourColumn), lxw_col_t(hourColumn), HourColumnWidth,
+                         nullptr);
 }
 
 ExportFailure Failure(lxw_error error, int savedErrno)
@@ -229,11 +242,12 @@ ExportFailure Failure(lxw_error error, int savedErrno)
 
 } // namespace
 
-bool ExportSpreadsheet(const QString &path, const CaseData &c, const CalcResults &r, MessageSink &sink,
-                       ProgressObserver &observer)
+bool ExportSpreadsheet(const QString &path, const CaseData &c, const CalcResults &r,
+                       MessageSink &sink, ProgressObserver &observer)
 {
     auto fail = [&](const ExportFailure &f) {
-        sink.message(exporttext::XlsxError(f.number, f.text), exporttext::ErrorStyle, exporttext::Title());
+        sink.message(exporttext::XlsxError(f.number, f.text), exporttext::ErrorStyle,
+                     exporttext::Title());
         return false;
     };
     if (ExportFailure f = CheckTarget(path))

@@ -13,7 +13,7 @@ namespace ruziv {
 
 // Writes the workbook to path, replacing a file there only when complete. Progress goes to
 // observer (0–100); false after the error message has gone to sink.
-bool ExportSpreadsheet(const QString &path, const CaseData &c, const CalcResults &r, MessageSink &sink,
-                       ProgressObserver &observer);
+bool ExportSpreadsheet(const QString &path, const CaseData &c, const CalcResults &r,
+                       MessageSink &sink, ProgressObserver &observer);
 
 } // namespace ruziv

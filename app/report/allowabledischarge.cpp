@@ -27,21 +27,22 @@ struct Pipe {
 void PrintWeir(PrinterModule &pm, const Pipe &p, const CalcSummary &s)
 {
     pm.PrintMarkup(QStringLiteral("H≦1.2D より\\M"), 5, 111);
-    pm.PrintMarkup(QStringLiteral("Qoa \\;＝ ") + p.k + QStringLiteral("･D･H\\U1.5%U") + QStringLiteral("\\n\\;＝ ")
-                       + p.k + QStringLiteral("×") + p.D + QStringLiteral("×") + p.H
-                       + QStringLiteral("\\U1.5%U") + QStringLiteral("\\n\\;＝ ")
-                       + Fmt(s.Qoa, QStringLiteral("0.0000")) + QStringLiteral(" (m\\U3%U/sec)"),
+    pm.PrintMarkup(QStringLiteral("Qoa \\;＝ ") + p.k + QStringLiteral("･D･H\\U1.5%U") +
+                       QStringLiteral("\\n\\;＝ ") + p.k + QStringLiteral("×") + p.D +
+                       QStringLiteral("×") + p.H + QStringLiteral("\\U1.5%U") +
+                       QStringLiteral("\\n\\;＝ ") + Fmt(s.Qoa, QStringLiteral("0.0000")) +
+                       QStringLiteral(" (m\\U3%U/sec)"),
                    8, 111);
 }
 
 void PrintOrifice(PrinterModule &pm, const Pipe &p, const CalcSummary &s)
 {
     pm.PrintMarkup(QStringLiteral("H≧1.8D より\\M"), 5, 111);
-    pm.PrintMarkup(QStringLiteral("Qoa \\;＝ C･D\\U2%U/4･π･\\R1  2g(H-1/2D)%R") + QStringLiteral("\\n\\;＝ ")
-                       + p.C + QStringLiteral("×") + p.D + QStringLiteral("\\U2%U/4×π×\\R1  2×9.8×(")
-                       + p.H + QStringLiteral("－1/2×") + p.D + QStringLiteral(")%R")
-                       + QStringLiteral("\\n\\;＝ ") + Fmt(s.Qoa, QStringLiteral("0.0000"))
-                       + QStringLiteral(" (m\\U3%U/sec)"),
+    pm.PrintMarkup(QStringLiteral("Qoa \\;＝ C･D\\U2%U/4･π･\\R1  2g(H-1/2D)%R") +
+                       QStringLiteral("\\n\\;＝ ") + p.C + QStringLiteral("×") + p.D +
+                       QStringLiteral("\\U2%U/4×π×\\R1  2×9.8×(") + p.H + QStringLiteral("－1/2×") +
+                       p.D + QStringLiteral(")%R") + QStringLiteral("\\n\\;＝ ") +
+                       Fmt(s.Qoa, QStringLiteral("0.0000")) + QStringLiteral(" (m\\U3%U/sec)"),
                    8, 111);
 }
 
@@ -49,25 +50,26 @@ void PrintTransition(PrinterModule &pm, const Pipe &p, const CalcSummary &s)
 {
     const QString weir = Fmt(s.QoaWeir, QStringLiteral("0.0000"));
     const QString orifice = Fmt(s.QoaOrifice, QStringLiteral("0.0000"));
-    pm.PrintMarkup(QStringLiteral("1.2D＜H＜1.8D より H=1.2DとH=1.8Dで求めたQoの直線近似とする。\\M"), 5,
-                   111);
-    pm.PrintMarkup(QStringLiteral("\\_-05Qo\\LH=1.2D%L \\;＝ ") + p.k + QStringLiteral("･D･(1.2･D)\\U1.5%U")
-                       + QStringLiteral("\\n\\;＝ ") + p.k + QStringLiteral("×(1.2×") + p.D
-                       + QStringLiteral(")\\U1.5%U") + QStringLiteral("\\n\\;＝ ") + weir
-                       + QStringLiteral(" (m\\U3%U/sec)\\M"),
+    pm.PrintMarkup(
+        QStringLiteral("1.2D＜H＜1.8D より H=1.2DとH=1.8Dで求めたQoの直線近似とする。\\M"), 5, 111);
+    pm.PrintMarkup(QStringLiteral("\\_-05Qo\\LH=1.2D%L \\;＝ ") + p.k +
+                       QStringLiteral("･D･(1.2･D)\\U1.5%U") + QStringLiteral("\\n\\;＝ ") + p.k +
+                       QStringLiteral("×(1.2×") + p.D + QStringLiteral(")\\U1.5%U") +
+                       QStringLiteral("\\n\\;＝ ") + weir + QStringLiteral(" (m\\U3%U/sec)\\M"),
                    6, 111);
-    pm.PrintMarkup(QStringLiteral("\\_-05Qo\\LH=1.8D%L \\;＝ C･D\\U2%U/4･π\\R1  2g･1.3D%R")
-                       + QStringLiteral("\\n\\;＝ ") + p.C + QStringLiteral("×") + p.D
-                       + QStringLiteral("\\U2%U/4×π×\\R1  2×9.8×1.3×") + p.D + QStringLiteral("%R")
-                       + QStringLiteral("\\n\\;＝ ") + orifice + QStringLiteral(" (m\\U3%U/Sec)\\M"),
+    pm.PrintMarkup(QStringLiteral("\\_-05Qo\\LH=1.8D%L \\;＝ C･D\\U2%U/4･π\\R1  2g･1.3D%R") +
+                       QStringLiteral("\\n\\;＝ ") + p.C + QStringLiteral("×") + p.D +
+                       QStringLiteral("\\U2%U/4×π×\\R1  2×9.8×1.3×") + p.D + QStringLiteral("%R") +
+                       QStringLiteral("\\n\\;＝ ") + orifice + QStringLiteral(" (m\\U3%U/Sec)\\M"),
                    6, 111);
-    pm.PrintMarkup(QStringLiteral("Qoa \\;＝ Qo\\LH=1.2D%L＋(Qo\\LH=1.8D%L－Qo\\LH=1.2D%L)/(0.6D)×(H-1.2D)")
-                       + QStringLiteral("\\n\\;＝ ") + weir + QStringLiteral("＋(") + orifice
-                       + QStringLiteral("－") + weir + QStringLiteral(")/(0.6×") + p.D
-                       + QStringLiteral(")×(") + p.H + QStringLiteral("－1.2×") + p.D
-                       + QStringLiteral(")") + QStringLiteral("\\n\\;＝ ")
-                       + Fmt(s.Qoa, QStringLiteral("0.0000")) + QStringLiteral(" (m\\U3%U/Sec)"),
-                   8, 111);
+    pm.PrintMarkup(
+        QStringLiteral("Qoa \\;＝ Qo\\LH=1.2D%L＋(Qo\\LH=1.8D%L－Qo\\LH=1.2D%L)/(0.6D)×(H-1.2D)") +
+            QStringLiteral("\\n\\;＝ ") + weir + QStringLiteral("＋(") + orifice +
+            QStringLiteral("－") + weir + QStringLiteral(")/(0.6×") + p.D + QStringLiteral(")×(") +
+            p.H + QStringLiteral("－1.2×") + p.D + QStringLiteral(")") +
+            QStringLiteral("\\n\\;＝ ") + Fmt(s.Qoa, QStringLiteral("0.0000")) +
+            QStringLiteral(" (m\\U3%U/Sec)"),
+        8, 111);
 }
 
 } // namespace
@@ -93,14 +95,16 @@ void PrintAllowableDischarge(ReportContext &x)
     PrintHeading(x, QStringLiteral("許容排出量"), {}, false);
     pm.SkipLines(1);
     // --- 2.–4. the head
-    pm.PrintMarkup(QStringLiteral("\\:\\P140　許容排出量は、地表面と排出管管底高との高低差を取りうる"
-                                  "最大水位差とするオリフィスと\\n\\;考え求める。"),
-                   5, 111);
+    pm.PrintMarkup(
+        QStringLiteral("\\:\\P140　許容排出量は、地表面と排出管管底高との高低差を取りうる"
+                       "最大水位差とするオリフィスと\\n\\;考え求める。"),
+        5, 111);
     pm.SkipLines(1);
     pm.PrintMarkup(QStringLiteral("地表面と管底高との高低差は、\\M"), 5, 111);
     QString head = QStringLiteral("H \\:＝ GL － Ho ＝ ");
     if (!fromGround)
-        head += Signed(ps.GL) + QStringLiteral("－") + Signed(ps.OutPH) + QStringLiteral("\\n\\;＝ ");
+        head +=
+            Signed(ps.GL) + QStringLiteral("－") + Signed(ps.OutPH) + QStringLiteral("\\n\\;＝ ");
     pm.PrintMarkup(head + p.H + QStringLiteral(" (m)") + QStringLiteral("\\m"), 10, 111);
     // --- 5. the formula of the head's range
     if (p.h <= WeirLimit * p.d)

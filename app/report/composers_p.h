@@ -42,8 +42,8 @@ struct ReportContext {
     int lastInflowStep() const;
     // The value of a series at a step; 0 outside it.
     static double at(const StepSeries<double> &v, int i);
-    double orificeAt(int i, int j) const;   // orifice j = 1..5
-    double upstreamAt(int i, int k) const;  // upstream pond k = 1..3
+    double orificeAt(int i, int j) const;  // orifice j = 1..5
+    double upstreamAt(int i, int k) const; // upstream pond k = 1..3
 
     bool cancelled = false;
 };

@@ -135,12 +135,26 @@ void DrawingLayer::SetPen(double width, int style, int colour)
     pen.width = width < 2 ? 0.0 : width * PenUnit;
     if (style != int(NoPoint)) {
         switch (style) {
-        case 1: case 2: pen.style = PenStyle::Dash; break;
-        case 3: pen.style = PenStyle::DashDot; break;
-        case 4: pen.style = PenStyle::DashDotDot; break;
-        case 5: case 6: pen.style = PenStyle::Dot; break;
-        case 7: pen.style = PenStyle::Invisible; break;
-        default: pen.style = PenStyle::Solid; break;
+        case 1:
+        case 2:
+            pen.style = PenStyle::Dash;
+            break;
+        case 3:
+            pen.style = PenStyle::DashDot;
+            break;
+        case 4:
+            pen.style = PenStyle::DashDotDot;
+            break;
+        case 5:
+        case 6:
+            pen.style = PenStyle::Dot;
+            break;
+        case 7:
+            pen.style = PenStyle::Invisible;
+            break;
+        default:
+            pen.style = PenStyle::Solid;
+            break;
         }
     }
     pen.color = pm_.ColorOf(colour);
@@ -150,12 +164,24 @@ void DrawingLayer::SetFill(int pattern, bool border, int borderColour, int fillC
 {
     SurfaceState &st = surface().state;
     switch (pattern) {
-    case 0: st.brush.style = FillStyle::Transparent; break;
-    case -7: st.brush.style = FillStyle::DiagonalDown; break;
-    case -6: st.brush.style = FillStyle::DiagonalCross; break;
-    case -5: st.brush.style = FillStyle::Horizontal; break;
-    case -4: st.brush.style = FillStyle::Vertical; break;
-    default: st.brush.style = FillStyle::Solid; break;
+    case 0:
+        st.brush.style = FillStyle::Transparent;
+        break;
+    case -7:
+        st.brush.style = FillStyle::DiagonalDown;
+        break;
+    case -6:
+        st.brush.style = FillStyle::DiagonalCross;
+        break;
+    case -5:
+        st.brush.style = FillStyle::Horizontal;
+        break;
+    case -4:
+        st.brush.style = FillStyle::Vertical;
+        break;
+    default:
+        st.brush.style = FillStyle::Solid;
+        break;
     }
     st.brush.color = pm_.ColorOf(fillColour);
     if (border) {

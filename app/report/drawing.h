@@ -10,8 +10,7 @@
 
 namespace ruziv::report {
 
-class DrawingLayer
-{
+class DrawingLayer {
 public:
     explicit DrawingLayer(PrinterModule &engine) : pm_(engine) {}
 
@@ -57,8 +56,8 @@ public:
     // (left margin + x, origin y + y) mm.
     void MoveToMm(double x, double y);
 
-    QPointF DrawOrigin; // twips on the page
-    double PenX = 0, PenY = 0; // mm from the origin
+    QPointF DrawOrigin;              // twips on the page
+    double PenX = 0, PenY = 0;       // mm from the origin
     double AxisY = 0, AxisWidth = 0; // mm
 
 private:

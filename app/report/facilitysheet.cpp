@@ -31,8 +31,9 @@ QString OrificeLines(const PondSpec &p, int count)
     for (int j = 0; j < count; ++j) {
         const Orifice &o = p.Orifices[size_t(j)];
         if (o.KjOrf == RectangularOrifice)
-            lines << QStringLiteral("(高) ") + General(o.Dorf * 1000) + QStringLiteral(" ㎜×(幅) ")
-                         + General(o.Borf * 1000) + QStringLiteral(" ㎜");
+            lines << QStringLiteral("(高) ") + General(o.Dorf * 1000) +
+                         QStringLiteral(" ㎜×(幅) ") + General(o.Borf * 1000) +
+                         QStringLiteral(" ㎜");
         else
             lines << QStringLiteral("(直径) ") + General(o.Borf * 1000) + QStringLiteral(" ㎜");
     }
@@ -49,21 +50,23 @@ std::vector<SheetRow> SheetRows(const ReportContext &x)
     rows.push_back({QStringLiteral("設　　置　　場　　所"), d.Plac, {}, true});
     rows.push_back({QStringLiteral("流　　末　　河　　川"), d.Rivr, {}, true});
     rows.push_back({QStringLiteral("流　　入　　面　　積"),
-                    Fmt(s.TotalArea, QStringLiteral("       ####0.000 ha")), {}});
+                    Fmt(s.TotalArea, QStringLiteral("       ####0.000 ha")),
+                    {}});
     const bool intensity = !x.opt().Nkoukyd && d.Kkou != 5;
     rows.push_back({QStringLiteral("最　 大　 流　入　量"),
                     Fmt(s.MaxInflow, QStringLiteral("          #0.0000 ")) + M3s,
-                    intensity ? QStringLiteral(" 降雨強度 ") + Fmt(s.I60, QStringLiteral("0"))
-                                    + QStringLiteral(" mm/hr")
+                    intensity ? QStringLiteral(" 降雨強度 ") + Fmt(s.I60, QStringLiteral("0")) +
+                                    QStringLiteral(" mm/hr")
                               : QString()});
     rows.push_back({QStringLiteral("許　 容　 放  流  量"),
-                    Fmt(d.QHry, QStringLiteral("          #0.0000 ")) + M3s, {}});
+                    Fmt(d.QHry, QStringLiteral("          #0.0000 ")) + M3s,
+                    {}});
     SheetRow out{QStringLiteral("最　 大   放  流  量"), {}, {}};
     if (s.MaxOutflow > 1e-13) {
         const double a = x.opt().OneArea ? d.Area : s.TotalArea;
         out.value = Fmt(s.MaxOutflow, QStringLiteral("          #0.0000 ")) + M3s;
-        out.remark = Fmt(s.MaxOutflow / (a + 1e-50), QStringLiteral(" 比流量 0.000 "))
-                     + QStringLiteral("m\\U3%U/sec/ha");
+        out.remark = Fmt(s.MaxOutflow / (a + 1e-50), QStringLiteral(" 比流量 0.000 ")) +
+                     QStringLiteral("m\\U3%U/sec/ha");
     }
     rows.push_back(out);
     if (d.InFlowKD == 2)
@@ -75,29 +78,36 @@ std::vector<SheetRow> SheetRows(const ReportContext &x)
                     noSediment ? QStringLiteral(" グランドレベル") : QString()});
     rows.push_back({QStringLiteral("降雨終了後の滞水時間"), DetentionText(s.DetentionAfterRain),
                     noSediment ? QStringLiteral("       〃 ") : QString()});
-    rows.push_back({QStringLiteral("滞      水       量"),
-                    Fmt(s.MaxVolume, QStringLiteral("       #####0.000 ")) + QStringLiteral("m\\U3%U"),
-                    {}});
+    rows.push_back(
+        {QStringLiteral("滞      水       量"),
+         Fmt(s.MaxVolume, QStringLiteral("       #####0.000 ")) + QStringLiteral("m\\U3%U"),
+         {}});
     rows.push_back({QStringLiteral("貯　 留　 池　面　積"),
                     Fmt(shapes > 0 ? p.Askd[size_t(shapes - 1)].value() : 0.0,
-                        QStringLiteral("       #####0.000 "))
-                        + QStringLiteral("m\\U2%U"),
+                        QStringLiteral("       #####0.000 ")) +
+                        QStringLiteral("m\\U2%U"),
                     {}});
-    rows.push_back({QStringLiteral("滞　　水　　面　　積"),
-                    Fmt(s.MaxArea, QStringLiteral("       #####0.000 ")) + QStringLiteral("m\\U2%U"),
-                    {}});
+    rows.push_back(
+        {QStringLiteral("滞　　水　　面　　積"),
+         Fmt(s.MaxArea, QStringLiteral("       #####0.000 ")) + QStringLiteral("m\\U2%U"),
+         {}});
     rows.push_back({QStringLiteral("最　　大　　水　　深"),
-                    Fmt(s.MaxDepth - p.HGrd + s.BaseLevel, QStringLiteral("       #####0.000 "))
-                        + QStringLiteral("m"),
+                    Fmt(s.MaxDepth - p.HGrd + s.BaseLevel, QStringLiteral("       #####0.000 ")) +
+                        QStringLiteral("m"),
                     {}});
     const int orifices = x.r.OrificeInUse ? x.r.OrificeCount : 0;
-    rows.push_back({QStringLiteral("オ　 リ　 フ　ィ　ス"), OrificeLines(p, orifices), {}, true,
+    rows.push_back({QStringLiteral("オ　 リ　 フ　ィ　ス"),
+                    OrificeLines(p, orifices),
+                    {},
+                    true,
                     std::max(1, orifices)});
     if (p.PmpFg)
         rows.push_back({QStringLiteral("ポ ン プ  放 出  量"),
-                        Fmt(p.QPmp, QStringLiteral("           #0.0000 ")) + M3s, {}});
+                        Fmt(p.QPmp, QStringLiteral("           #0.0000 ")) + M3s,
+                        {}});
     rows.push_back({QStringLiteral("余 水 吐　越 流  幅"),
-                    p.YosuFg ? Fmt(p.YosuB, QStringLiteral("           #0.000 m")) : QString(), {}});
+                    p.YosuFg ? Fmt(p.YosuB, QStringLiteral("           #0.000 m")) : QString(),
+                    {}});
     SheetRow depth{QStringLiteral("最 大　越 流　水 深"), {}, {}};
     if (s.MaxSpill > 0 && p.YosuFg && p.YosuC > 0 && p.YosuB > 0)
         depth.value = Fmt(std::pow(s.MaxSpill / p.YosuC / p.YosuB, 2.0 / 3.0),
@@ -106,7 +116,8 @@ std::vector<SheetRow> SheetRows(const ReportContext &x)
     rows.push_back({QStringLiteral("余　　　裕　　　 高"), {}, {}});
     if (x.r.SpillwayInUse)
         rows.push_back({QStringLiteral("最 大 余 水 吐 出 量"),
-                        Fmt(s.MaxSpill, QStringLiteral("       #####0.000 ")) + M3s, {}});
+                        Fmt(s.MaxSpill, QStringLiteral("       #####0.000 ")) + M3s,
+                        {}});
     rows.push_back({QStringLiteral("遊　　水　　池　　高"),
                     Fmt(shapes > 0 ? p.Hskd[size_t(shapes - 1)].value() : 0.0,
                         QStringLiteral(" 　    #####0.000 m")),

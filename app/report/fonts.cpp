@@ -13,7 +13,7 @@ namespace ruziv::report {
 namespace {
 
 struct AliasRow {
-    const char *name;       // as stored in cases and report texts
+    const char *name;        // as stored in cases and report texts
     const char *families[3]; // installed families tried in order
 };
 

@@ -10,10 +10,10 @@ namespace ruziv::report {
 
 namespace {
 
-constexpr double TickMark = 1.0;     // mm
+constexpr double TickMark = 1.0;      // mm
 constexpr double HourLabelDrop = 4.5; // mm below the axis
 constexpr double AxisTitleDrop = 5.8; // mm below the axis
-constexpr double PeakGap = 3.8;      // mm between peak labels (2.8 + 1)
+constexpr double PeakGap = 3.8;       // mm between peak labels (2.8 + 1)
 
 } // namespace
 
@@ -146,8 +146,8 @@ void Graph::peakLabel(double px, double py, const QString &text, int colour)
         const QRectF box(px + 7, ly - h, w, h);
         const QRectF *hit = nullptr;
         for (const QRectF &r : labels)
-            if (r.left() < box.right() && box.left() < r.right()
-                && std::abs(r.bottom() - box.bottom()) < PeakGap)
+            if (r.left() < box.right() && box.left() < r.right() &&
+                std::abs(r.bottom() - box.bottom()) < PeakGap)
                 hit = &r;
         if (!hit)
             break;

@@ -74,14 +74,14 @@ void HydrographAxes(Graph &g, const HydrographScales &h)
 {
     const GraphSettings &gs = g.x.c.Graph;
     g.valueAxis(0, gs.RLng, h.r - 1, [&](int k) {
-        return k == 0 ? QStringLiteral("0")
+        return k == 0              ? QStringLiteral("0")
                : k <= h.rainLabels ? Fmt(k * gs.RPch, QStringLiteral("0.0"))
                                    : QString();
     });
     g.d().DrawLabel(-1, h.rainLabels * gs.RLng + 1.6, QStringLiteral("(mm)"), 80, 8);
     g.DrawVerticalTitle(TitleX, 0, h.r * gs.RLng, QStringLiteral("雨量Ｒ"));
     g.valueAxis(h.H, -gs.QLng, h.n + h.gap, [&](int k) {
-        return k == 0 ? QStringLiteral("0")
+        return k == 0     ? QStringLiteral("0")
                : k <= h.n ? Fmt(k * gs.Qpch, QStringLiteral("0.000"))
                           : QString();
     });
@@ -108,8 +108,8 @@ void SpillCurve(Graph &g, const HydrographScales &h)
     if (peak >= 1)
         g.peakLabel(g.xOf(peak), y(peak),
                     PeakLabelText(x.c, pipe ? QStringLiteral("排出量") : QStringLiteral("吐出量"),
-                                  pipe ? QStringLiteral("Qo=") : QStringLiteral("Qo\\_-03'="))
-                        + Fmt(x.s().MaxSpill, QStringLiteral("0.0000")) + M3s,
+                                  pipe ? QStringLiteral("Qo=") : QStringLiteral("Qo\\_-03'=")) +
+                        Fmt(x.s().MaxSpill, QStringLiteral("0.0000")) + M3s,
                     26);
 }
 
@@ -131,9 +131,9 @@ void RainfallCurve(Graph &g, const HydrographScales &h)
         return;
     const double tc = x.ini().Qpch;
     g.peakLabel(g.xOf(s.MaxRainStep) - g.stepX / 2, s.MaxRain * h.rain,
-                PeakLabelText(x.c, QStringLiteral("雨量"), QStringLiteral("R="))
-                    + Fmt(kx::RoundA(tc / 60 * s.MaxRain, 3), QStringLiteral("0.000"))
-                    + QStringLiteral("㎜/") + General(tc) + QStringLiteral("\\Z08\\^-03分\\^003%Z"),
+                PeakLabelText(x.c, QStringLiteral("雨量"), QStringLiteral("R=")) +
+                    Fmt(kx::RoundA(tc / 60 * s.MaxRain, 3), QStringLiteral("0.000")) +
+                    QStringLiteral("㎜/") + General(tc) + QStringLiteral("\\Z08\\^-03分\\^003%Z"),
                 1);
 }
 
@@ -144,8 +144,9 @@ void PrintHydrograph(ReportContext &x)
     const CalcSummary &s = x.s();
     const bool pipe = x.r.IsStoragePipe;
     const QString title = pipe ? QStringLiteral("流入ハイドログラフ")
-                          : x.r.SpillwayInUse ? QStringLiteral("流入ハイドログラフ、放流量、余水吐出量")
-                                              : QStringLiteral("流入ハイドログラフと放流量");
+                          : x.r.SpillwayInUse
+                              ? QStringLiteral("流入ハイドログラフ、放流量、余水吐出量")
+                              : QStringLiteral("流入ハイドログラフと放流量");
     const HydrographScales h = ScalesOf(x);
     Graph g(x);
     g.begin(title, title, title, h.H);
@@ -157,9 +158,10 @@ void PrintHydrograph(ReportContext &x)
         DischargeCurve(g, h.H, h.q);
         if (s.MaxOutflowStep >= 1 && s.MaxOutflowStep <= last)
             g.peakLabel(g.xOf(s.MaxOutflowStep), h.H - s.MaxOutflow * h.q,
-                        PeakLabelText(x.c, pipe ? QStringLiteral("放出量") : QStringLiteral("放流量"),
-                                      pipe ? QStringLiteral("Qp=") : QStringLiteral("Qo="))
-                            + Fmt(kx::RoundA(s.MaxOutflow, 4), QStringLiteral("0.0000")) + M3s,
+                        PeakLabelText(x.c,
+                                      pipe ? QStringLiteral("放出量") : QStringLiteral("放流量"),
+                                      pipe ? QStringLiteral("Qp=") : QStringLiteral("Qo=")) +
+                            Fmt(kx::RoundA(s.MaxOutflow, 4), QStringLiteral("0.0000")) + M3s,
                         12);
     }
     if (s.MaxSpill > Tiny && (x.r.SpillwayInUse || pipe))
@@ -169,8 +171,8 @@ void PrintHydrograph(ReportContext &x)
     g.curve(1, last, yIn, QPointF(0, h.H));
     if (s.MaxInflowStep >= 1 && s.MaxInflowStep <= last)
         g.peakLabel(g.xOf(s.MaxInflowStep), yIn(s.MaxInflowStep),
-                    PeakLabelText(x.c, QStringLiteral("流入量"), QStringLiteral("Qi="))
-                        + Fmt(s.MaxInflow, QStringLiteral("0.0000")) + M3s,
+                    PeakLabelText(x.c, QStringLiteral("流入量"), QStringLiteral("Qi=")) +
+                        Fmt(s.MaxInflow, QStringLiteral("0.0000")) + M3s,
                     1);
     RainfallCurve(g, h);
     g.end();
@@ -183,11 +185,11 @@ void PrintStorageGraph(ReportContext &x)
     const int n = gs.VPch > 0 ? int(std::floor(gs.VMax / gs.VPch + 1e-5)) : 0;
     const double H = n * gs.VLng;
     Graph g(x);
-    g.begin(QStringLiteral("貯 留 量"), QStringLiteral("貯留量グラフ"), QStringLiteral("貯 留 量"), H);
+    g.begin(QStringLiteral("貯 留 量"), QStringLiteral("貯留量グラフ"), QStringLiteral("貯 留 量"),
+            H);
     g.timeAxis();
-    g.valueAxis(H, -gs.VLng, n, [&](int k) {
-        return Fmt(kx::RoundA(k * gs.VPch, 0), QStringLiteral("0"));
-    });
+    g.valueAxis(H, -gs.VLng, n,
+                [&](int k) { return Fmt(kx::RoundA(k * gs.VPch, 0), QStringLiteral("0")); });
     g.d().DrawLabel(-1, H - n * gs.VLng - 1.68, QStringLiteral("(m\\U3%U)"), 40, 8);
     g.DrawVerticalTitle(TitleX, 0, H, QStringLiteral("貯留量Ｖ"));
     const double v = gs.VPch > 0 ? gs.VLng / gs.VPch : 0;
@@ -199,8 +201,8 @@ void PrintStorageGraph(ReportContext &x)
                                        : QStringLiteral("0.000");
     if (s.MaxVolumeStep >= 1 && s.MaxVolumeStep <= g.lastDrawn)
         g.peakLabel(g.xOf(s.MaxVolumeStep), y(s.MaxVolumeStep),
-                    PeakLabelText(x.c, QStringLiteral("貯留量"), QStringLiteral("Vp="))
-                        + Fmt(s.MaxVolume, f) + QStringLiteral("m\\U3%U"),
+                    PeakLabelText(x.c, QStringLiteral("貯留量"), QStringLiteral("Vp=")) +
+                        Fmt(s.MaxVolume, f) + QStringLiteral("m\\U3%U"),
                     1);
     g.end();
 }
@@ -214,7 +216,8 @@ void PrintLevelGraph(ReportContext &x)
     const double H = std::max(0.0, (gs.Hmax - base) * k);
     auto yOf = [&](double level) { return H - (level - base) * k; };
     Graph g(x);
-    g.begin(QStringLiteral("貯 水 位"), QStringLiteral("貯水位グラフ"), QStringLiteral("貯 水 位"), H);
+    g.begin(QStringLiteral("貯 水 位"), QStringLiteral("貯水位グラフ"), QStringLiteral("貯 水 位"),
+            H);
     g.timeAxis();
     // --- level grid: from the top down, each label at least LabelGap below the one above
     std::vector<double> levels;
@@ -234,7 +237,8 @@ void PrintLevelGraph(ReportContext &x)
         previous = ly;
     };
     for (auto it = levels.rbegin(); it != levels.rend(); ++it)
-        labelLine(*it, std::abs(*it) < 1e-12 ? QStringLiteral("0") : Fmt(*it, QStringLiteral("0.000")));
+        labelLine(*it,
+                  std::abs(*it) < 1e-12 ? QStringLiteral("0") : Fmt(*it, QStringLiteral("0.000")));
     labelLine(base, Fmt(base, QStringLiteral("0.000")));
     if (x.pond().TaisaiCal > 0) {
         const double ys = yOf(AdoptedSedimentLevel(x.c));
@@ -250,8 +254,8 @@ void PrintLevelGraph(ReportContext &x)
     g.curve(1, g.lastDrawn, y, QPointF(0, H));
     if (s.MaxDepthStep >= 1 && s.MaxDepthStep <= g.lastDrawn)
         g.peakLabel(g.xOf(s.MaxDepthStep), y(s.MaxDepthStep),
-                    PeakLabelText(x.c, QStringLiteral("水位"), QStringLiteral("H="))
-                        + Fmt(s.MaxDepth + base, QStringLiteral("0.000")) + QStringLiteral("m"),
+                    PeakLabelText(x.c, QStringLiteral("水位"), QStringLiteral("H=")) +
+                        Fmt(s.MaxDepth + base, QStringLiteral("0.000")) + QStringLiteral("m"),
                     1);
     g.end();
 }

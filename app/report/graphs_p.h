@@ -17,10 +17,10 @@ constexpr double LabelGap = 2.8;    // mm: labels closer than this collide
 struct Graph {
     explicit Graph(ReportContext &context) : x(context) {}
     ReportContext &x;
-    double H = 0;         // mm: y of the time axis
-    double width = 0;     // mm: AxisWidth
-    double stepX = 0;     // mm per step (XPch)
-    int lastDrawn = 0;    // last step inside the time axis
+    double H = 0;               // mm: y of the time axis
+    double width = 0;           // mm: AxisWidth
+    double stepX = 0;           // mm per step (XPch)
+    int lastDrawn = 0;          // last step inside the time axis
     std::vector<QRectF> labels; // placed peak and reference labels (mm)
 
     DrawingLayer &d() { return x.draw; }

@@ -1,6 +1,6 @@
-// The inflow list (流入量一覧表: runoff, additional or upstream inflows, total) and the outflow list
-// (放流量一覧表: each orifice, pump, total) in segments of 50 steps; narrow lists put two segments
-// side by side on a page.
+// The inflow list (流入量一覧表: runoff, additional or upstream inflows, total) and the outflow
+// list (放流量一覧表: each orifice, pump, total) in segments of 50 steps; narrow lists put two
+// segments side by side on a page.
 #include "composers_p.h"
 
 #include "printershelt.h"
@@ -123,7 +123,9 @@ bool PrintInflowList(ReportContext &x, int from, int share)
     const bool narrow = values.size() + 1 <= 4;
     ListSpec l{QStringLiteral("流入量一覧表"),
                ListColumns(x, values, narrow ? QStringLiteral("1200") : QStringLiteral("1350")),
-               x.lastInflowStep(), narrow, {}};
+               x.lastInflowStep(),
+               narrow,
+               {}};
     l.row = [&x, series, ponds](int i) {
         const InitialData &data = x.ini();
         QStringList v{Flow(ReportContext::at(x.r.QRain, i))};
@@ -149,8 +151,11 @@ bool PrintOutflowList(ReportContext &x, int from, int share)
     values << QStringLiteral("計");
     const int m = orifices + 1 + int(pump);
     const QString width = m >= 4 && m <= 6 ? QStringLiteral("1350") : QStringLiteral("1200");
-    ListSpec l{QStringLiteral("放流量一覧表"), ListColumns(x, values, width), x.lastStep(),
-               m + 1 <= 4, {}};
+    ListSpec l{QStringLiteral("放流量一覧表"),
+               ListColumns(x, values, width),
+               x.lastStep(),
+               m + 1 <= 4,
+               {}};
     l.row = [&x, orifices, pump](int i) {
         QStringList v;
         for (int j = 1; j <= orifices; ++j)

@@ -31,17 +31,23 @@ QString FormulaText(const CaseData &c)
 {
     const InitialData &d = c.Initial;
     const QString a = Fmt(d.KesA, QStringLiteral("0.00"));
-    const QString b = QStringLiteral(" ") + (d.KesB < 0 ? QStringLiteral("－") : QStringLiteral("＋"))
-                      + QStringLiteral(" ") + Fmt(std::abs(d.KesB), QStringLiteral("0.000"));
+    const QString b = QStringLiteral(" ") +
+                      (d.KesB < 0 ? QStringLiteral("－") : QStringLiteral("＋")) +
+                      QStringLiteral(" ") + Fmt(std::abs(d.KesB), QStringLiteral("0.000"));
     const QString n = ExponentText(c);
     const QString open = QStringLiteral("ｒ＝\\/") + a + QStringLiteral("~");
     const QString close = QStringLiteral("%/   (mm/hr)");
     switch (d.Kkou) {
-    case 1: return open + QStringLiteral("ｔ") + b + close;
-    case 2: return open + QStringLiteral("\\_020ｔ\\U") + n + QStringLiteral("%U") + close;
-    case 3: return open + QStringLiteral("\\^-08\\R1  ｔ%R") + b + close;
-    case 4: return open + QStringLiteral("ｔ\\U") + n + QStringLiteral("%U") + b + close;
-    default: return QStringLiteral("数値入力");
+    case 1:
+        return open + QStringLiteral("ｔ") + b + close;
+    case 2:
+        return open + QStringLiteral("\\_020ｔ\\U") + n + QStringLiteral("%U") + close;
+    case 3:
+        return open + QStringLiteral("\\^-08\\R1  ｔ%R") + b + close;
+    case 4:
+        return open + QStringLiteral("ｔ\\U") + n + QStringLiteral("%U") + b + close;
+    default:
+        return QStringLiteral("数値入力");
     }
 }
 
@@ -120,8 +126,9 @@ static void PrintInflowLine(ReportContext &x)
 {
     const InitialData &d = x.ini();
     if (d.InFlowKD == 2)
-        ListLine(x.pm, QStringLiteral("外部流入量　   \\;： ") + Fmt(d.InFlowQ, QStringLiteral("0.0000"))
-                           + QStringLiteral(" m\\U3%U/sec ･･ 常時一定流入 "));
+        ListLine(x.pm, QStringLiteral("外部流入量　   \\;： ") +
+                           Fmt(d.InFlowQ, QStringLiteral("0.0000")) +
+                           QStringLiteral(" m\\U3%U/sec ･･ 常時一定流入 "));
     else if (d.InFlowKD == 4)
         ListLine(x.pm, QStringLiteral("外部流入量　   \\;： 数値入力"));
     else if (d.InFlowKD == 3)
@@ -144,18 +151,20 @@ bool PrintInputPages(ReportContext &x)
     // --- 3. the lines
     ListLine(pm, QStringLiteral("件　  　 名  \\:： ") + d.Titl);
     if (d.AreaCount == 1 || x.opt().OneArea) {
-        ListLine(pm, QStringLiteral("流 域 面 積  \\;： ") + Fmt(x.s().TotalArea, QStringLiteral("0.000 ha"))
-                         + QStringLiteral("    流出係数：")
-                         + Fmt(x.s().RunoffCoef, QStringLiteral("0.00")));
+        ListLine(pm, QStringLiteral("流 域 面 積  \\;： ") +
+                         Fmt(x.s().TotalArea, QStringLiteral("0.000 ha")) +
+                         QStringLiteral("    流出係数：") +
+                         Fmt(x.s().RunoffCoef, QStringLiteral("0.00")));
     } else {
         PrintAreaTable(x);
         pm.SkipLines(0);
     }
-    ListLine(pm, QStringLiteral("到 達 時 間 \\;： ") + Fmt(d.Qpch, TimeFormat(x.c)) + QStringLiteral(" 分"));
+    ListLine(pm, QStringLiteral("到 達 時 間 \\;： ") + Fmt(d.Qpch, TimeFormat(x.c)) +
+                     QStringLiteral(" 分"));
     pm.PrintMarkup(QStringLiteral("降雨強度式   \\;： ") + FormulaText(x.c), 5, 111);
     pm.SkipLines(1);
-    ListLine(pm, QStringLiteral("\\;　ここに、ｔ：時間")
-                     + (x.opt().TChojkn ? QStringLiteral("(hr)") : QStringLiteral("(min)")));
+    ListLine(pm, QStringLiteral("\\;　ここに、ｔ：時間") +
+                     (x.opt().TChojkn ? QStringLiteral("(hr)") : QStringLiteral("(min)")));
     if (d.Kkou != 5) {
         static const char *const Waves[] = {"前方", "中央", "後方"};
         const QString wave = QString::fromUtf8(Waves[std::clamp(d.Hake, 1, 3) - 1]);

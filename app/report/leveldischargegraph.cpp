@@ -1,6 +1,6 @@
-// The last graph, water level and discharge (貯水位と放流量): the level over the pond's depth above,
-// the discharge and the spillway flow or overflow below on one time axis, the reference levels,
-// the legend of areas and orifices, and the block of maxima in bold under it.
+// The last graph, water level and discharge (貯水位と放流量): the level over the pond's depth
+// above, the discharge and the spillway flow or overflow below on one time axis, the reference
+// levels, the legend of areas and orifices, and the block of maxima in bold under it.
 #include "graphs_p.h"
 
 #include "general/etcetera.h"
@@ -16,8 +16,8 @@ constexpr double TotalHeight = 100; // mm
 constexpr double LevelPanel = 75;   // mm: the water level, from the top
 constexpr double FlowPanel = 14;    // mm: the discharges, above the axis
 constexpr double Tiny = 1e-13;
-constexpr double BarLength = 12;    // mm: the largest area bar
-constexpr double LegendTop = 13.5;  // mm below the axis
+constexpr double BarLength = 12;   // mm: the largest area bar
+constexpr double LegendTop = 13.5; // mm below the axis
 
 // 1.15 × v rounded up at its leading decimal digit.
 double SpillScaleTop(double v)
@@ -112,12 +112,12 @@ void Legend(Graph &g)
         g.d().DrawLabel(68, y, QStringLiteral("はｵﾘﾌｨｽ形状と高さ位置を示す。"), 0, 8);
         y += 4.5;
     }
-    const QString key = QStringLiteral("\\C12━\\_005%C")
-                        + (pipe ? QStringLiteral("放出量") : QStringLiteral("放流量"))
-                        + QStringLiteral("　　\\C26")
-                        + (x.pm.ColorPrinting ? QStringLiteral("━") : QStringLiteral("─"))
-                        + QStringLiteral("\\_005%C")
-                        + (pipe ? QStringLiteral("溢水量") : QStringLiteral("余水吐出量"));
+    const QString key = QStringLiteral("\\C12━\\_005%C") +
+                        (pipe ? QStringLiteral("放出量") : QStringLiteral("放流量")) +
+                        QStringLiteral("　　\\C26") +
+                        (x.pm.ColorPrinting ? QStringLiteral("━") : QStringLiteral("─")) +
+                        QStringLiteral("\\_005%C") +
+                        (pipe ? QStringLiteral("溢水量") : QStringLiteral("余水吐出量"));
     g.d().DrawLabel(0, y, key, 0, 8);
 }
 
@@ -130,40 +130,50 @@ QStringList MaximaLines(ReportContext &x)
     const QString v = VolumeFormat(s, QStringLiteral("######0.0"), QStringLiteral("#####0.00"),
                                    QStringLiteral("####0.000"));
     QStringList l;
-    l << QStringLiteral("\\H最大降雨強度　 \\::") + Fmt(s.MaxRain, QStringLiteral("####0.000 mm/hr%H"));
-    l << QStringLiteral("\\H最大流入量   \\;: ") + Fmt(s.MaxInflow, QStringLiteral("##0.0000")) + m3;
+    l << QStringLiteral("\\H最大降雨強度　 \\::") +
+             Fmt(s.MaxRain, QStringLiteral("####0.000 mm/hr%H"));
+    l << QStringLiteral("\\H最大流入量   \\;: ") + Fmt(s.MaxInflow, QStringLiteral("##0.0000")) +
+             m3;
     if (!pipe && x.r.OrificeInUse && s.MaxOutflow > 1e-5)
-        l << QStringLiteral("\\H最大放流量   \\;: ") + Fmt(s.MaxOutflow, QStringLiteral("##0.0000")) + m3;
+        l << QStringLiteral("\\H最大放流量   \\;: ") +
+                 Fmt(s.MaxOutflow, QStringLiteral("##0.0000")) + m3;
     if (x.r.PumpInUse)
-        l << QStringLiteral("\\H\\F2最大\\Z09\\^-03ポンプ\\^003%Z放出量%F \\;:")
-                 + Fmt(p.QPmp, QStringLiteral("###0.0000")) + m3;
+        l << QStringLiteral("\\H\\F2最大\\Z09\\^-03ポンプ\\^003%Z放出量%F \\;:") +
+                 Fmt(p.QPmp, QStringLiteral("###0.0000")) + m3;
     if (!pipe && x.r.SpillwayInUse)
-        l << (s.MaxSpill > 0 ? QStringLiteral("\\H最大余水吐出量\\;:")
-                                   + Fmt(s.MaxSpill, QStringLiteral("###0.0000")) + m3
+        l << (s.MaxSpill > 0 ? QStringLiteral("\\H最大余水吐出量\\;:") +
+                                   Fmt(s.MaxSpill, QStringLiteral("###0.0000")) + m3
                              : QStringLiteral("\\H最大余水吐出量\\;:    -     m\\U3%U/s%H "));
     if (pipe) {
         if (s.MaxSpill > 0) {
             const bool over = p.hasDischargePipe() && s.MaxSpill > s.Qoa;
-            const QString open = over ? (x.pm.ColorPrinting ? QStringLiteral("\\C04") : QStringLiteral("\\I"))
-                                      : QString();
-            const QString close = over ? (x.pm.ColorPrinting ? QStringLiteral("%C") : QStringLiteral("%I"))
-                                       : QString();
-            l << QStringLiteral("\\H最大溢水量\\;:") + open + Fmt(s.MaxSpill, QStringLiteral("###0.0000"))
-                     + close + m3;
+            const QString open =
+                over ? (x.pm.ColorPrinting ? QStringLiteral("\\C04") : QStringLiteral("\\I"))
+                     : QString();
+            const QString close =
+                over ? (x.pm.ColorPrinting ? QStringLiteral("%C") : QStringLiteral("%I"))
+                     : QString();
+            l << QStringLiteral("\\H最大溢水量\\;:") + open +
+                     Fmt(s.MaxSpill, QStringLiteral("###0.0000")) + close + m3;
         } else {
             l << QStringLiteral("\\H最大溢水量\\;:    -     m\\U3%U/s%H ");
         }
     }
-    l << QStringLiteral("\\H最大貯水位   \\;:") + Fmt(s.MaxDepth + s.BaseLevel, QStringLiteral("####0.000 m%H "));
+    l << QStringLiteral("\\H最大貯水位   \\;:") +
+             Fmt(s.MaxDepth + s.BaseLevel, QStringLiteral("####0.000 m%H "));
     if (!pipe) {
-        l << QStringLiteral("\\H最大貯水面積 \\;:") + Fmt(s.MaxArea, v) + QStringLiteral(" m\\U2%U%H ");
-        l << QStringLiteral("\\H最大貯水容量 \\;:") + Fmt(s.MaxVolume, v) + QStringLiteral(" m\\U3%U%H ");
-        l << QStringLiteral("\\H滞水時間")
-                 + (p.TaisaiCal > 0 ? QStringLiteral("        ") : QStringLiteral("(ｸﾞﾗﾝﾄﾞ)"))
-                 + QStringLiteral("  \\:") + s.DetentionTime + QStringLiteral("%H ");
-        l << QStringLiteral("\\H降雨終了後滞水時間  \\;") + s.DetentionAfterRain + QStringLiteral("%H%P");
+        l << QStringLiteral("\\H最大貯水面積 \\;:") + Fmt(s.MaxArea, v) +
+                 QStringLiteral(" m\\U2%U%H ");
+        l << QStringLiteral("\\H最大貯水容量 \\;:") + Fmt(s.MaxVolume, v) +
+                 QStringLiteral(" m\\U3%U%H ");
+        l << QStringLiteral("\\H滞水時間") +
+                 (p.TaisaiCal > 0 ? QStringLiteral("        ") : QStringLiteral("(ｸﾞﾗﾝﾄﾞ)")) +
+                 QStringLiteral("  \\:") + s.DetentionTime + QStringLiteral("%H ");
+        l << QStringLiteral("\\H降雨終了後滞水時間  \\;") + s.DetentionAfterRain +
+                 QStringLiteral("%H%P");
     } else {
-        l << QStringLiteral("\\H最大貯留量 \\;:") + Fmt(s.MaxVolume, v) + QStringLiteral(" m\\U3%U%H%P");
+        l << QStringLiteral("\\H最大貯留量 \\;:") + Fmt(s.MaxVolume, v) +
+                 QStringLiteral(" m\\U3%U%H%P");
     }
     return l;
 }
@@ -230,7 +240,9 @@ void PrintLevelDischargeGraph(ReportContext &x)
     auto yLevel = [&](int i) { return ls.y(ReportContext::at(x.r.WaterDepth, i) + s.BaseLevel); };
     g.d().SetPen(3, 0, 1);
     g.curve(1, last, yLevel, QPointF(0, LevelPanel));
-    auto yOut = [&](int i) { return TotalHeight - ReportContext::at(x.r.QOut, i) / qTop * FlowPanel; };
+    auto yOut = [&](int i) {
+        return TotalHeight - ReportContext::at(x.r.QOut, i) / qTop * FlowPanel;
+    };
     g.d().SetPen(3, 0, 12);
     g.curve(1, last, yOut, QPointF(0, TotalHeight));
     if (s.MaxSpill > Tiny && (x.r.SpillwayInUse || pipe)) {
@@ -240,13 +252,14 @@ void PrintLevelDischargeGraph(ReportContext &x)
         };
         g.d().SetPen(3, x.pm.ColorPrinting ? 0 : 1, 26);
         g.curve(1, last, ySpill, QPointF(0, TotalHeight));
-        g.d().DrawLabel(g.width + 1, TotalHeight - FlowPanel, Fmt(sTop, QStringLiteral("0.000")), 10, 7,
-                        false, 26);
+        g.d().DrawLabel(g.width + 1, TotalHeight - FlowPanel, Fmt(sTop, QStringLiteral("0.000")),
+                        10, 7, false, 26);
     }
     if (s.MaxDepthStep >= 1 && s.MaxDepthStep <= last)
         g.peakLabel(g.xOf(s.MaxDepthStep), yLevel(s.MaxDepthStep),
-                    PeakLabelText(x.c, QStringLiteral("水位"), QStringLiteral("H="))
-                        + Fmt(s.MaxDepth + s.BaseLevel, QStringLiteral("0.000")) + QStringLiteral("m"),
+                    PeakLabelText(x.c, QStringLiteral("水位"), QStringLiteral("H=")) +
+                        Fmt(s.MaxDepth + s.BaseLevel, QStringLiteral("0.000")) +
+                        QStringLiteral("m"),
                     1);
     Legend(g);
     g.end(LegendTop + (pipe ? 4 : 8.5));

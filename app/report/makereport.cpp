@@ -32,10 +32,18 @@ bool GraphWanted(const GraphSettings &g, int k)
 void PrintGraph(ReportContext &x, int k)
 {
     switch (k) {
-    case 0: PrintHydrograph(x); break;
-    case 1: PrintStorageGraph(x); break;
-    case 2: PrintLevelGraph(x); break;
-    default: PrintLevelDischargeGraph(x); break;
+    case 0:
+        PrintHydrograph(x);
+        break;
+    case 1:
+        PrintStorageGraph(x);
+        break;
+    case 2:
+        PrintLevelGraph(x);
+        break;
+    default:
+        PrintLevelDischargeGraph(x);
+        break;
     }
 }
 
@@ -77,15 +85,15 @@ ReportPageSetup PageSetupOf(const CaseData &c)
     p.bottomMargin = o.PRBtmMgn;
     p.leftMargin = o.PRLftMgn;
     p.rightMargin = o.PRRgtMgn;
-    p.decorations[0] = PageDecoration{QString(), o.PNLocate, o.PNFontName,
-                                      o.PNFontSize > 0 ? double(o.PNFontSize) : 10.0, o.PNBold,
-                                      o.PNItalic};
-    p.decorations[1] = PageDecoration{QString(), o.HFLocate, o.HFFontName,
-                                      o.HFFontSize > 0 ? double(o.HFFontSize) : 11.0, o.HFBold,
-                                      o.HFItalic};
-    p.decorations[2] = PageDecoration{o.UserHdrFtr, o.USLocate, o.USFontName,
-                                      o.USFontSize > 0 ? double(o.USFontSize) : 8.0, o.USBold,
-                                      o.USItalic};
+    p.decorations[0] = PageDecoration{QString(),    o.PNLocate,
+                                      o.PNFontName, o.PNFontSize > 0 ? double(o.PNFontSize) : 10.0,
+                                      o.PNBold,     o.PNItalic};
+    p.decorations[1] = PageDecoration{QString(),    o.HFLocate,
+                                      o.HFFontName, o.HFFontSize > 0 ? double(o.HFFontSize) : 11.0,
+                                      o.HFBold,     o.HFItalic};
+    p.decorations[2] = PageDecoration{o.UserHdrFtr, o.USLocate,
+                                      o.USFontName, o.USFontSize > 0 ? double(o.USFontSize) : 8.0,
+                                      o.USBold,     o.USItalic};
     p.pageNumberFormat = o.PNFormat.isEmpty() ? QStringLiteral("- # -") : o.PNFormat;
     p.startPageNumber = std::max(1, o.PNStartNumb);
     p.caseTitle = c.Initial.Titl;

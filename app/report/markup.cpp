@@ -70,8 +70,8 @@ void PrinterModule::interpret(const QString &text)
             ++s.i;
         } else {
             qsizetype j = s.i + 1;
-            while (j < text.size() && text.at(j) != u'\\' && text.at(j) != u'%'
-                   && !IsUserCharacter(text.at(j)))
+            while (j < text.size() && text.at(j) != u'\\' && text.at(j) != u'%' &&
+                   !IsUserCharacter(text.at(j)))
                 ++j;
             LineBuffer += QStringView(text).mid(s.i, j - s.i);
             s.i = j;
@@ -122,19 +122,49 @@ void PrinterModule::openCode(Scan &s)
     const QChar code = s.t.at(s.i + 1);
     s.i += 2;
     switch (code.unicode()) {
-    case u'\\': LineBuffer += u'\\'; break;
-    case u'n': LineBuffer += QLatin1String("\r\n"); break;
-    case u'm': case u'M': case u'_': case u'^': case u':': case u';': openMove(code, s); break;
-    case u'H': case u'I': case u'D': case u'S': case u'P': case u'Z': case u'C': case u'F':
+    case u'\\':
+        LineBuffer += u'\\';
+        break;
+    case u'n':
+        LineBuffer += QLatin1String("\r\n");
+        break;
+    case u'm':
+    case u'M':
+    case u'_':
+    case u'^':
+    case u':':
+    case u';':
+        openMove(code, s);
+        break;
+    case u'H':
+    case u'I':
+    case u'D':
+    case u'S':
+    case u'P':
+    case u'Z':
+    case u'C':
+    case u'F':
         openState(code, s);
         break;
-    case u'E': case u'B': case u'K': case u'L': case u'U': case u'R':
+    case u'E':
+    case u'B':
+    case u'K':
+    case u'L':
+    case u'U':
+    case u'R':
         openConstruct(code, s);
         break;
-    case u'/': printFraction(TakeConstruct(s.t, s.i, u'/')); break;
-    case u'|': printStack(TakeConstruct(s.t, s.i, u'|')); break;
-    case u'T': printIntegral(TakeConstruct(s.t, s.i, u'T')); break;
-    default: break; // unknown codes are skipped with their backslash
+    case u'/':
+        printFraction(TakeConstruct(s.t, s.i, u'/'));
+        break;
+    case u'|':
+        printStack(TakeConstruct(s.t, s.i, u'|'));
+        break;
+    case u'T':
+        printIntegral(TakeConstruct(s.t, s.i, u'T'));
+        break;
+    default:
+        break; // unknown codes are skipped with their backslash
     }
 }
 
@@ -143,8 +173,14 @@ void PrinterModule::openMove(QChar code, Scan &s)
 {
     SurfaceState &st = surface().state;
     switch (code.unicode()) {
-    case u'm': FlushText(); st.y += LinePitch / 4.0; break;
-    case u'M': FlushText(); st.y += LinePitch / 2.0; break;
+    case u'm':
+        FlushText();
+        st.y += LinePitch / 4.0;
+        break;
+    case u'M':
+        FlushText();
+        st.y += LinePitch / 2.0;
+        break;
     case u'_': {
         const double d = TakeNumber(s.t, s.i, 3);
         FlushText();
@@ -180,10 +216,18 @@ void PrinterModule::openState(QChar code, Scan &s)
     const double v = digits ? TakeNumber(s.t, s.i, digits) : 0.0;
     FlushText();
     switch (code.unicode()) {
-    case u'H': st.font.bold = true; break;
-    case u'I': st.font.italic = true; break;
-    case u'D': st.font.underline = true; break;
-    case u'S': st.font.strikethrough = true; break;
+    case u'H':
+        st.font.bold = true;
+        break;
+    case u'I':
+        st.font.italic = true;
+        break;
+    case u'D':
+        st.font.underline = true;
+        break;
+    case u'S':
+        st.font.strikethrough = true;
+        break;
     case u'P':
         markup.SavedSpacing = st.lineSpacing;
         st.lineSpacing = v == 999 ? DefaultSpacing : std::clamp(v, 0.0, 999.0);
@@ -277,29 +321,70 @@ void PrinterModule::closeCode(Scan &s)
     s.i += 2;
     SurfaceState &st = surface().state;
     switch (code.unicode()) {
-    case u'%': LineBuffer += u'%'; break;
-    case u'H': FlushText(); st.font.bold = false; break;
-    case u'I': FlushText(); st.font.italic = false; break;
-    case u'D': FlushText(); st.font.underline = false; break;
-    case u'S': FlushText(); st.font.strikethrough = false; break;
-    case u'Z': FlushText(); st.font.size = UsableSize(markup.SavedSize, st.font.size); break;
-    case u'C': FlushText(); st.textColor = markup.SavedColor; break;
-    case u'F': FlushText(); st.font.family = markup.SavedFont; break;
-    case u'P': FlushText(); st.lineSpacing = markup.SavedSpacing; break;
-    case u'E': closeOverline(); break;
-    case u'B': closeBox(); break;
-    case u'K': closeSpread(); break;
-    case u'L': closeSubscript(false, false); break;
-    case u'l': closeSubscript(true, false); break;
-    case u'U': closeSubscript(false, true); break;
-    case u'u': closeSubscript(true, true); break;
+    case u'%':
+        LineBuffer += u'%';
+        break;
+    case u'H':
+        FlushText();
+        st.font.bold = false;
+        break;
+    case u'I':
+        FlushText();
+        st.font.italic = false;
+        break;
+    case u'D':
+        FlushText();
+        st.font.underline = false;
+        break;
+    case u'S':
+        FlushText();
+        st.font.strikethrough = false;
+        break;
+    case u'Z':
+        FlushText();
+        st.font.size = UsableSize(markup.SavedSize, st.font.size);
+        break;
+    case u'C':
+        FlushText();
+        st.textColor = markup.SavedColor;
+        break;
+    case u'F':
+        FlushText();
+        st.font.family = markup.SavedFont;
+        break;
+    case u'P':
+        FlushText();
+        st.lineSpacing = markup.SavedSpacing;
+        break;
+    case u'E':
+        closeOverline();
+        break;
+    case u'B':
+        closeBox();
+        break;
+    case u'K':
+        closeSpread();
+        break;
+    case u'L':
+        closeSubscript(false, false);
+        break;
+    case u'l':
+        closeSubscript(true, false);
+        break;
+    case u'U':
+        closeSubscript(false, true);
+        break;
+    case u'u':
+        closeSubscript(true, true);
+        break;
     case u'R':
         if (markup.RootLines == 0)
             LineBuffer += QLatin1String("%R");
         else
             closeRadical();
         break;
-    default: break; // unknown closers are skipped with their percent sign
+    default:
+        break; // unknown closers are skipped with their percent sign
     }
 }
 
@@ -310,7 +395,7 @@ void PrinterModule::printUserCharacter(QChar c)
     TextStyle &font = surface().state.font;
     const QString saved = font.family;
     font.family = saved.contains(QStringLiteral("ゴシ")) ? QStringLiteral("Kolvex Gothic")
-                                                          : QStringLiteral("Kolvex Mincho");
+                                                         : QStringLiteral("Kolvex Mincho");
     LineBuffer = QString(c);
     FlushText();
     font.family = saved;

@@ -153,9 +153,8 @@ void PrinterModule::printFraction(const QString &body)
     const double x0 = st.x, y0 = st.y, h = surface().textHeight();
     const double wn = MeasureMarkup(num), wd = MeasureMarkup(den);
     const double dash = surface().textWidth(QStringLiteral("─"));
-    const int count = dash > 0 ? int(std::clamp(std::ceil((std::max(wn, wd) + 30) / dash), 1.0,
-                                                1000.0))
-                               : 1;
+    const int count =
+        dash > 0 ? int(std::clamp(std::ceil((std::max(wn, wd) + 30) / dash), 1.0, 1000.0)) : 1;
     const QString bar(count, u'─');
     const double wb = surface().textWidth(bar);
     const TextStyle font = st.font;

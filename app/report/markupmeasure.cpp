@@ -14,8 +14,7 @@ namespace ruziv::report {
 
 namespace {
 
-class Measurer
-{
+class Measurer {
 public:
     Measurer(TextStyle &style, int depth)
         : st(style), depth_(depth), savedSize(style.size), savedFont(style.family)
@@ -62,16 +61,34 @@ private:
     void open(QChar code, const QString &t, qsizetype &i)
     {
         switch (code.unicode()) {
-        case u'\\': run += u'\\'; break;
-        case u'_': flush(); total += kx::MmToTwip(TakeNumber(t, i, 3) / 10.0); break;
-        case u'^': case u'P': TakeNumber(t, i, 3); break;
-        case u'C': case u'K': TakeNumber(t, i, 2); break;
-        case u':': case u';':
+        case u'\\':
+            run += u'\\';
+            break;
+        case u'_':
+            flush();
+            total += kx::MmToTwip(TakeNumber(t, i, 3) / 10.0);
+            break;
+        case u'^':
+        case u'P':
+            TakeNumber(t, i, 3);
+            break;
+        case u'C':
+        case u'K':
+            TakeNumber(t, i, 2);
+            break;
+        case u':':
+        case u';':
             if (i < t.size() && t.at(i).isDigit())
                 ++i;
             break;
-        case u'H': flush(); st.bold = true; break;
-        case u'I': flush(); st.italic = true; break;
+        case u'H':
+            flush();
+            st.bold = true;
+            break;
+        case u'I':
+            flush();
+            st.italic = true;
+            break;
         case u'Z': {
             const double z = TakeNumber(t, i, 2);
             flush();
@@ -86,7 +103,8 @@ private:
             st.family = PrinterModule::FontOf(int(f));
             break;
         }
-        case u'L': case u'U':
+        case u'L':
+        case u'U':
             flush();
             scriptSize = st.size;
             st.size = UsableSize(std::floor((code == u'L' ? 0.8 : 0.6) * st.size), 1);
@@ -100,29 +118,52 @@ private:
                 run += QLatin1String("\\R");
             }
             break;
-        case u'/': construct(TakeConstruct(t, i, u'/'), u'/'); break;
-        case u'|': construct(TakeConstruct(t, i, u'|'), u'|'); break;
-        case u'T': construct(TakeConstruct(t, i, u'T'), u'T'); break;
-        default: break; // \n \m \M \D \S \E \B and unknown codes add nothing
+        case u'/':
+            construct(TakeConstruct(t, i, u'/'), u'/');
+            break;
+        case u'|':
+            construct(TakeConstruct(t, i, u'|'), u'|');
+            break;
+        case u'T':
+            construct(TakeConstruct(t, i, u'T'), u'T');
+            break;
+        default:
+            break; // \n \m \M \D \S \E \B and unknown codes add nothing
         }
     }
 
     void close(QChar code)
     {
         switch (code.unicode()) {
-        case u'%': run += u'%'; break;
-        case u'H': flush(); st.bold = false; break;
-        case u'I': flush(); st.italic = false; break;
-        case u'Z': flush(); st.size = savedSize; break;
-        case u'F': flush(); st.family = savedFont; break;
-        case u'L': case u'U': // the script counted at its reduced size
+        case u'%':
+            run += u'%';
+            break;
+        case u'H':
+            flush();
+            st.bold = false;
+            break;
+        case u'I':
+            flush();
+            st.italic = false;
+            break;
+        case u'Z':
+            flush();
+            st.size = savedSize;
+            break;
+        case u'F':
+            flush();
+            st.family = savedFont;
+            break;
+        case u'L':
+        case u'U': // the script counted at its reduced size
             if (inScript) {
                 flush();
                 st.size = scriptSize;
                 inScript = false;
             }
             break;
-        case u'l': case u'u': // counted at the restored size
+        case u'l':
+        case u'u': // counted at the restored size
             if (inScript) {
                 st.size = scriptSize;
                 flush();
@@ -135,7 +176,8 @@ private:
             else
                 run += QLatin1String("%R");
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -156,9 +198,9 @@ private:
             const double wn = partWidth(tilde < 0 ? body : body.left(tilde));
             const double wd = partWidth(tilde < 0 ? QString() : body.mid(tilde + 1));
             const double dash = TextAdvance(st, QStringLiteral("─"));
-            const int count = dash > 0 ? int(std::clamp(std::ceil((std::max(wn, wd) + 30) / dash),
-                                                        1.0, 1000.0))
-                                       : 1;
+            const int count =
+                dash > 0 ? int(std::clamp(std::ceil((std::max(wn, wd) + 30) / dash), 1.0, 1000.0))
+                         : 1;
             total += TextAdvance(st, QString(count, u'─'));
         } else if (kind == u'|') {
             total += partWidth(parts.value(1));

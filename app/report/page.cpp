@@ -21,10 +21,10 @@ std::vector<ReadLine> LinesOf(const Page &page)
         const auto *run = std::get_if<TextOp>(&op);
         if (!run || run->text.isEmpty())
             continue;
-        const bool sameLine = first && run->angle == 0 && first->angle == 0
-                              && run->origin.y() > first->origin.y() - first->height * 0.5
-                              && run->origin.y() < first->origin.y() + first->height
-                              && run->origin.x() >= last->origin.x() - 1.0;
+        const bool sameLine = first && run->angle == 0 && first->angle == 0 &&
+                              run->origin.y() > first->origin.y() - first->height * 0.5 &&
+                              run->origin.y() < first->origin.y() + first->height &&
+                              run->origin.x() >= last->origin.x() - 1.0;
         if (!sameLine) {
             lines.emplace_back();
             first = run;

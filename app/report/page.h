@@ -2,8 +2,9 @@
 // plus the index entries (headings) that become the preview's tree and the PDF outline.
 //
 // Coordinates: every length is in twips (1/1440 inch) measured from the top-left corner of the
-// sheet, x to the right and y downward. Angles of text are in tenths of a degree, counter-clockwise.
-// A text run is placed by the top-left corner of its box in its own (possibly rotated) direction.
+// sheet, x to the right and y downward. Angles of text are in tenths of a degree,
+// counter-clockwise. A text run is placed by the top-left corner of its box in its own (possibly
+// rotated) direction.
 #pragma once
 
 #include <QColor>

@@ -17,11 +17,21 @@ QPen PenOf(const PenSpec &spec)
     QPen pen(spec.color, spec.width);
     pen.setCosmetic(spec.width <= 0.0);
     switch (spec.style) {
-    case PenStyle::Dash: pen.setStyle(Qt::DashLine); break;
-    case PenStyle::DashDot: pen.setStyle(Qt::DashDotLine); break;
-    case PenStyle::DashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
-    case PenStyle::Dot: pen.setStyle(Qt::DotLine); break;
-    default: pen.setStyle(Qt::SolidLine); break;
+    case PenStyle::Dash:
+        pen.setStyle(Qt::DashLine);
+        break;
+    case PenStyle::DashDot:
+        pen.setStyle(Qt::DashDotLine);
+        break;
+    case PenStyle::DashDotDot:
+        pen.setStyle(Qt::DashDotDotLine);
+        break;
+    case PenStyle::Dot:
+        pen.setStyle(Qt::DotLine);
+        break;
+    default:
+        pen.setStyle(Qt::SolidLine);
+        break;
     }
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
@@ -31,12 +41,18 @@ QPen PenOf(const PenSpec &spec)
 QBrush BrushOf(const BrushSpec &spec)
 {
     switch (spec.style) {
-    case FillStyle::Transparent: return QBrush(Qt::NoBrush);
-    case FillStyle::DiagonalDown: return QBrush(spec.color, Qt::FDiagPattern);
-    case FillStyle::DiagonalCross: return QBrush(spec.color, Qt::DiagCrossPattern);
-    case FillStyle::Horizontal: return QBrush(spec.color, Qt::HorPattern);
-    case FillStyle::Vertical: return QBrush(spec.color, Qt::VerPattern);
-    default: return QBrush(spec.color);
+    case FillStyle::Transparent:
+        return QBrush(Qt::NoBrush);
+    case FillStyle::DiagonalDown:
+        return QBrush(spec.color, Qt::FDiagPattern);
+    case FillStyle::DiagonalCross:
+        return QBrush(spec.color, Qt::DiagCrossPattern);
+    case FillStyle::Horizontal:
+        return QBrush(spec.color, Qt::HorPattern);
+    case FillStyle::Vertical:
+        return QBrush(spec.color, Qt::VerPattern);
+    default:
+        return QBrush(spec.color);
     }
 }
 
@@ -51,8 +67,8 @@ struct OpPainter {
             p.setFont(FontForStyle(op.font));
             font = &op.font;
         }
-        if (p.pen().color() != op.color || p.pen().style() != Qt::SolidLine
-            || p.pen().widthF() != 0.0)
+        if (p.pen().color() != op.color || p.pen().style() != Qt::SolidLine ||
+            p.pen().widthF() != 0.0)
             p.setPen(QPen(op.color, 0.0));
         if (op.angle == 0) {
             p.drawText(op.origin + QPointF(0.0, Ascent(op.font)), op.text);

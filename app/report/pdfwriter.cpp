@@ -87,8 +87,8 @@ int AddItems(QPDF &pdf, QPDFObjectHandle parent, const std::vector<OutlineNode> 
     int count = 0;
     for (const OutlineNode &node : nodes) {
         QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(
-                                      node.entry->title.toStdString()));
+        item.replaceKey("/Title",
+                        QPDFObjectHandle::newUnicodeString(node.entry->title.toStdString()));
         item.replaceKey("/Parent", parent);
         const size_t page = size_t(std::clamp(node.entry->page, 0, int(pages.size()) - 1));
         QPDFObjectHandle box = pages[page].getKey("/MediaBox");
@@ -155,7 +155,8 @@ bool AddPdfOutline(const QString &path, const std::vector<IndexEntry> &index, co
         writer.write();
     } catch (const std::exception &e) {
         QFile::remove(temporary);
-        SetError(error, QStringLiteral("PDF の目次を書き込めません: ") + QString::fromUtf8(e.what()));
+        SetError(error,
+                 QStringLiteral("PDF の目次を書き込めません: ") + QString::fromUtf8(e.what()));
         return false;
     }
     QFile::remove(path);

@@ -47,12 +47,12 @@ void PrintOrificeLines(ReportContext &x)
     if (x.r.OrificeCount >= 2) {
         PrintOrificeTable(x);
     } else {
-        QString line = QStringLiteral("【オリフィス諸元】\\;1 敷高 　 Hc\\;：")
-                       + Fmt(o.HOrf, QStringLiteral("##0.000  m"));
+        QString line = QStringLiteral("【オリフィス諸元】\\;1 敷高 　 Hc\\;：") +
+                       Fmt(o.HOrf, QStringLiteral("##0.000  m"));
         if (o.KjOrf == RectangularOrifice)
-            line += QStringLiteral("     幅 B： ") + Fmt(o.Borf, QStringLiteral("0.000"))
-                    + QStringLiteral(" m    高さ D： ") + Fmt(o.Dorf, QStringLiteral("0.000"))
-                    + QStringLiteral(" m");
+            line += QStringLiteral("     幅 B： ") + Fmt(o.Borf, QStringLiteral("0.000")) +
+                    QStringLiteral(" m    高さ D： ") + Fmt(o.Dorf, QStringLiteral("0.000")) +
+                    QStringLiteral(" m");
         else
             line += QStringLiteral("    直径φ： ") + Fmt(o.Borf, QStringLiteral("0.000 m"));
         x.pm.PrintMarkup(line, 5, 111);
@@ -129,21 +129,25 @@ struct HeightReference {
 HeightReference ReferenceOf(const CaseData &c)
 {
     switch (c.Options.HKijun) {
-    case 2: return {QStringLiteral("T.P."), QStringLiteral("###"), 12};
-    case 3: return {QStringLiteral("O.P."), QStringLiteral("###"), 12};
-    case 4: return {QStringLiteral("GL "), QStringLiteral("##"), 11};
+    case 2:
+        return {QStringLiteral("T.P."), QStringLiteral("###"), 12};
+    case 3:
+        return {QStringLiteral("O.P."), QStringLiteral("###"), 12};
+    case 4:
+        return {QStringLiteral("GL "), QStringLiteral("##"), 11};
     case 5: {
         const QString m = c.Options.HkMoj;
         return {m, QString(std::max<qsizetype>(0, m.size() - 1), u'#'), int(m.size()) + 8};
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
 QString Elevation(const HeightReference &h, double v)
 {
-    return (QString(10, u' ') + h.prefix + Fmt(v, QStringLiteral("0.000"))).right(h.width)
-           + QStringLiteral(" m");
+    return (QString(10, u' ') + h.prefix + Fmt(v, QStringLiteral("0.000"))).right(h.width) +
+           QStringLiteral(" m");
 }
 
 } // namespace
@@ -153,37 +157,38 @@ void PrintPondSpec(ReportContext &x)
     PrinterModule &pm = x.pm;
     const PondSpec &p = x.pond();
     pm.ReserveLines(PondSpecLines(x));
-    pm.PrintMarkup(QStringLiteral("【グ　ラ　ン　ド】\\:1 敷高 　 Hg\\:：")
-                       + Fmt(p.HGrd, QStringLiteral("##0.000  m")),
+    pm.PrintMarkup(QStringLiteral("【グ　ラ　ン　ド】\\:1 敷高 　 Hg\\:：") +
+                       Fmt(p.HGrd, QStringLiteral("##0.000  m")),
                    5, 111);
     pm.SkipLines(0.5);
     if (p.TaisaiCal > 0) {
-        pm.PrintMarkup(QStringLiteral("【堆　　　　　砂】\\;1 堆砂量  Vs\\;：")
-                           + Fmt(p.TaisaRyo, QStringLiteral("##0.0"))
-                           + QStringLiteral("    m\\U3%U    堆砂位  Hs ： ")
-                           + Fmt(AdoptedSedimentLevel(x.c), QStringLiteral("0.000"))
-                           + QStringLiteral(" m"),
+        pm.PrintMarkup(QStringLiteral("【堆　　　　　砂】\\;1 堆砂量  Vs\\;：") +
+                           Fmt(p.TaisaRyo, QStringLiteral("##0.0")) +
+                           QStringLiteral("    m\\U3%U    堆砂位  Hs ： ") +
+                           Fmt(AdoptedSedimentLevel(x.c), QStringLiteral("0.000")) +
+                           QStringLiteral(" m"),
                        5, 111);
         pm.SkipLines(0.5);
     }
     PrintOrificeLines(x);
     if (x.r.SpillwayInUse) {
-        pm.PrintMarkup(QStringLiteral("\\P120【余　　水　　吐】\\;1 敷高   HWL\\;：")
-                           + Fmt(p.YosuHL, QStringLiteral("##0.000  m"))
-                           + QStringLiteral("\\n\\;1 越流幅  B\\;：")
-                           + Fmt(p.YosuB, QStringLiteral("##0.000")) + QStringLiteral("  m\\P999"),
+        pm.PrintMarkup(QStringLiteral("\\P120【余　　水　　吐】\\;1 敷高   HWL\\;：") +
+                           Fmt(p.YosuHL, QStringLiteral("##0.000  m")) +
+                           QStringLiteral("\\n\\;1 越流幅  B\\;：") +
+                           Fmt(p.YosuB, QStringLiteral("##0.000")) + QStringLiteral("  m\\P999"),
                        5, 111);
         pm.SkipLines(0.5);
     }
     if (p.PmpFg) {
         const bool levels = p.PmpHs > 0 && p.PmpHe > 0;
-        QString line = (levels ? QStringLiteral("\\P120") : QString())
-                       + QStringLiteral("【ポ　　ン　　プ】\\;1 放出量  Qp\\;：")
-                       + Fmt(p.QPmp, QStringLiteral("##0.0000")) + QStringLiteral(" m\\U3%U/sec");
+        QString line = (levels ? QStringLiteral("\\P120") : QString()) +
+                       QStringLiteral("【ポ　　ン　　プ】\\;1 放出量  Qp\\;：") +
+                       Fmt(p.QPmp, QStringLiteral("##0.0000")) + QStringLiteral(" m\\U3%U/sec");
         if (levels)
-            line += QStringLiteral("\\n\\;1 起動水位  \\;：") + Fmt(p.PmpHs, QStringLiteral("##0.000  m"))
-                    + QStringLiteral("\\n\\;1 停止水位　\\;：")
-                    + Fmt(p.PmpHe, QStringLiteral("##0.000  m")) + QStringLiteral("\\P999");
+            line += QStringLiteral("\\n\\;1 起動水位  \\;：") +
+                    Fmt(p.PmpHs, QStringLiteral("##0.000  m")) +
+                    QStringLiteral("\\n\\;1 停止水位　\\;：") +
+                    Fmt(p.PmpHe, QStringLiteral("##0.000  m")) + QStringLiteral("\\P999");
         pm.PrintMarkup(line, 5, 111);
         pm.SkipLines(0.5);
     }
@@ -207,7 +212,8 @@ void PrintShapeTable(ReportContext &x)
         t.rowHeights[size_t(r)] = h;
     t.merge(0, 0, 1, 5);
     t.merge(1, 0, 2, 1);
-    const QStringList heads = QStringLiteral("№|貯水位|貯水面積|貯水容量|累加貯水容量|").split(u'|');
+    const QStringList heads =
+        QStringLiteral("№|貯水位|貯水面積|貯水容量|累加貯水容量|").split(u'|');
     for (int c = 0; c < 6; ++c)
         t.setText(1, c, heads.value(c));
     t.setBackground(1, 0, 2, 5, QColor(224, 224, 224));
@@ -239,42 +245,45 @@ void PrintPipeSpec(ReportContext &x)
     const bool outPipe = p.hasDischargePipe();
     const bool ground = outPipe && x.opt().HKijun != 4;
     const bool pumpLevels = p.PmpFg && p.PmpQs > 0 && p.PmpQe > 0;
-    pm.ReserveLines(6.45 + (ground ? 2.7 : 0.0) + (outPipe ? 1.7 : 0.0)
-                    + (p.PmpFg ? 1.5 + (pumpLevels ? 2.4 : 0.0) : 0.0));
+    pm.ReserveLines(6.45 + (ground ? 2.7 : 0.0) + (outPipe ? 1.7 : 0.0) +
+                    (p.PmpFg ? 1.5 + (pumpLevels ? 2.4 : 0.0) : 0.0));
     auto line = [&](const QString &text, double after) {
         pm.PrintMarkup(text, 5, 111);
         pm.SkipLines(after);
     };
     if (ground)
-        line(QStringLiteral("【地　　表　　高】　　\\:1 　　　  　GL\\:：") + Elevation(h, p.GL), 0.5);
+        line(QStringLiteral("【地　　表　　高】　　\\:1 　　　  　GL\\:：") + Elevation(h, p.GL),
+             0.5);
     const QString stop = ground ? QStringLiteral("\\;") : QStringLiteral("\\:");
-    line(QStringLiteral("【貯　　留　　管】　　") + stop + QStringLiteral("1 　管径  　D ") + stop
-             + QStringLiteral("：") + Fmt(p.PipeD, h.pad + QStringLiteral("####0.000 m")),
+    line(QStringLiteral("【貯　　留　　管】　　") + stop + QStringLiteral("1 　管径  　D ") + stop +
+             QStringLiteral("：") + Fmt(p.PipeD, h.pad + QStringLiteral("####0.000 m")),
          0.2);
-    line(QStringLiteral("\\;1　 延長  　L \\;：") + Fmt(p.PipeL, h.pad + QStringLiteral("####0.000 m")),
+    line(QStringLiteral("\\;1　 延長  　L \\;：") +
+             Fmt(p.PipeL, h.pad + QStringLiteral("####0.000 m")),
          0.2);
     line(QStringLiteral("\\;1 管底高  　Hb\\;：") + Elevation(h, p.PipeH), 0.2);
-    line(QStringLiteral("\\;1 　勾配  　i \\;：") + Fmt(p.PipeI, h.pad + QStringLiteral("######0.0 ‰")),
+    line(QStringLiteral("\\;1 　勾配  　i \\;：") +
+             Fmt(p.PipeI, h.pad + QStringLiteral("######0.0 ‰")),
          0.2);
-    line(QStringLiteral("\\;1\\_-67 満管貯留量   V\\Lmax%L\\;：")
-             + Fmt(x.s().Capacity, h.pad + QStringLiteral("######0.0")) + QStringLiteral(" m\\U3%U"),
+    line(QStringLiteral("\\;1\\_-67 満管貯留量   V\\Lmax%L\\;：") +
+             Fmt(x.s().Capacity, h.pad + QStringLiteral("######0.0")) + QStringLiteral(" m\\U3%U"),
          0.7);
     if (outPipe) {
-        line(QStringLiteral("【排　　水　　管】\\;1 　管径　　D \\;：")
-                 + Fmt(p.OutPD, h.pad + QStringLiteral("###0.0000")) + QStringLiteral(" m"),
+        line(QStringLiteral("【排　　水　　管】\\;1 　管径　　D \\;：") +
+                 Fmt(p.OutPD, h.pad + QStringLiteral("###0.0000")) + QStringLiteral(" m"),
              0.2);
         line(QStringLiteral("\\;1 管底高  　Ho\\;：") + Elevation(h, p.OutPH), 0.7);
     }
     if (p.PmpFg) {
-        line(QStringLiteral("【ポ　　ン　　プ】\\;1 放出量　　Qp\\;：")
-                 + Fmt(p.QPmp, h.pad + QStringLiteral("###0.0000")) + QStringLiteral(" m\\U3%U/sec"),
+        line(QStringLiteral("【ポ　　ン　　プ】\\;1 放出量　　Qp\\;：") +
+                 Fmt(p.QPmp, h.pad + QStringLiteral("###0.0000")) + QStringLiteral(" m\\U3%U/sec"),
              pumpLevels ? 0.2 : 0.5);
         if (pumpLevels) {
-            line(QStringLiteral("\\;1 起動貯留率  \\;：")
-                     + Fmt(p.PmpQs, h.pad + QStringLiteral("########0 ")) + QStringLiteral("%%"),
+            line(QStringLiteral("\\;1 起動貯留率  \\;：") +
+                     Fmt(p.PmpQs, h.pad + QStringLiteral("########0 ")) + QStringLiteral("%%"),
                  0.2);
-            line(QStringLiteral("\\;1 停止貯留率  \\;：")
-                     + Fmt(p.PmpQe, h.pad + QStringLiteral("########0 ")) + QStringLiteral("%%"),
+            line(QStringLiteral("\\;1 停止貯留率  \\;：") +
+                     Fmt(p.PmpQe, h.pad + QStringLiteral("########0 ")) + QStringLiteral("%%"),
                  0.5);
         }
     }

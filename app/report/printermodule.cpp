@@ -14,7 +14,7 @@ namespace ruziv::report {
 
 namespace {
 
-constexpr double PenUnit = 6.0;           // twips: pen widths are given in units of 0.10583 mm
+constexpr double PenUnit = 6.0;                // twips: pen widths are given in units of 0.10583 mm
 constexpr double BorderPenWidth = 5 * PenUnit; // the width of the page border
 constexpr int DefaultPositions[3] = {5, 3, 0}; // page number bottom centre, case title top right
 
@@ -54,8 +54,8 @@ ReportStart PrinterModule::BeginReport(PrintSurface &surface, const ReportPageSe
     }
 
     // --- 3. paper: A4 in the saved orientation
-    surface.paper = setup.landscape ? QSizeF(A4HeightTwips, A4WidthTwips)
-                                    : QSizeF(A4WidthTwips, A4HeightTwips);
+    surface.paper =
+        setup.landscape ? QSizeF(A4HeightTwips, A4WidthTwips) : QSizeF(A4WidthTwips, A4HeightTwips);
 
     // --- 4. margins and spacing
     SurfaceState &st = surface.state;
@@ -68,12 +68,10 @@ ReportStart PrinterModule::BeginReport(PrintSurface &surface, const ReportPageSe
 
     // --- 5. page-size check
     const double w = surface.paper.width(), h = surface.paper.height();
-    const bool usable = setup.landscape
-                            ? (w >= 15500 && w <= 21900 && h >= 11000 && h <= 15500)
-                            : (w >= 11000 && w <= 15500 && h >= 15500 && h <= 21900);
-    if (!usable
-        && sink_.message(PageSizeQuestion, kx::MB_YESNO | kx::MB_ICONEXCLAMATION, ProgramTitle)
-               != kx::IDYES)
+    const bool usable = setup.landscape ? (w >= 15500 && w <= 21900 && h >= 11000 && h <= 15500)
+                                        : (w >= 11000 && w <= 15500 && h >= 15500 && h <= 21900);
+    if (!usable && sink_.message(PageSizeQuestion, kx::MB_YESNO | kx::MB_ICONEXCLAMATION,
+                                 ProgramTitle) != kx::IDYES)
         return ReportStart::Cancelled;
 
     // --- 6. header/footer margins, indents, border
@@ -172,10 +170,9 @@ void PrinterModule::AddIndexEntry(const QString &title, int level, const QString
 
 QString PrinterModule::FontOf(int n)
 {
-    static const char *const Fonts[] = {"ＭＳ 明朝",     "ＭＳ ゴシック", "ＭＳ Ｐ明朝",
-                                        "ＭＳ Ｐゴシック", "Arial",        "Century",
-                                        "ＤＦPOP体",     "Wingdings",    "Kolvex Mincho",
-                                        "Kolvex Gothic"};
+    static const char *const Fonts[] = {
+        "ＭＳ 明朝", "ＭＳ ゴシック", "ＭＳ Ｐ明朝", "ＭＳ Ｐゴシック", "Arial",
+        "Century",   "ＤＦPOP体",     "Wingdings",   "Kolvex Mincho",   "Kolvex Gothic"};
     return QString::fromUtf8(n >= 0 && n <= 9 ? Fonts[n] : Fonts[0]);
 }
 
@@ -186,19 +183,29 @@ QColor PrinterModule::ColorOf(int code, bool colorPrinting)
         QRgb on, off;
     };
     static const Row Colors[] = {
-        {1, qRgb(0, 0, 255), 0},          {2, qRgb(0, 255, 0), 0},
-        {3, qRgb(0, 255, 255), 0},        {4, qRgb(255, 0, 0), 0},
-        {5, qRgb(255, 0, 255), 0},        {6, qRgb(255, 255, 0), 0},
-        {7, qRgb(255, 255, 255), 0},      {8, qRgb(64, 64, 64), qRgb(64, 64, 64)},
-        {9, qRgb(0, 0, 128), 0},          {10, qRgb(0, 128, 0), 0},
-        {11, qRgb(0, 128, 128), 0},       {12, qRgb(128, 0, 0), 0},
-        {13, qRgb(128, 0, 128), 0},       {14, qRgb(128, 128, 0), 0},
+        {1, qRgb(0, 0, 255), 0},
+        {2, qRgb(0, 255, 0), 0},
+        {3, qRgb(0, 255, 255), 0},
+        {4, qRgb(255, 0, 0), 0},
+        {5, qRgb(255, 0, 255), 0},
+        {6, qRgb(255, 255, 0), 0},
+        {7, qRgb(255, 255, 255), 0},
+        {8, qRgb(64, 64, 64), qRgb(64, 64, 64)},
+        {9, qRgb(0, 0, 128), 0},
+        {10, qRgb(0, 128, 0), 0},
+        {11, qRgb(0, 128, 128), 0},
+        {12, qRgb(128, 0, 0), 0},
+        {13, qRgb(128, 0, 128), 0},
+        {14, qRgb(128, 128, 0), 0},
         {15, qRgb(192, 192, 192), qRgb(192, 192, 192)},
         {16, qRgb(128, 128, 128), qRgb(128, 128, 128)},
-        {18, qRgb(0, 64, 0), 0},          {19, qRgb(0, 64, 64), 0},
-        {20, qRgb(64, 0, 0), 0},          {22, qRgb(64, 64, 0), 0},
+        {18, qRgb(0, 64, 0), 0},
+        {19, qRgb(0, 64, 64), 0},
+        {20, qRgb(64, 0, 0), 0},
+        {22, qRgb(64, 64, 0), 0},
         {24, qRgb(224, 224, 208), qRgb(224, 224, 208)},
-        {26, qRgb(0, 96, 0), 0},          {81, qRgb(112, 64, 0), 0},
+        {26, qRgb(0, 96, 0), 0},
+        {81, qRgb(112, 64, 0), 0},
         {82, qRgb(208, 240, 240), qRgb(224, 224, 224)},
     };
     for (const Row &r : Colors)

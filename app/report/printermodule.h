@@ -15,7 +15,7 @@ namespace ruziv::report {
 
 // One header/footer item: 1 = page number, 2 = case title, 3 = user text.
 struct PageDecoration {
-    QString text; // only the user item; the case-title item prints the case title
+    QString text;     // only the user item; the case-title item prints the case title
     int position = 0; // 0 not printed, 1 top-left, 2 top-centre, 3 top-right, 4–6 bottom
     QString fontName = QStringLiteral("ＭＳ Ｐゴシック");
     double size = 10.0; // points
@@ -65,8 +65,7 @@ struct CellOverlay {
     QString text;
 };
 
-class PrinterModule
-{
+class PrinterModule {
 public:
     explicit PrinterModule(ruziv::MessageSink &sink);
 

@@ -6,8 +6,7 @@
 
 namespace ruziv::report {
 
-class PrinterSheltClass
-{
+class PrinterSheltClass {
 public:
     static constexpr int Save = 128;
     static constexpr int Restore = 256;

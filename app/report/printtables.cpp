@@ -8,9 +8,9 @@ namespace ruziv::report {
 
 namespace {
 
-constexpr double HeaderRowHeight = 310.0; // twips
-constexpr double DataRowHeight = 280.0;   // twips
-constexpr double FramePenWidth = 24.0;    // twips
+constexpr double HeaderRowHeight = 310.0;   // twips
+constexpr double DataRowHeight = 280.0;     // twips
+constexpr double FramePenWidth = 24.0;      // twips
 constexpr double OverlayLeftPadding = 60.0; // twips
 const QColor HeaderBackground(224, 224, 224);
 
@@ -54,8 +54,8 @@ void PrinterModule::FinishTable(int headerRows)
     surface().addOp(RectOp{QRectF(topLeft, QPointF(tableLeft_ + width, st.y)),
                            PenSpec{FramePenWidth, PenStyle::Solid, Qt::black}, BrushSpec{}});
     const double ruleY = tableTop_ + headerHeight - 20;
-    surface().addOp(LineOp{QPointF(tableLeft_, ruleY), QPointF(tableLeft_ + width, ruleY),
-                           PenSpec{}});
+    surface().addOp(
+        LineOp{QPointF(tableLeft_, ruleY), QPointF(tableLeft_ + width, ruleY), PenSpec{}});
     // --- 4. the mark-up cells
     const double x = st.x, y = st.y;
     for (const CellOverlay &o : CellOverlays) {

@@ -72,8 +72,7 @@ QString Heading(const QString &title)
     return QStringLiteral("\\F1\\C19 \\L●%L \\Z14") + title + QStringLiteral("%Z%C%F");
 }
 
-void PrintHeading(ReportContext &x, const QString &title, const QString &index,
-                  bool emptyLineFirst)
+void PrintHeading(ReportContext &x, const QString &title, const QString &index, bool emptyLineFirst)
 {
     if (emptyLineFirst)
         x.pm.SkipLines(0);
@@ -84,11 +83,16 @@ void PrintHeading(ReportContext &x, const QString &title, const QString &index,
 QString HeightPrefix(const CaseData &c)
 {
     switch (c.Options.HKijun) {
-    case 2: return QStringLiteral("T.P.");
-    case 3: return QStringLiteral("O.P.");
-    case 4: return QStringLiteral("GL ");
-    case 5: return c.Options.HkMoj;
-    default: return QString();
+    case 2:
+        return QStringLiteral("T.P.");
+    case 3:
+        return QStringLiteral("O.P.");
+    case 4:
+        return QStringLiteral("GL ");
+    case 5:
+        return c.Options.HkMoj;
+    default:
+        return QString();
     }
 }
 

@@ -1,6 +1,6 @@
-// The routed series as a paged table (洪水調節数値計算結果) in segments of 50 steps with a rule every
-// five steps and the remarks of the step, the maxima below it, the pump note, and the order of the
-// inflow and outflow lists after it.
+// The routed series as a paged table (洪水調節数値計算結果) in segments of 50 steps with a rule
+// every five steps and the remarks of the step, the maxima below it, the pump note, and the order
+// of the inflow and outflow lists after it.
 #include "composers_p.h"
 
 #include "printershelt.h"
@@ -13,7 +13,7 @@ namespace ruziv::report {
 
 namespace {
 
-constexpr double DataRowHeight = 250;  // twips
+constexpr double DataRowHeight = 250; // twips
 constexpr double Tiny = 1e-13;
 
 QStringList Repeat(const QString &w, int n)
@@ -33,10 +33,12 @@ SegmentColumns ResultColumns(const ReportContext &x)
     QStringList w{t};
     if (!x.r.IsStoragePipe) {
         const bool spill = x.r.SpillwayInUse;
-        heads = spill ? QStringLiteral("時間|降雨強度|流入量|放流量|余水吐量|貯水位|貯水面積|貯水容量||備　考|")
-                      : QStringLiteral("時間|降雨強度|流入量|放流量|貯水位|貯水面積|貯水容量||備　考|");
-        units = QStringLiteral("(分)|(mm/hr)|") + m3s + m3s + (spill ? m3s : QString())
-                + QStringLiteral("(m)|(m\\U2%U)|(m\\U3%U)|||");
+        heads =
+            spill ? QStringLiteral(
+                        "時間|降雨強度|流入量|放流量|余水吐量|貯水位|貯水面積|貯水容量||備　考|")
+                  : QStringLiteral("時間|降雨強度|流入量|放流量|貯水位|貯水面積|貯水容量||備　考|");
+        units = QStringLiteral("(分)|(mm/hr)|") + m3s + m3s + (spill ? m3s : QString()) +
+                QStringLiteral("(m)|(m\\U2%U)|(m\\U3%U)|||");
         const QString cw = spill ? QStringLiteral("1040") : QStringLiteral("1180");
         w << Repeat(cw, spill ? 5 : 6);
         if (spill)
@@ -44,10 +46,11 @@ SegmentColumns ResultColumns(const ReportContext &x)
         w << QStringLiteral("0") << cw << QStringLiteral("0");
     } else {
         const bool pump = x.r.PumpInUse;
-        heads = QStringLiteral("時間|降雨強度|流入量|") + (pump ? QStringLiteral("放出量|") : QString())
-                + QStringLiteral("溢水量|貯水位|貯留量|貯留率||備　考||");
-        units = QStringLiteral("(分)|(mm/hr)|") + m3s + (pump ? m3s : QString()) + m3s
-                + HeightPrefix(x.c) + QStringLiteral("(m)|(m\\U3%U)|(%%)|||");
+        heads = QStringLiteral("時間|降雨強度|流入量|") +
+                (pump ? QStringLiteral("放出量|") : QString()) +
+                QStringLiteral("溢水量|貯水位|貯留量|貯留率||備　考||");
+        units = QStringLiteral("(分)|(mm/hr)|") + m3s + (pump ? m3s : QString()) + m3s +
+                HeightPrefix(x.c) + QStringLiteral("(m)|(m\\U3%U)|(%%)|||");
         const QString cw = pump ? QStringLiteral("1040") : QStringLiteral("1300");
         w << Repeat(cw, pump ? 4 : 5);
         if (pump)
@@ -90,7 +93,8 @@ bool FillResultRow(ReportContext &x, SurfaceTable &t, int row, int i, const QStr
     if (colour && !remark.isEmpty())
         t.setColor(row, 0, row, t.cols - 1, QColor(0, 0, 255));
     put(StepTime(x.c, i));
-    put(i <= x.s().RainSteps ? Fmt(ReportContext::at(r.RainR, i), QStringLiteral("0.000 ")) : QString());
+    put(i <= x.s().RainSteps ? Fmt(ReportContext::at(r.RainR, i), QStringLiteral("0.000 "))
+                             : QString());
     const double in = ReportContext::at(r.QInflow, i);
     put(in > 0 ? Fmt(in, q) : QString());
     bool pumpNote = false;
@@ -136,8 +140,8 @@ SurfaceTable &BeginSegment(ReportContext &x, const SegmentColumns &cols, int dat
 {
     PrinterModule &pm = x.pm;
     const int n = int(cols.widths.size());
-    SurfaceTable &t = pm.SnikPrint0(n, dataRows + 2, cols.widths.join(u'|'), cols.heads.join(u'|'),
-                                    indentCells);
+    SurfaceTable &t =
+        pm.SnikPrint0(n, dataRows + 2, cols.widths.join(u'|'), cols.heads.join(u'|'), indentCells);
     t.rowHeights[0] = 260;
     t.rowHeights[1] = 240;
     for (int r = 2; r < t.rows; ++r)
@@ -170,9 +174,9 @@ int ProgressAt(int start, int share, int step, int last)
 void PrintPumpNote(ReportContext &x)
 {
     x.st().y += 30;
-    x.pm.PrintMarkup(QStringLiteral("\\U＊%U\\Z09放流量で\\D下線%D付きの数値はポンプ放出量（")
-                         + Fmt(x.pond().QPmp, QStringLiteral("0.0000"))
-                         + QStringLiteral("m\\U3%U/sec）を含む。%Z"),
+    x.pm.PrintMarkup(QStringLiteral("\\U＊%U\\Z09放流量で\\D下線%D付きの数値はポンプ放出量（") +
+                         Fmt(x.pond().QPmp, QStringLiteral("0.0000")) +
+                         QStringLiteral("m\\U3%U/sec）を含む。%Z"),
                      35, 111);
 }
 
@@ -263,37 +267,42 @@ void PrintMaxima(ReportContext &x)
     const QString v = VolumeFormat(s, QStringLiteral("######0.0"), QStringLiteral("#####0.00 "),
                                    QStringLiteral("#####0.000"));
     auto line = [&](const QString &t) { pm.PrintMarkup(t, indent, 111); };
-    line(QStringLiteral("最大降雨強度　  \\::") + Fmt(s.MaxRain, QStringLiteral("#####0.000 "))
-         + QStringLiteral(" mm/hr"));
-    line(QStringLiteral("最大流入量   \\;:") + Fmt(s.MaxInflow, QStringLiteral("#####0.0000")) + m3s);
+    line(QStringLiteral("最大降雨強度　  \\::") + Fmt(s.MaxRain, QStringLiteral("#####0.000 ")) +
+         QStringLiteral(" mm/hr"));
+    line(QStringLiteral("最大流入量   \\;:") + Fmt(s.MaxInflow, QStringLiteral("#####0.0000")) +
+         m3s);
     if (general && s.MaxOutflow > Tiny) {
         const bool above = s.MaxOutflow > x.ini().QHry;
-        line(QStringLiteral("最大放流量   \\;:") + (above ? QStringLiteral("\\C04") : QString())
-             + Fmt(s.MaxOutflow, QStringLiteral("#####0.0000")) + (above ? QStringLiteral("%C") : QString())
-             + m3s
-             + (above ? QStringLiteral(" ＞ Qc ＝ ") + Fmt(x.ini().QHry, QStringLiteral("0.0000")) + m3s
-                            + QStringLiteral(" \\C04out%C")
-                      : QString()));
+        line(QStringLiteral("最大放流量   \\;:") + (above ? QStringLiteral("\\C04") : QString()) +
+             Fmt(s.MaxOutflow, QStringLiteral("#####0.0000")) +
+             (above ? QStringLiteral("%C") : QString()) + m3s +
+             (above ? QStringLiteral(" ＞ Qc ＝ ") + Fmt(x.ini().QHry, QStringLiteral("0.0000")) +
+                          m3s + QStringLiteral(" \\C04out%C")
+                    : QString()));
     }
     if (general && s.MaxSpill > Tiny && x.r.SpillwayInUse)
-        line(QStringLiteral("最大余水吐出量 \\;:") + Fmt(s.MaxSpill, QStringLiteral("#####0.0000")) + m3s);
+        line(QStringLiteral("最大余水吐出量 \\;:") +
+             Fmt(s.MaxSpill, QStringLiteral("#####0.0000")) + m3s);
     if (s.MaxPump > Tiny)
-        line(QStringLiteral("\\F2最大ポンプ放出量%F \\;:") + Fmt(s.MaxPump, QStringLiteral("#####0.0000"))
-             + m3s);
+        line(QStringLiteral("\\F2最大ポンプ放出量%F \\;:") +
+             Fmt(s.MaxPump, QStringLiteral("#####0.0000")) + m3s);
     if (!general && s.MaxSpill > Tiny) {
-        QString t = QStringLiteral("最大溢水量 \\;:") + Fmt(s.MaxSpill, QStringLiteral("#####0.0000")) + m3s;
+        QString t = QStringLiteral("最大溢水量 \\;:") +
+                    Fmt(s.MaxSpill, QStringLiteral("#####0.0000")) + m3s;
         if (x.pond().hasDischargePipe()) {
             const bool ok = s.MaxSpill <= s.Qoa;
-            t += (ok ? QStringLiteral(" ≦ ") : QStringLiteral(" ＞ ")) + QStringLiteral("Qoa ＝ ")
-                 + Fmt(s.Qoa, QStringLiteral("0.0000")) + m3s
-                 + (ok ? QStringLiteral(" \\D\\C01ok%C%D") : QStringLiteral(" \\D\\C04out%C%D"));
+            t += (ok ? QStringLiteral(" ≦ ") : QStringLiteral(" ＞ ")) + QStringLiteral("Qoa ＝ ") +
+                 Fmt(s.Qoa, QStringLiteral("0.0000")) + m3s +
+                 (ok ? QStringLiteral(" \\D\\C01ok%C%D") : QStringLiteral(" \\D\\C04out%C%D"));
         }
         line(t);
     }
-    line(QStringLiteral("最大貯水位   \\;:  ") + Fmt(s.MaxDepth + s.BaseLevel, QStringLiteral("###0.000  m")));
+    line(QStringLiteral("最大貯水位   \\;:  ") +
+         Fmt(s.MaxDepth + s.BaseLevel, QStringLiteral("###0.000  m")));
     if (general) {
         line(QStringLiteral("最大貯水面積 \\;:") + Fmt(s.MaxArea, v) + QStringLiteral("  m\\U2%U"));
-        line(QStringLiteral("最大貯水容量 \\;:") + Fmt(s.MaxVolume, v) + QStringLiteral("  m\\U3%U"));
+        line(QStringLiteral("最大貯水容量 \\;:") + Fmt(s.MaxVolume, v) +
+             QStringLiteral("  m\\U3%U"));
     } else {
         line(QStringLiteral("最大貯留量 \\;:") + Fmt(s.MaxVolume, v) + QStringLiteral("  m\\U3%U"));
     }

@@ -53,8 +53,9 @@ ReportDocument PrintSurface::takeDocument()
 // The border is drawn with the pen in force when the page is finished.
 void PrintSurface::closePage()
 {
-    const QRectF area(QPointF(state.marginLeft, state.marginTop),
-                      QPointF(paper.width() - state.marginRight, paper.height() - state.marginBottom));
+    const QRectF area(
+        QPointF(state.marginLeft, state.marginTop),
+        QPointF(paper.width() - state.marginRight, paper.height() - state.marginBottom));
     PenSpec pen = state.pen;
     pen.style = PenStyle::Solid;
     Page &page = doc_.pages.back();
@@ -73,7 +74,8 @@ QStringList LinesOf(const QString &text)
 {
     if (!text.contains(u'\r') && !text.contains(u'\n'))
         return {text};
-    return QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"))
+    return QString(text)
+        .replace(QLatin1String("\r\n"), QLatin1String("\n"))
         .replace(u'\r', u'\n')
         .split(u'\n');
 }
@@ -116,9 +118,9 @@ void PrintSurface::emitRun(const QString &run)
     const double w = TextAdvance(state.font, run);
     const double h = LineHeight(state.font);
     // A line that would cross the bottom margin goes to the top of a new page.
-    if (!inPageEvent_ && state.textAngle == 0 && state.align.v == VAlign::Top
-        && state.y + h > paper.height() - state.marginBottom + 0.5
-        && state.y > state.marginTop + 0.5) {
+    if (!inPageEvent_ && state.textAngle == 0 && state.align.v == VAlign::Top &&
+        state.y + h > paper.height() - state.marginBottom + 0.5 &&
+        state.y > state.marginTop + 0.5) {
         const double x = state.x;
         newPage();
         state.x = x;

@@ -37,8 +37,7 @@ struct SurfaceState {
     BrushSpec brush;
 };
 
-class PrintSurface
-{
+class PrintSurface {
 public:
     SurfaceState state;
     PageBorder border = PageBorder::None;
@@ -58,7 +57,7 @@ public:
     ReportDocument takeDocument();
 
     // --- text in the current font (twips)
-    double textWidth(const QString &text) const;  // widest line
+    double textWidth(const QString &text) const;                        // widest line
     double textHeight(const QString &text = QStringLiteral("A")) const; // lines × line height
     // Prints at the print position and advances x; CR or CR LF ends the line (x to the left
     // margin, y down one line of the tallest run printed on it times the line spacing).

@@ -76,9 +76,9 @@ void DrawCellText(PrintSurface &surface, const TableCell &cell, const QRectF &bo
     for (size_t l = 0; l < runs.size(); ++l) {
         double w = 0.0;
         for (const CellRun &r : runs[l])
-            w += TextAdvance(TextStyle{style.family, r.size, style.bold, style.italic,
-                                       style.underline, false},
-                             r.text);
+            w += TextAdvance(
+                TextStyle{style.family, r.size, style.bold, style.italic, style.underline, false},
+                r.text);
         double x = box.left() + CellPadding;
         if (h == 1)
             x = box.left() + (box.width() - w) / 2.0;
@@ -225,8 +225,8 @@ void RenderTable(PrintSurface &surface, const SurfaceTable &t, QPointF topLeft)
         const double y = topLeft.y() + t.rowTop(r);
         for (int c = 0; c < t.cols; ++c) {
             const TableMerge m = t.blockOf(r, c);
-            if (t.ruleHidden[size_t(r) * size_t(t.cols) + size_t(c)] || m.row < r
-                || t.colWidths[size_t(c)] <= 0)
+            if (t.ruleHidden[size_t(r) * size_t(t.cols) + size_t(c)] || m.row < r ||
+                t.colWidths[size_t(c)] <= 0)
                 continue;
             const double x = topLeft.x() + t.columnLeft(c);
             surface.addOp(LineOp{QPointF(x, y), QPointF(x + t.colWidths[size_t(c)], y), hair});

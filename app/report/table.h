@@ -49,8 +49,8 @@ struct SurfaceTable {
     // The merged block a cell belongs to (the cell itself when not merged).
     TableMerge blockOf(int r, int c) const;
     double width() const;
-    double columnLeft(int c) const; // from the table's left edge
-    double rowTop(int r) const;     // from the table's top edge
+    double columnLeft(int c) const;              // from the table's left edge
+    double rowTop(int r) const;                  // from the table's top edge
     double height(int fromRow, int toRow) const; // rows fromRow..toRow-1
 };
 

@@ -21,7 +21,8 @@ QPixmap ProgramPicture()
     pm.fill(QColor(224, 255, 255));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPolygonF bank{{0, 60}, {70, 60}, {120, 130}, {240, 130}, {290, 60}, {360, 60}, {360, 150}, {0, 150}};
+    const QPolygonF bank{{0, 60},   {70, 60},  {120, 130}, {240, 130},
+                         {290, 60}, {360, 60}, {360, 150}, {0, 150}};
     QPolygonF water{{84, 80}, {276, 80}, {240, 130}, {120, 130}};
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(90, 150, 220));
@@ -90,10 +91,9 @@ frmAbout::frmAbout(QWidget *owner) : QDialog(owner)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pictureLabel(this));
     layout->addWidget(new QLabel(VersionLine(), this));
-    layout->addWidget(new QLabel(
-        QFileInfo(QCoreApplication::applicationFilePath()).fileName() +
-            QStringLiteral("  for Windows98,ME,NT,2000,XP"),
-        this));
+    layout->addWidget(new QLabel(QFileInfo(QCoreApplication::applicationFilePath()).fileName() +
+                                     QStringLiteral("  for Windows98,ME,NT,2000,XP"),
+                                 this));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);

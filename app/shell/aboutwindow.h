@@ -13,16 +13,14 @@ QString VersionLine();
 // The program's picture (a pond between its banks), also its window icon.
 QPixmap ProgramPicture();
 
-class frmSplash : public QWidget
-{
+class frmSplash : public QWidget {
     Q_OBJECT
 public:
     frmSplash();
     ~frmSplash() override;
 };
 
-class frmAbout : public QDialog
-{
+class frmAbout : public QDialog {
     Q_OBJECT
 public:
     explicit frmAbout(QWidget *owner);

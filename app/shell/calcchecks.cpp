@@ -44,21 +44,29 @@ void RegisterCaseChecks(std::function<QString()> caseFile)
             return r.passed();
         };
     };
-    SetCheckGroup(CheckGroup::InitialData, group([](const CaseData &c) { return CheckInitialData(c); }));
-    SetCheckGroup(CheckGroup::Rainfall, group([context](const CaseData &c) { return CheckRainfall(c, context()); }));
+    SetCheckGroup(CheckGroup::InitialData,
+                  group([](const CaseData &c) { return CheckInitialData(c); }));
+    SetCheckGroup(CheckGroup::Rainfall,
+                  group([context](const CaseData &c) { return CheckRainfall(c, context()); }));
     SetCheckGroup(CheckGroup::PondSpec, group([](const CaseData &c) { return CheckPondSpec(c); }));
-    SetCheckGroup(CheckGroup::PondShape, group([](const CaseData &c) { return CheckPondShape(c); }));
+    SetCheckGroup(CheckGroup::PondShape,
+                  group([](const CaseData &c) { return CheckPondShape(c); }));
     SetCheckGroup(CheckGroup::Options, group([](const CaseData &c) { return CheckOptions(c); }));
 }
 
 QString CheckGroupWindowTag(CheckGroup g)
 {
     switch (g) {
-    case CheckGroup::InitialData: return QStringLiteral("Shoki");
-    case CheckGroup::Rainfall: return QStringLiteral("Kouu");
-    case CheckGroup::PondSpec: return QStringLiteral("Shogen");
-    case CheckGroup::PondShape: return QStringLiteral("Keijo");
-    case CheckGroup::Options: return QStringLiteral("Option");
+    case CheckGroup::InitialData:
+        return QStringLiteral("Shoki");
+    case CheckGroup::Rainfall:
+        return QStringLiteral("Kouu");
+    case CheckGroup::PondSpec:
+        return QStringLiteral("Shogen");
+    case CheckGroup::PondShape:
+        return QStringLiteral("Keijo");
+    case CheckGroup::Options:
+        return QStringLiteral("Option");
     }
     return {};
 }

@@ -84,7 +84,8 @@ void frmMain::Calculate(bool skipChecks)
         state.ResultSaved = false;
         LoadUpstreamResults(caseData, QFileInfo(state.CasePath).absolutePath());
         PrgMsgBoxSink sink(this);
-        calcui::frmCalc window(caseData, sink, SettingIsTrue(QStringLiteral("AutoPreview"), false), this);
+        calcui::frmCalc window(caseData, sink, SettingIsTrue(QStringLiteral("AutoPreview"), false),
+                               this);
         window.holdMs = calcHoldMs;
         connect(&window, &calcui::frmCalc::statusText, this, &frmMain::SetStatusText);
         connect(&window, &calcui::frmCalc::helpRequested, this,
@@ -95,7 +96,8 @@ void frmMain::Calculate(bool skipChecks)
             QList<double> qout;
             for (int i = 1; i <= results.QOut.size(); ++i)
                 qout << results.QOut[i];
-            if (WriteResults(state.WorkingCopyPath, caseData.Initial.Qpch, qout, results.Summary.LastStep))
+            if (WriteResults(state.WorkingCopyPath, caseData.Initial.Qpch, qout,
+                             results.Summary.LastStep))
                 state.ResultSaved = true;
             if (results.AutoGraph && caseData.Graph.Xmax == 0)
                 caseData.Graph = *results.AutoGraph; // stored with the case on the next save
@@ -108,8 +110,8 @@ void frmMain::Calculate(bool skipChecks)
     MenuToolbarEnabled(true);
     CheckValidDataMenu();
     if (state.PrintDataFailed) {
-        PrgMsgBox(QStringLiteral("印刷環境が壊れています。|印刷結果を破棄します。"), kx::MB_ICONHAND,
-                  ProgramTitle(), this);
+        PrgMsgBox(QStringLiteral("印刷環境が壊れています。|印刷結果を破棄します。"),
+                  kx::MB_ICONHAND, ProgramTitle(), this);
         SetPrintEnabled(false);
     } else if (prepared && state.PreviewAfterCalc) {
         Preview();

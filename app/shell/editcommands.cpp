@@ -118,7 +118,8 @@ void UpdateTextEditStates(frmMain &m, QWidget *focus)
         setOn(m.menuItem(QLatin1String(name)), selected);
     for (const char *key : {"Copy", "Cut"})
         setOn(m.mainButton(QLatin1String(key)), selected);
-    setOn(m.menuItem(QStringLiteral("mnuEditUndo")), edit->isUndoAvailable() && !edit->isReadOnly());
+    setOn(m.menuItem(QStringLiteral("mnuEditUndo")),
+          edit->isUndoAvailable() && !edit->isReadOnly());
     const bool text = clipboardHasText();
     setOn(m.menuItem(QStringLiteral("mnuEditPaste")), text);
     setOn(m.mainButton(QStringLiteral("Paste")), text);

@@ -11,10 +11,9 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QHeaderView>
-#include <QTableView>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +21,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTableView>
 
 #include <cmath>
 
@@ -184,12 +184,15 @@ void EnableControls(bool enabled, const QList<QWidget *> &controls)
             // Scrollable cells: window background or the scroll-bar grey, text in button text or
             // button shadow; fixed cells (the headers): button text or button face.
             QPalette cells = grid->palette();
-            cells.setColor(QPalette::Base, enabled ? app.color(QPalette::Base) : app.color(QPalette::Midlight));
-            cells.setColor(QPalette::Text, enabled ? app.color(QPalette::ButtonText) : app.color(QPalette::Dark));
+            cells.setColor(QPalette::Base,
+                           enabled ? app.color(QPalette::Base) : app.color(QPalette::Midlight));
+            cells.setColor(QPalette::Text,
+                           enabled ? app.color(QPalette::ButtonText) : app.color(QPalette::Dark));
             grid->setPalette(cells);
             for (QHeaderView *header : {grid->horizontalHeader(), grid->verticalHeader()}) {
                 QPalette fixed = header->palette();
-                fixed.setColor(QPalette::ButtonText, enabled ? app.color(QPalette::ButtonText) : app.color(QPalette::Button));
+                fixed.setColor(QPalette::ButtonText, enabled ? app.color(QPalette::ButtonText)
+                                                             : app.color(QPalette::Button));
                 header->setPalette(fixed);
             }
             continue;
@@ -200,8 +203,8 @@ void EnableControls(bool enabled, const QList<QWidget *> &controls)
             p.setColor(QPalette::Base, enabled ? QApplication::palette().color(QPalette::Base)
                                                : QApplication::palette().color(QPalette::Window));
         if (!qobject_cast<QAbstractButton *>(w) && !qobject_cast<QLabel *>(w))
-            p.setColor(QPalette::Text,
-                       enabled ? QApplication::palette().color(QPalette::Text) : QColor(128, 128, 128));
+            p.setColor(QPalette::Text, enabled ? QApplication::palette().color(QPalette::Text)
+                                               : QColor(128, 128, 128));
         w->setPalette(p);
     }
 }

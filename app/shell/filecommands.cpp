@@ -29,7 +29,8 @@ const QString CaseFilterSave = QStringLiteral("調整池ﾃﾞｰﾀﾌｧｲﾙ
 
 bool samePath(const QString &a, const QString &b)
 {
-    return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(), Qt::CaseInsensitive) == 0;
+    return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(),
+                                                   Qt::CaseInsensitive) == 0;
 }
 } // namespace
 
@@ -84,8 +85,8 @@ bool frmMain::AfterFileOpen(const QString &path, bool isNew)
 
 int frmMain::AskToSave(const QString &why)
 {
-    return PrgMsgBox(QStringLiteral("ﾌｧｲﾙ ‘") + BaseName(state.CasePath) + QStringLiteral("’") + why +
-                         QStringLiteral("||変更を保存しますか？"),
+    return PrgMsgBox(QStringLiteral("ﾌｧｲﾙ ‘") + BaseName(state.CasePath) + QStringLiteral("’") +
+                         why + QStringLiteral("||変更を保存しますか？"),
                      kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
 }
 
@@ -95,8 +96,9 @@ bool frmMain::ConfirmSaveChanges()
         return false;
     if (!state.CaseChanged() && !state.SchemaUpgraded)
         return true;
-    const int answer = AskToSave(state.CaseChanged() ? QStringLiteral(" の内容が変更されています。")
-                                                     : QStringLiteral(" は内部でバージョンアップされました。"));
+    const int answer =
+        AskToSave(state.CaseChanged() ? QStringLiteral(" の内容が変更されています。")
+                                      : QStringLiteral(" は内部でバージョンアップされました。"));
     if (answer == kx::IDCANCEL)
         return false;
     if (answer == kx::IDYES) {
@@ -115,9 +117,10 @@ void frmMain::FileNew()
     const QString folder = ProgramFolder();
     const QString blank = QDir(folder).filePath(QStringLiteral("blank.skdd"));
     if (!QFileInfo::exists(blank)) {
-        ErrorCritical(QStringLiteral("BLANK.skdb が有りません。|") + folder +
-                          QStringLiteral(" にBLANK.skddをコピーして下さい。|今回は新規作成できません。"),
-                      this);
+        ErrorCritical(
+            QStringLiteral("BLANK.skdb が有りません。|") + folder +
+                QStringLiteral(" にBLANK.skddをコピーして下さい。|今回は新規作成できません。"),
+            this);
         return;
     }
     const QString target = QDir(kx::GetTempPath()).filePath(QStringLiteral("NewData.skd"));
@@ -125,7 +128,8 @@ void frmMain::FileNew()
     QFile copy(blank);
     QFile check(target);
     if (!copy.copy(target) || !check.open(QIODevice::ReadOnly)) {
-        const int error = copy.error() != QFileDevice::NoError ? int(copy.error()) : int(check.error());
+        const int error =
+            copy.error() != QFileDevice::NoError ? int(copy.error()) : int(check.error());
         ErrorCritical(QStringLiteral("新規ﾌｧｲﾙが作成できません。 Error (%1)").arg(error), this);
         return;
     }
@@ -182,7 +186,8 @@ void frmMain::LoadRecentFiles()
     kx::kx_GetRecentFiles(RecentFilesKey(), QStringLiteral("File"), list);
     state.RecentFiles.clear();
     for (const QString &entry : list)
-        if (!entry.isEmpty() && !state.RecentFiles.contains(entry) && state.RecentFiles.size() < RecentFileCount)
+        if (!entry.isEmpty() && !state.RecentFiles.contains(entry) &&
+            state.RecentFiles.size() < RecentFileCount)
             state.RecentFiles << entry;
     ShowRecentFiles();
 }
@@ -190,7 +195,8 @@ void frmMain::LoadRecentFiles()
 void frmMain::SaveRecentFiles()
 {
     for (int i = int(state.RecentFiles.size()) - 1; i >= 0; --i)
-        kx::kx_SetRecentFiles(RecentFilesKey(), QStringLiteral("File"), state.RecentFiles[i], RecentFileCount);
+        kx::kx_SetRecentFiles(RecentFilesKey(), QStringLiteral("File"), state.RecentFiles[i],
+                              RecentFileCount);
 }
 
 // ------------------------------------------------------------------- Save, Save As
@@ -222,7 +228,8 @@ void frmMain::FileSaveAs()
         return;
     }
     const QString proposed = ProposedSaveName(state, caseData);
-    const QString folder = state.CaseIsUntitled ? DefaultDataFolder() : QFileInfo(state.CasePath).absolutePath();
+    const QString folder =
+        state.CaseIsUntitled ? DefaultDataFolder() : QFileInfo(state.CasePath).absolutePath();
     kx::MsgBeep(64);
     QString chosen;
     if (chooseSaveFile) {

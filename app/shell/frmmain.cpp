@@ -29,7 +29,8 @@ namespace ruziv::shell {
 namespace {
 constexpr int LoadStepTwips = 330;
 // The top-level menus, never touched by MenuToolbarEnabled.
-const QStringList TopMenus{"mnuFile", "mnuEdit", "mnuView", "mnuData", "mnuTool", "mnuWindow", "mnuHelp"};
+const QStringList TopMenus{"mnuFile", "mnuEdit",   "mnuView", "mnuData",
+                           "mnuTool", "mnuWindow", "mnuHelp"};
 } // namespace
 
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
@@ -113,7 +114,8 @@ void frmMain::buildMenus()
     addItem(file, "mnuFileNew", "新規作成(&N)", K(Qt::CTRL | Qt::Key_N), true, &frmMain::FileNew);
     addItem(file, "mnuFileOpen", "開く(&O)", K(Qt::CTRL | Qt::Key_O), true, &frmMain::FileOpen);
     file->addSeparator();
-    addItem(file, "mnuFileSave", "上書き保存(&S)", K(Qt::CTRL | Qt::Key_S), false, &frmMain::FileSave);
+    addItem(file, "mnuFileSave", "上書き保存(&S)", K(Qt::CTRL | Qt::Key_S), false,
+            &frmMain::FileSave);
     addItem(file, "mnuFileSaveAs", "名前を付けて保存(&A)...", K(), false, &frmMain::FileSaveAs);
     file->addSeparator();
     QMenu *exp = file->addMenu("計算結果表のｴｸｽﾎﾟｰﾄ(&E)");
@@ -163,30 +165,40 @@ void frmMain::buildMenus()
     addItem(edit, "mnuEditPaste", "貼り付け(&P)", K(Qt::CTRL | Qt::Key_V), false, onFocus("paste"));
     addItem(edit, "mnuEditClear", "削除", K(Qt::Key_Delete), false, onFocus("del"));
     edit->addSeparator();
-    addItem(edit, "mnuEditUnderCopy", "下方向へコピー(&L)", K(Qt::CTRL | Qt::Key_D), false, std::function<void()>())->setVisible(false);
-    addItem(edit, "mnuEditInsert", "挿入(&i)", K(), false, std::function<void()>())->setVisible(false);
-    addItem(edit, "mnuEditDelete", "削除(&D)", K(), false, std::function<void()>())->setVisible(false);
+    addItem(edit, "mnuEditUnderCopy", "下方向へコピー(&L)", K(Qt::CTRL | Qt::Key_D), false,
+            std::function<void()>())
+        ->setVisible(false);
+    addItem(edit, "mnuEditInsert", "挿入(&i)", K(), false, std::function<void()>())
+        ->setVisible(false);
+    addItem(edit, "mnuEditDelete", "削除(&D)", K(), false, std::function<void()>())
+        ->setVisible(false);
     edit->addSeparator();
-    addItem(edit, "mnuEditSelectAll", "すべて選択(&A)", K(Qt::CTRL | Qt::Key_A), false, onFocus("selectAll"));
+    addItem(edit, "mnuEditSelectAll", "すべて選択(&A)", K(Qt::CTRL | Qt::Key_A), false,
+            onFocus("selectAll"));
     edit->addSeparator()->setVisible(false);
-    addItem(edit, "mnuEditCalcHirei", "比例計算(&H)", K(), false,
-            [this] { runHandover(handovers.ProportionalFill); })->setVisible(false);
+    addItem(edit, "mnuEditCalcHirei", "比例計算(&H)", K(), false, [this] {
+        runHandover(handovers.ProportionalFill);
+    })->setVisible(false);
     // --- Data
     QMenu *dataMenu = top("mnuData", "ﾃﾞｰﾀ(&D)");
-    const QStringList captions{"初期データ(&I)", "降雨データ(&R)", "調整池諸元(&C)", "調整池形状（&K)", "グラフ設定(&G)"};
+    const QStringList captions{"初期データ(&I)", "降雨データ(&R)", "調整池諸元(&C)",
+                               "調整池形状（&K)", "グラフ設定(&G)"};
     for (int i = 0; i < InputWindowTags().size(); ++i) {
         const QString tag = InputWindowTags()[i];
-        addItem(dataMenu, "mnuData" + tag, captions[i], K(), false, [this, tag] { DataFormOpen(tag); })
-            ->setCheckable(true);
+        addItem(dataMenu, "mnuData" + tag, captions[i], K(), false, [this, tag] {
+            DataFormOpen(tag);
+        })->setCheckable(true);
     }
     // --- Tools
     QMenu *tool = top("mnuTool", "ﾂｰﾙ(&T)");
     addItem(tool, "mnuToolCalculate", "計算開始(&C)", K(), true, [this] { Calculate(); });
     tool->addSeparator();
-    addItem(tool, "mnuToolOption", "ｵﾌﾟｼｮﾝ(&O)...", K(), true, [this] { runHandover(handovers.Options); });
+    addItem(tool, "mnuToolOption", "ｵﾌﾟｼｮﾝ(&O)...", K(), true,
+            [this] { runHandover(handovers.Options); });
     // --- Window
     QMenu *window = top("mnuWindow", "ｳｨﾝﾄﾞｳ(&W)");
-    addItem(window, "mnuWindowCascade", "重ねて表示(&C)", K(), true, [this] { mdi->cascadeSubWindows(); });
+    addItem(window, "mnuWindowCascade", "重ねて表示(&C)", K(), true,
+            [this] { mdi->cascadeSubWindows(); });
     window->addSeparator();
     addItem(window, "mnuWindowAllClose", "全入力ｳｨﾝﾄﾞｳを閉じる(&Q)", K(), false,
             [this] { CloseAllInputWindows(true); });
@@ -222,14 +234,16 @@ void frmMain::buildToolbars()
         {"Open", "開く", "document-open", QStyle::SP_DialogOpenButton, "mnuFileOpen"},
         {"Save", "保存", "document-save", QStyle::SP_DialogSaveButton, "mnuFileSave"},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
-        {"PrintPreview", "印刷ﾌﾟﾚﾋﾞｭｰ", "document-print-preview", QStyle::SP_FileDialogContentsView, "mnuFilePrintPreview"},
+        {"PrintPreview", "印刷ﾌﾟﾚﾋﾞｭｰ", "document-print-preview", QStyle::SP_FileDialogContentsView,
+         "mnuFilePrintPreview"},
         {"Print", "印刷", "document-print", QStyle::SP_ComputerIcon, "mnuFilePrint"},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
         {"Cut", "切り取り", "edit-cut", QStyle::SP_CustomBase, "mnuEditCut"},
         {"Copy", "ｺﾋﾟｰ", "edit-copy", QStyle::SP_CustomBase, "mnuEditCopy"},
         {"Paste", "貼り付け", "edit-paste", QStyle::SP_CustomBase, "mnuEditPaste"},
         {nullptr, nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
-        {"AllClose", "全入力ｳｨﾝﾄﾞｳを閉じる", "window-close", QStyle::SP_TitleBarCloseButton, "mnuWindowAllClose"},
+        {"AllClose", "全入力ｳｨﾝﾄﾞｳを閉じる", "window-close", QStyle::SP_TitleBarCloseButton,
+         "mnuWindowAllClose"},
         {"Calc", "計算開始", "system-run", QStyle::SP_MediaPlay, "mnuToolCalculate"},
     };
     for (const Button &b : buttons) {
@@ -260,7 +274,8 @@ void frmMain::buildToolbars()
     inputBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     inputBar->hide();
     const QStringList shortNames{"初期", "降雨", "諸元", "形状", "ｸﾞﾗﾌ"};
-    const QStringList tips{"件名､集水面積､許容法流量等入力・修正", "降雨強度式の各係数等の入力･修正",
+    const QStringList tips{"件名､集水面積､許容法流量等入力・修正",
+                           "降雨強度式の各係数等の入力･修正",
                            "敷高、オリフィス等調整池諸元を入力･修正", "調整池形状データの入力･修正",
                            "グラフ描画の設定"};
     for (int i = 0; i < InputWindowTags().size(); ++i) {
@@ -332,7 +347,8 @@ void frmMain::CheckValidDataMenu()
     if (!valid)
         return;
     const bool haveResults = state.ResultsValid;
-    for (const char *name : {"mnuDataGraph", "mnuFileExportExcelCSV", "mnuFileExportPDF", "mnuFileExportWord"})
+    for (const char *name :
+         {"mnuDataGraph", "mnuFileExportExcelCSV", "mnuFileExportPDF", "mnuFileExportWord"})
         mnu.value(name)->setEnabled(haveResults);
     itb.value("Graph")->setEnabled(haveResults);
     itb.value("Graph2")->setEnabled(haveResults);
@@ -346,7 +362,8 @@ void frmMain::afterFileOpenEnabling()
     const bool valid = InitialDataValid(caseData);
     tb.value("Save")->setEnabled(valid);
     tb.value("Calc")->setEnabled(valid);
-    for (const char *name : {"mnuFileSave", "mnuFileSaveAs", "mnuToolCalculate", "mnuFilePrintPageSetup"})
+    for (const char *name :
+         {"mnuFileSave", "mnuFileSaveAs", "mnuToolCalculate", "mnuFilePrintPageSetup"})
         mnu.value(name)->setEnabled(valid);
     tb.value("Print")->setEnabled(false);
     mnu.value("mnuDataShoki")->setEnabled(true);
@@ -480,9 +497,8 @@ void frmMain::DataFormOpen(const QString &tag)
     inputBar->show();
     tb.value("AllClose")->setEnabled(true);
     mnu.value("mnuWindowAllClose")->setEnabled(true);
-    connect(w, &InputWindow::unloading, this, [this, w](bool changed) {
-        ChildFormUnload(w, w->MenuKey(), changed);
-    });
+    connect(w, &InputWindow::unloading, this,
+            [this, w](bool changed) { ChildFormUnload(w, w->MenuKey(), changed); });
     connect(w, &QObject::destroyed, this, [this, tag] {
         if (OpenInputWindows.contains(tag))
             ChildFormUnload(nullptr, tag, false);
@@ -535,8 +551,9 @@ void frmMain::ChildFormUnload(InputWindow *form, const QString &menuKey, bool ch
         toggle->setVisible(false);
     }
     if (OpenInputWindows.isEmpty()) {
-        for (const char *name : {"mnuEditPaste", "mnuEditCopy", "mnuEditCut", "mnuEditUndo", "mnuEditDelete",
-                                 "mnuEditInsert", "mnuEditClear", "mnuEditSelectAll", "mnuWindowAllClose"})
+        for (const char *name :
+             {"mnuEditPaste", "mnuEditCopy", "mnuEditCut", "mnuEditUndo", "mnuEditDelete",
+              "mnuEditInsert", "mnuEditClear", "mnuEditSelectAll", "mnuWindowAllClose"})
             mnu.value(name)->setEnabled(false);
         for (const char *key : {"Cut", "Copy", "Paste", "AllClose"})
             tb.value(key)->setEnabled(false);
@@ -589,8 +606,9 @@ bool frmMain::ApplyAllInputWindows()
 bool frmMain::CloseAllInputWindows(bool ask)
 {
     if (ask && AnyPendingUpdate()) {
-        const int answer = PrgMsgBox(QStringLiteral("データは変更されています。 ||データを更新しますか？"),
-                                     kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
+        const int answer =
+            PrgMsgBox(QStringLiteral("データは変更されています。 ||データを更新しますか？"),
+                      kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
         if (answer == kx::IDCANCEL)
             return false;
         if (answer == kx::IDYES && !ApplyAllInputWindows())
@@ -632,9 +650,10 @@ bool frmMain::queryClose()
         return true;
     if (isMinimized())
         showNormal();
-    const int answer = AskToSave(state.CaseChanged()   ? QStringLiteral(" の内容が変更されています。")
-                                 : state.ResultSaved ? QStringLiteral(" の計算結果が変更されています。")
-                                                     : QStringLiteral(" は内部でバージョンアップされました。"));
+    const int answer =
+        AskToSave(state.CaseChanged() ? QStringLiteral(" の内容が変更されています。")
+                  : state.ResultSaved ? QStringLiteral(" の計算結果が変更されています。")
+                                      : QStringLiteral(" は内部でバージョンアップされました。"));
     if (answer == kx::IDCANCEL)
         return false;
     if (answer == kx::IDYES) {

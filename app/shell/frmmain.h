@@ -35,8 +35,7 @@ struct Handovers {
     std::function<void()> UnloadPreview;
 };
 
-class frmMain : public QMainWindow
-{
+class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);

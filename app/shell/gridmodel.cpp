@@ -84,7 +84,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         if (k != ColumnKind::Fixed && !column(index.column()).format.isEmpty())
-            return kx::DisplayText(cell(index.row(), index.column()), column(index.column()).format);
+            return kx::DisplayText(cell(index.row(), index.column()),
+                                   column(index.column()).format);
         return cell(index.row(), index.column());
     case Qt::EditRole:
         return cell(index.row(), index.column());

@@ -37,8 +37,7 @@ struct CellRange {
     static CellRange of(int row, int col, int rowSel, int colSel);
 };
 
-class GridModel : public QAbstractTableModel
-{
+class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     GridModel(QList<GridColumn> columns, int rowCount, QObject *parent = nullptr);

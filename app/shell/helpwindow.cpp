@@ -37,7 +37,8 @@ QList<QPair<QString, QString>> HelpWindow::contents()
     QFile f(QStringLiteral(":/help/index.html"));
     if (!f.open(QIODevice::ReadOnly))
         return list;
-    static const QRegularExpression link(QStringLiteral("<a href=\"([a-z0-9-]+\\.html)\">([^<]+)</a>"));
+    static const QRegularExpression link(
+        QStringLiteral("<a href=\"([a-z0-9-]+\\.html)\">([^<]+)</a>"));
     const QString html = QString::fromUtf8(f.readAll());
     for (auto it = link.globalMatch(html); it.hasNext();) {
         const auto m = it.next();

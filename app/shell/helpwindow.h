@@ -10,8 +10,7 @@ class QTextBrowser;
 
 namespace ruziv::shell {
 
-class HelpWindow : public QWidget
-{
+class HelpWindow : public QWidget {
     Q_OBJECT
 public:
     // The one help window of the program (made on first use).

@@ -33,7 +33,8 @@ InputGrid::InputGrid(GridModel *model, InputWindowBase *window, QWidget *parent)
     setModel(model);
     m_delegate = new NumberDelegate(
         [this](const QModelIndex &index, const QString &text) {
-            return !CheckAfterCellEdit(index.row(), index.column(), index.row(), index.column(), &text);
+            return !CheckAfterCellEdit(index.row(), index.column(), index.row(), index.column(),
+                                       &text);
         },
         this);
     setItemDelegate(m_delegate);
@@ -46,7 +47,8 @@ InputGrid::InputGrid(GridModel *model, InputWindowBase *window, QWidget *parent)
     // Without the focus the selection looks like ordinary cells.
     QPalette p = palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Base));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::Text));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               p.color(QPalette::Active, QPalette::Text));
     setPalette(p);
     setTabKeyNavigation(true);
     connect(m_delegate, &NumberDelegate::editingChanged, this, [this](bool editing) {
@@ -73,16 +75,17 @@ CellRange InputGrid::selectionRange() const
         return r;
     r = {sel.first().top(), sel.first().left(), sel.first().bottom(), sel.first().right()};
     for (const QItemSelectionRange &part : sel)
-        r = {std::min(r.r1, part.top()), std::min(r.c1, part.left()),
-             std::max(r.r2, part.bottom()), std::max(r.c2, part.right())};
+        r = {std::min(r.r1, part.top()), std::min(r.c1, part.left()), std::max(r.r2, part.bottom()),
+             std::max(r.c2, part.right())};
     return r;
 }
 
 void InputGrid::setSelectionRange(int row, int col, int rowSel, int colSel)
 {
     selectionModel()->setCurrentIndex(m_model->index(row, col), QItemSelectionModel::NoUpdate);
-    selectionModel()->select(QItemSelection(m_model->index(row, col), m_model->index(rowSel, colSel)),
-                             QItemSelectionModel::ClearAndSelect);
+    selectionModel()->select(
+        QItemSelection(m_model->index(row, col), m_model->index(rowSel, colSel)),
+        QItemSelectionModel::ClearAndSelect);
 }
 
 QString InputGrid::CellCheck(int row, int col, const QString &text) const

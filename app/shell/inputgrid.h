@@ -14,8 +14,7 @@ namespace ruziv::shell {
 class InputWindowBase;
 class NumberDelegate;
 
-class InputGrid : public QTableView
-{
+class InputGrid : public QTableView {
     Q_OBJECT
 public:
     InputGrid(GridModel *model, InputWindowBase *window, QWidget *parent = nullptr);
@@ -43,7 +42,8 @@ public:
     // Checks the cells of the rows and input columns of the range (value: the text of the cell
     // (row, col) being edited); colours failing cells red, shows the balloon at the first and
     // makes it current. True when a cell failed.
-    bool CheckAfterCellEdit(int row, int col, int rowSel, int colSel, const QString *value = nullptr);
+    bool CheckAfterCellEdit(int row, int col, int rowSel, int colSel,
+                            const QString *value = nullptr);
     // Recolours every cell, recomputes the derived columns and marks the window changed.
     void GridAfterAction();
 

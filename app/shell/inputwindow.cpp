@@ -15,14 +15,12 @@ InputWindowFactory &factoryRef()
     return factory;
 }
 
-class PlaceholderWindow : public InputWindow
-{
+class PlaceholderWindow : public InputWindow {
 public:
     explicit PlaceholderWindow(const QString &tag) : InputWindow(tag)
     {
-        auto *label = new QLabel(InputWindowCaption(tag) +
-                                     QStringLiteral("\n\nこの入力ウィンドウは準備中です。"),
-                                 this);
+        auto *label = new QLabel(
+            InputWindowCaption(tag) + QStringLiteral("\n\nこの入力ウィンドウは準備中です。"), this);
         label->setAlignment(Qt::AlignCenter);
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(label);

@@ -28,8 +28,7 @@ inline const QStringList &InputWindowTags()
     return tags;
 }
 
-class InputWindow : public QWidget
-{
+class InputWindow : public QWidget {
     Q_OBJECT
 public:
     InputWindow(const QString &tag, QWidget *parent = nullptr);

@@ -166,8 +166,8 @@ void InputWindowBase::ShowErrorTip(int mode, QWidget *control, const QString &te
             sub->showNormal();
     if (rect.isValid()) {
         const double tx = kx::TwipsPerPixelX(this), ty = kx::TwipsPerPixelY(this);
-        m_tip->DispErrorTipBox(control, text, rect.top() * ty, rect.left() * tx,
-                               rect.height() * ty, rect.width() * tx);
+        m_tip->DispErrorTipBox(control, text, rect.top() * ty, rect.left() * tx, rect.height() * ty,
+                               rect.width() * tx);
     } else {
         m_tip->DispErrorTipBox(control, text);
     }

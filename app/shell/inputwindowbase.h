@@ -17,8 +17,7 @@ namespace ruziv::shell {
 
 class frmMain;
 
-class InputWindowBase : public InputWindow
-{
+class InputWindowBase : public InputWindow {
     Q_OBJECT
 public:
     InputWindowBase(const QString &tag, frmMain &main, QWidget *parent = nullptr);

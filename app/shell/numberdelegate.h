@@ -9,8 +9,7 @@
 
 namespace ruziv::shell {
 
-class NumberDelegate : public QStyledItemDelegate
-{
+class NumberDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using Validator = std::function<bool(const QModelIndex &index, const QString &text)>;

@@ -25,8 +25,7 @@ using PrgMsgBoxHandler = std::function<int(const QString &text, int style, const
 void SetPrgMsgBoxHandler(PrgMsgBoxHandler handler);
 
 // Answers every question through PrgMsgBox.
-class PrgMsgBoxSink : public MessageSink
-{
+class PrgMsgBoxSink : public MessageSink {
 public:
     explicit PrgMsgBoxSink(QWidget *owner = nullptr) : m_owner(owner) {}
     int message(const QString &text, int style, const QString &title) override;

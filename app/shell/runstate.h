@@ -11,10 +11,19 @@
 
 namespace ruziv::shell {
 
-inline QString ProgramTitle() { return QStringLiteral("ruziv"); }
+inline QString ProgramTitle()
+{
+    return QStringLiteral("ruziv");
+}
 // Registry paths of the program's settings and its recent-file list.
-inline QString SettingsKey() { return QStringLiteral("Software\\Kolvex Products\\Raridirav\\2.0\\Settings"); }
-inline QString RecentFilesKey() { return QStringLiteral("Software\\Kolvex Products\\Raridirav\\2.0\\Recent File List"); }
+inline QString SettingsKey()
+{
+    return QStringLiteral("Software\\Kolvex Products\\Raridirav\\2.0\\Settings");
+}
+inline QString RecentFilesKey()
+{
+    return QStringLiteral("Software\\Kolvex Products\\Raridirav\\2.0\\Recent File List");
+}
 constexpr int RecentFileCount = 6;
 
 struct RunState {
@@ -31,7 +40,7 @@ struct RunState {
     bool PrintDataCurrent = false, PrintDataFailed = false, PreviewAfterCalc = false;
     bool ErrorTipShown = false;
     bool SaveAsCancelled = false;
-    QStringList RecentFiles;      // most recent first, at most six
+    QStringList RecentFiles; // most recent first, at most six
 
     bool CaseChanged() const
     {

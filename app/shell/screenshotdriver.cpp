@@ -80,7 +80,8 @@ void StartScreenshotDriver(frmMain &main)
         // --- the calculation window, once it shows its summary
         poll([&main] {
             auto *calc = findTopLevel<calcui::frmCalc>();
-            auto *close = calc ? calc->findChild<QPushButton *>(QStringLiteral("cmdClose")) : nullptr;
+            auto *close =
+                calc ? calc->findChild<QPushButton *>(QStringLiteral("cmdClose")) : nullptr;
             if (!close || !close->isEnabled())
                 return false;
             QTimer::singleShot(300, calc, [calc, close] {
@@ -109,9 +110,11 @@ void StartScreenshotDriver(frmMain &main)
                     if (!box)
                         return false;
                     save(nullptr, QStringLiteral("6-question.png"));
-                    const bool yes = qEnvironmentVariable("RUZIV_SHOTS_ANSWER") == QLatin1String("yes");
+                    const bool yes =
+                        qEnvironmentVariable("RUZIV_SHOTS_ANSWER") == QLatin1String("yes");
                     for (QPushButton *b : box->shownButtons())
-                        if (b->text().startsWith(yes ? QStringLiteral("はい") : QStringLiteral("いいえ")))
+                        if (b->text().startsWith(yes ? QStringLiteral("はい")
+                                                     : QStringLiteral("いいえ")))
                             b->click();
                     return true;
                 });

@@ -78,8 +78,9 @@ int RunProgram(const QStringList &arguments)
     QApplication::setWindowIcon(QIcon(ProgramPicture().copy(70, 55, 220, 90)));
     const auto lock = TakeInstanceLock();
     if (!lock) {
-        const int answer = PrgMsgBox(QStringLiteral("ruziv は既に起動しています。|別ウィンドウで起動しますか。"),
-                                     kx::MB_YESNO | kx::MB_ICONQUESTION, ProgramTitle());
+        const int answer =
+            PrgMsgBox(QStringLiteral("ruziv は既に起動しています。|別ウィンドウで起動しますか。"),
+                      kx::MB_YESNO | kx::MB_ICONQUESTION, ProgramTitle());
         if (answer != kx::IDYES)
             return 0;
     }
@@ -92,7 +93,8 @@ int RunProgram(const QStringList &arguments)
         QCoreApplication::processEvents();
     }
     frmMain main;
-    RegisterCaseChecks([&main] { return main.state.CaseIsUntitled ? QString() : main.state.CasePath; });
+    RegisterCaseChecks(
+        [&main] { return main.state.CaseIsUntitled ? QString() : main.state.CasePath; });
     BuildFontList();
     HoldSince(started, 2000);
     splash.reset();

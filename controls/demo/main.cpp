@@ -9,10 +9,10 @@
 #include <QCommandLineParser>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -36,8 +36,7 @@ const FieldDef Fields[] = {
     {"nmbTc", "流達時間 (分)", "0", 1, 60, "10"},
 };
 
-class DemoWindow : public QWidget
-{
+class DemoWindow : public QWidget {
 public:
     DemoWindow()
     {

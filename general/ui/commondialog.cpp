@@ -21,7 +21,8 @@ const QString AllFiles = QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*");
 QtFilterList ConvertFilter(const QString &Filter, const QString &DefExt)
 {
     QtFilterList result;
-    const QStringList parts = ExpandArray(Filter.isEmpty() ? AllFiles : Filter, QStringLiteral("|"));
+    const QStringList parts =
+        ExpandArray(Filter.isEmpty() ? AllFiles : Filter, QStringLiteral("|"));
     bool found = false;
     for (int k = 0; k < parts.size(); k += 2) {
         QString name = parts[k].trimmed();
@@ -55,7 +56,8 @@ QString OpenFilename(QWidget *owner, const QString &InitDir, const QString &Init
     const QtFilterList list = ConvertFilter(Filter);
     QFileDialog dialog(owner, Title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode((flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setFileMode((flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                   : QFileDialog::AnyFile);
     dialog.setNameFilters(list.filters);
     if (!InitDir.isEmpty())
         dialog.setDirectory(InitDir);
@@ -67,8 +69,7 @@ QString OpenFilename(QWidget *owner, const QString &InitDir, const QString &Init
 }
 
 QString SaveFilename(QWidget *owner, const QString &InitDir, const QString &InitFile,
-                     const QString &Filter, const QString &DefExt, long flags,
-                     const QString &Title)
+                     const QString &Filter, const QString &DefExt, long flags, const QString &Title)
 {
     g_readOnly = false;
     const QtFilterList list = ConvertFilter(Filter, DefExt);
@@ -95,7 +96,8 @@ QString SaveFilename(QWidget *owner, const QString &InitDir, const QString &Init
 
 QString GetFolderNameA(QWidget *owner, const QString &Comment, const QString &defdir)
 {
-    const QString caption = Comment.isEmpty() ? QStringLiteral("フォルダを選択して下さい。") : Comment;
+    const QString caption =
+        Comment.isEmpty() ? QStringLiteral("フォルダを選択して下さい。") : Comment;
     const QString start = defdir.isEmpty() ? QCoreApplication::applicationDirPath() : defdir;
     return QFileDialog::getExistingDirectory(owner, caption, start);
 }

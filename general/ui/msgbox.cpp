@@ -32,19 +32,24 @@ struct ButtonSpec {
 QList<ButtonSpec> ButtonSet(int set)
 {
     switch (set) {
-    case 1: return {{"OK", IDOK}, {"ｷｬﾝｾﾙ", IDCANCEL}};
-    case 2: return {{"中止(&A)", IDABORT}, {"再試行(&R)", IDRETRY}, {"無視(&I)", IDIGNORE}};
-    case 3: return {{"はい(&Y)", IDYES}, {"いいえ(&N)", IDNO}, {"ｷｬﾝｾﾙ", IDCANCEL}};
-    case 4: return {{"はい(&Y)", IDYES}, {"いいえ(&N)", IDNO}};
-    case 5: return {{"再試行(&R)", IDRETRY}, {"ｷｬﾝｾﾙ", IDCANCEL}};
-    default: return {{"OK", IDOK}};
+    case 1:
+        return {{"OK", IDOK}, {"ｷｬﾝｾﾙ", IDCANCEL}};
+    case 2:
+        return {{"中止(&A)", IDABORT}, {"再試行(&R)", IDRETRY}, {"無視(&I)", IDIGNORE}};
+    case 3:
+        return {{"はい(&Y)", IDYES}, {"いいえ(&N)", IDNO}, {"ｷｬﾝｾﾙ", IDCANCEL}};
+    case 4:
+        return {{"はい(&Y)", IDYES}, {"いいえ(&N)", IDNO}};
+    case 5:
+        return {{"再試行(&R)", IDRETRY}, {"ｷｬﾝｾﾙ", IDCANCEL}};
+    default:
+        return {{"OK", IDOK}};
     }
 }
 
 } // namespace
 
-KxMsgBoxForm::KxMsgBoxForm(const QString &prompt, int buttons, const QString &title,
-                           QWidget *owner)
+KxMsgBoxForm::KxMsgBoxForm(const QString &prompt, int buttons, const QString &title, QWidget *owner)
     : QDialog(owner)
 {
     setWindowTitle(title);
@@ -105,8 +110,8 @@ void KxMsgBoxForm::layOut(const QList<QString> &lines, int buttons)
     double labelLeft = LabelLeft;
     const int iconFlag = buttons & 240;
     static const QStyle::StandardPixmap pixmaps[] = {
-        QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion,
-        QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxInformation};
+        QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion, QStyle::SP_MessageBoxWarning,
+        QStyle::SP_MessageBoxInformation};
     if (iconFlag == 16 || iconFlag == 32 || iconFlag == 48 || iconFlag == 64) {
         m_icon = iconFlag / 16 - 1;
         const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);

@@ -14,8 +14,7 @@ namespace kx {
 
 // The message-box window, one per call. Measures are laid out in twips as designed and converted
 // with the screen's twips-per-pixel factors.
-class KxMsgBoxForm : public QDialog
-{
+class KxMsgBoxForm : public QDialog {
     Q_OBJECT
 public:
     KxMsgBoxForm(const QString &prompt, int buttons, const QString &title, QWidget *owner);
@@ -26,7 +25,10 @@ public:
     QList<QPushButton *> shownButtons() const;
     QPushButton *defaultButton() const { return m_default; }
     QPushButton *cancelButton() const { return m_cancel; }
-    int iconIndex() const { return m_icon; } // 0 stop, 1 question, 2 exclamation, 3 information, −1 none
+    int iconIndex() const
+    {
+        return m_icon;
+    } // 0 stop, 1 question, 2 exclamation, 3 information, −1 none
 
 protected:
     void reject() override;
@@ -49,8 +51,8 @@ private:
 };
 
 // Shows the box modally (owned by ofrm when given) and returns the value of the clicked button.
-int kx_MsgBox(const QString &prompt = {}, int buttons = 0, const QString &Title = QStringLiteral(" "),
-              QWidget *ofrm = nullptr);
+int kx_MsgBox(const QString &prompt = {}, int buttons = 0,
+              const QString &Title = QStringLiteral(" "), QWidget *ofrm = nullptr);
 void kx_ErrorCritical(const QString &msg);
 void kx_ErrorWarning(const QString &msg);
 // The system sound of a message kind (16, 32, 48, 64 or 0): the desktop's beep.

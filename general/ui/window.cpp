@@ -106,10 +106,14 @@ bool GetKeyState(int vKey)
 {
     const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
     switch (vKey) {
-    case VK_SHIFT: return mods & Qt::ShiftModifier;
-    case VK_CONTROL: return mods & Qt::ControlModifier;
-    case VK_ALT: return mods & Qt::AltModifier;
-    default: return false;
+    case VK_SHIFT:
+        return mods & Qt::ShiftModifier;
+    case VK_CONTROL:
+        return mods & Qt::ControlModifier;
+    case VK_ALT:
+        return mods & Qt::AltModifier;
+    default:
+        return false;
     }
 }
 

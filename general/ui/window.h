@@ -23,11 +23,10 @@ double ClientHeight(const QWidget *frm);
 
 // The smallest and largest size of a resizable window, given in twips. With MiximizeOK the window
 // may still be maximised beyond the limits.
-class KxWindowSize
-{
+class KxWindowSize {
 public:
-    void LimitWindowSize(QWidget *frm, long MinX, long MinY, long MaxX = 99999,
-                         long MaxY = 99999, bool MiximizeOK = true);
+    void LimitWindowSize(QWidget *frm, long MinX, long MinY, long MaxX = 99999, long MaxY = 99999,
+                         bool MiximizeOK = true);
     // Puts the limits in force again (after ReleaseLimitWindowSize).
     void RestoreLimitWindowSize();
     // Lifts the limits.

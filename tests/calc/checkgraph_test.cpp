@@ -6,8 +6,7 @@
 
 using namespace ruziv;
 
-namespace
-{
+namespace {
 
 CaseData Scaled()
 {

@@ -8,8 +8,7 @@
 
 using namespace ruziv;
 
-namespace
-{
+namespace {
 
 CaseData FourAreas()
 {

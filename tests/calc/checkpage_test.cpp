@@ -6,8 +6,7 @@
 
 using namespace ruziv;
 
-namespace
-{
+namespace {
 
 bool Installed(const QString &font)
 {

@@ -9,8 +9,7 @@
 
 using namespace ruziv;
 
-namespace
-{
+namespace {
 
 struct Row {
     const char *name;

@@ -9,8 +9,7 @@
 
 using namespace ruziv;
 
-namespace
-{
+namespace {
 
 CaseData Direct(int T, double tc, int count)
 {

@@ -10,8 +10,7 @@
 
 using namespace ruziv;
 
-namespace
-{
+namespace {
 
 struct RecordingWindows : CheckWindows {
     bool apply = true;

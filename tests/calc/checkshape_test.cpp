@@ -8,8 +8,7 @@
 
 using namespace ruziv;
 
-namespace
-{
+namespace {
 
 // The fixture pond (orifice sill 10 m, ground sill 10 m, spillway 13.5 m) on the given rows.
 CaseData Shape(std::initializer_list<std::pair<double, double>> rows)

@@ -14,8 +14,7 @@
 
 using namespace ruziv;
 
-namespace
-{
+namespace {
 
 // An upstream case file with tc (min), calculated or not.
 void MakeUpstream(const QString &path, double tc, bool calculated)

@@ -5,8 +5,7 @@
 
 using namespace ruziv;
 
-namespace
-{
+namespace {
 
 std::vector<Cell> Cells(std::initializer_list<std::optional<double>> values)
 {

@@ -8,8 +8,7 @@
 
 using namespace ruziv;
 
-namespace
-{
+namespace {
 
 // Qc = 0.5 m³/s, C = 0.6, sill 10 m, design flood level 12 m from the top of the shape table.
 OrificeSearchInput Base()

@@ -18,8 +18,7 @@ using db::OpenStatus;
 
 namespace {
 
-class CaseDatabase : public ::testing::Test
-{
+class CaseDatabase : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -57,7 +56,8 @@ QJsonObject SampleCase()
       "オプション設定": {"HKijun": 5, "HkMoj": "D.L.", "UserHdrFtr": "改行\r\nあり"},
       "制御データ": {"LastInputData": "Keijo", "Version": 30102, "Note": "", "LstCal": 39979.6054166667},
       "計算結果": [{"tim": 10, "QO": 0.14873456789012345}, {"tim": 20, "QO": 4.3e-05}]
-    })").object();
+    })")
+        .object();
 }
 
 } // namespace
@@ -102,8 +102,8 @@ TEST_F(CaseDatabase, TablesRoundTripExactly)
                 const QJsonObject wantRow = want[r].toObject();
                 const QJsonObject gotRow = got.toArray()[r].toObject();
                 for (auto c = wantRow.begin(); c != wantRow.end(); ++c)
-                    EXPECT_EQ(gotRow[c.key()], c.value())
-                        << table.key().toStdString() << " row " << r << " " << c.key().toStdString();
+                    EXPECT_EQ(gotRow[c.key()], c.value()) << table.key().toStdString() << " row "
+                                                          << r << " " << c.key().toStdString();
             }
         } else {
             const QJsonObject want = table.value().toObject();
@@ -126,9 +126,12 @@ TEST_F(CaseDatabase, ForeignAndDamagedFilesAreRefused)
     const QString good = path("good.skd");
     ASSERT_TRUE(CreateCaseFile(good));
     Database d;
-    EXPECT_EQ(d.open(good, QStringLiteral("another key"), OpenMode::ReadOnlyShared), OpenStatus::NotADatabase);
-    EXPECT_EQ(d.open(path("missing.skd"), CasePassword(), OpenMode::ReadOnlyShared), OpenStatus::CannotOpen);
-    EXPECT_EQ(d.open(m_dir.path(), CasePassword(), OpenMode::ReadOnlyShared), OpenStatus::CannotOpen);
+    EXPECT_EQ(d.open(good, QStringLiteral("another key"), OpenMode::ReadOnlyShared),
+              OpenStatus::NotADatabase);
+    EXPECT_EQ(d.open(path("missing.skd"), CasePassword(), OpenMode::ReadOnlyShared),
+              OpenStatus::CannotOpen);
+    EXPECT_EQ(d.open(m_dir.path(), CasePassword(), OpenMode::ReadOnlyShared),
+              OpenStatus::CannotOpen);
 
     // a plain SQLite file of another program
     const QString plain = makeFile("plain.db", {QStringLiteral("CREATE TABLE t (x)")}, QString());
@@ -140,7 +143,8 @@ TEST_F(CaseDatabase, ForeignAndDamagedFilesAreRefused)
     for (int i = 0; i < 4096; ++i)
         random.putChar(char((i * 7919 + 13) % 251));
     random.close();
-    EXPECT_EQ(OpenCaseDatabase(d, random.fileName(), OpenMode::ReadOnlyShared), OpenStatus::NotADatabase);
+    EXPECT_EQ(OpenCaseDatabase(d, random.fileName(), OpenMode::ReadOnlyShared),
+              OpenStatus::NotADatabase);
     QFile empty(path("empty.skd"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
@@ -165,8 +169,9 @@ TEST_F(CaseDatabase, FileOfTheCommandLineToolOpens)
     QProcess proc;
     proc.start(tool, {p});
     ASSERT_TRUE(proc.waitForStarted());
-    proc.write(QStringLiteral("PRAGMA key = '%1';\nCREATE TABLE 初期データ (Titl VARCHAR(50), Qpch DOUBLE);\n"
-                              "INSERT INTO 初期データ VALUES ('手作り', 7.5);\n.quit\n")
+    proc.write(QStringLiteral(
+                   "PRAGMA key = '%1';\nCREATE TABLE 初期データ (Titl VARCHAR(50), Qpch DOUBLE);\n"
+                   "INSERT INTO 初期データ VALUES ('手作り', 7.5);\n.quit\n")
                    .arg(CasePassword())
                    .toUtf8());
     proc.closeWriteChannel();
@@ -182,19 +187,23 @@ TEST_F(CaseDatabase, FileOfTheCommandLineToolOpens)
 
 TEST_F(CaseDatabase, UpgradeBringsAnOldFileToTheCurrentSchema)
 {
-    const QString p = makeFile("old.skd", {
-        QStringLiteral("CREATE TABLE 初期データ (Titl VARCHAR(50), Kkou SMALLINT, QPmp DOUBLE)"),
-        QStringLiteral("INSERT INTO 初期データ VALUES ('旧', 2, 0.05)"),
-        QStringLiteral("CREATE TABLE 池諸元データ (HGrd DOUBLE, HOrf DOUBLE, KjOrf SMALLINT, YosuB VARCHAR(50), KjOrf3 DOUBLE)"),
-        QStringLiteral("INSERT INTO 池諸元データ VALUES (20, 20, 1, '3.0', 0)"),
-        QStringLiteral("CREATE TABLE 池形状データ (Hskd VARCHAR(50), Askd VARCHAR(50))"),
-        QStringLiteral("INSERT INTO 池形状データ VALUES ('20.00', '300')"),
-        QStringLiteral("INSERT INTO 池形状データ VALUES ('21.00', '450')"),
-        QStringLiteral("CREATE TABLE オプション設定 (OneArea BOOLEAN, Qtype SMALLINT)"),
-        QStringLiteral("INSERT INTO オプション設定 VALUES (-1, 1)"),
-        QStringLiteral("CREATE TABLE 制御データ (LastInputData VARCHAR(50), Version SMALLINT)"),
-        QStringLiteral("INSERT INTO 制御データ VALUES ('Shoki', 10203)"),
-    });
+    const QString p = makeFile(
+        "old.skd",
+        {
+            QStringLiteral(
+                "CREATE TABLE 初期データ (Titl VARCHAR(50), Kkou SMALLINT, QPmp DOUBLE)"),
+            QStringLiteral("INSERT INTO 初期データ VALUES ('旧', 2, 0.05)"),
+            QStringLiteral("CREATE TABLE 池諸元データ (HGrd DOUBLE, HOrf DOUBLE, KjOrf SMALLINT, "
+                           "YosuB VARCHAR(50), KjOrf3 DOUBLE)"),
+            QStringLiteral("INSERT INTO 池諸元データ VALUES (20, 20, 1, '3.0', 0)"),
+            QStringLiteral("CREATE TABLE 池形状データ (Hskd VARCHAR(50), Askd VARCHAR(50))"),
+            QStringLiteral("INSERT INTO 池形状データ VALUES ('20.00', '300')"),
+            QStringLiteral("INSERT INTO 池形状データ VALUES ('21.00', '450')"),
+            QStringLiteral("CREATE TABLE オプション設定 (OneArea BOOLEAN, Qtype SMALLINT)"),
+            QStringLiteral("INSERT INTO オプション設定 VALUES (-1, 1)"),
+            QStringLiteral("CREATE TABLE 制御データ (LastInputData VARCHAR(50), Version SMALLINT)"),
+            QStringLiteral("INSERT INTO 制御データ VALUES ('Shoki', 10203)"),
+        });
     Database d;
     ASSERT_EQ(OpenCaseDatabase(d, p, OpenMode::ReadWrite), OpenStatus::Ok);
     ASSERT_TRUE(UpgradeSchema(d));
@@ -202,7 +211,7 @@ TEST_F(CaseDatabase, UpgradeBringsAnOldFileToTheCurrentSchema)
     const QJsonObject pond = t[tables::Pond].toObject();
     EXPECT_EQ(pond["PmpFg"].toInt(), -1); // the pump discharge moved to the pond
     EXPECT_EQ(pond["QPmp"].toDouble(), 0.05);
-    EXPECT_EQ(pond["YosuB"].toDouble(), 3.0); // text column converted to a number
+    EXPECT_EQ(pond["YosuB"].toDouble(), 3.0);  // text column converted to a number
     EXPECT_EQ(pond["KjOrf3"].toDouble(), 0.0); // kept as found: the reading rule makes it "none"
     EXPECT_EQ(pond["OutPC"].toDouble(), 0.6);
     EXPECT_EQ(pond["PmpQs"].toDouble(), 100.0);
@@ -224,10 +233,13 @@ TEST_F(CaseDatabase, UpgradeBringsAnOldFileToTheCurrentSchema)
 
 TEST_F(CaseDatabase, TextInNumericColumnsReadsAsEmpty)
 {
-    const QString p = makeFile("text.skd", {
-        QStringLiteral("CREATE TABLE 初期データ (QHry DOUBLE, QTim SMALLINT, Titl VARCHAR(50))"),
-        QStringLiteral("INSERT INTO 初期データ VALUES ('abc', ' 3 ', 12)"),
-    });
+    const QString p =
+        makeFile("text.skd",
+                 {
+                     QStringLiteral(
+                         "CREATE TABLE 初期データ (QHry DOUBLE, QTim SMALLINT, Titl VARCHAR(50))"),
+                     QStringLiteral("INSERT INTO 初期データ VALUES ('abc', ' 3 ', 12)"),
+                 });
     Database d;
     ASSERT_EQ(OpenCaseDatabase(d, p, OpenMode::ReadWrite), OpenStatus::Ok);
     const QJsonObject initial = ReadTables(d)[tables::Initial].toObject();
@@ -238,12 +250,13 @@ TEST_F(CaseDatabase, TextInNumericColumnsReadsAsEmpty)
 
 TEST_F(CaseDatabase, DropColumnKeepsTheOtherColumnsAndRowOrder)
 {
-    const QString p = makeFile("drop.skd", {
-        QStringLiteral("CREATE TABLE 降雨強度データ (Ame DOUBLE, Old SMALLINT)"),
-        QStringLiteral("INSERT INTO 降雨強度データ VALUES (3, 1)"),
-        QStringLiteral("INSERT INTO 降雨強度データ VALUES (1, 2)"),
-        QStringLiteral("INSERT INTO 降雨強度データ VALUES (2, 3)"),
-    });
+    const QString p = makeFile(
+        "drop.skd", {
+                        QStringLiteral("CREATE TABLE 降雨強度データ (Ame DOUBLE, Old SMALLINT)"),
+                        QStringLiteral("INSERT INTO 降雨強度データ VALUES (3, 1)"),
+                        QStringLiteral("INSERT INTO 降雨強度データ VALUES (1, 2)"),
+                        QStringLiteral("INSERT INTO 降雨強度データ VALUES (2, 3)"),
+                    });
     Database d;
     ASSERT_EQ(OpenCaseDatabase(d, p, OpenMode::ReadWrite), OpenStatus::Ok);
     EXPECT_TRUE(DropColumn(d, QStringLiteral("降雨強度データ"), QStringLiteral("OLD")));

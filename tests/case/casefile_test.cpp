@@ -20,8 +20,7 @@ namespace {
 
 const QString Fixtures = QStringLiteral(RUZIV_SHARED_DIR "/fixtures/jet/");
 
-class CaseFile : public ::testing::Test
-{
+class CaseFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -61,16 +60,21 @@ QJsonObject RandomCase(QRandomGenerator &rng)
 {
     const auto number = [&] {
         switch (rng.bounded(4)) {
-        case 0: return double(rng.bounded(1000));
-        case 1: return rng.generateDouble() * 100;
-        case 2: return -rng.generateDouble() * 50;
-        default: return rng.generateDouble() * 1e-4;
+        case 0:
+            return double(rng.bounded(1000));
+        case 1:
+            return rng.generateDouble() * 100;
+        case 2:
+            return -rng.generateDouble() * 50;
+        default:
+            return rng.generateDouble() * 1e-4;
         }
     };
     const auto text = [&] {
-        static const QStringList words{QStringLiteral("調整池"), QStringLiteral("A-1"), QString(),
-                                       QStringLiteral("緑ヶ丘"), QStringLiteral("line\r\nbreak"),
-                                       QStringLiteral("ｶﾅ"), QStringLiteral("'quote\"")};
+        static const QStringList words{
+            QStringLiteral("調整池"),  QStringLiteral("A-1"),           QString(),
+            QStringLiteral("緑ヶ丘"),  QStringLiteral("line\r\nbreak"), QStringLiteral("ｶﾅ"),
+            QStringLiteral("'quote\"")};
         return words[int(rng.bounded(words.size()))];
     };
     QJsonObject tables;
@@ -79,14 +83,25 @@ QJsonObject RandomCase(QRandomGenerator &rng)
             QJsonObject r;
             for (const ColumnDef &c : def.columns) {
                 switch (c.type) {
-                case ColumnType::Integer: r.insert(c.name, int(rng.bounded(1, 6))); break;
-                case ColumnType::Boolean: r.insert(c.name, rng.bounded(2) ? -1 : 0); break;
-                case ColumnType::Double: r.insert(c.name, number()); break;
-                case ColumnType::Date: r.insert(c.name, 40000 + rng.generateDouble()); break;
-                case ColumnType::Cell:
-                    r.insert(c.name, rng.bounded(3) == 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(number()));
+                case ColumnType::Integer:
+                    r.insert(c.name, int(rng.bounded(1, 6)));
                     break;
-                default: r.insert(c.name, text().left(c.size > 0 ? c.size : 255)); break;
+                case ColumnType::Boolean:
+                    r.insert(c.name, rng.bounded(2) ? -1 : 0);
+                    break;
+                case ColumnType::Double:
+                    r.insert(c.name, number());
+                    break;
+                case ColumnType::Date:
+                    r.insert(c.name, 40000 + rng.generateDouble());
+                    break;
+                case ColumnType::Cell:
+                    r.insert(c.name, rng.bounded(3) == 0 ? QJsonValue(QJsonValue::Null)
+                                                         : QJsonValue(number()));
+                    break;
+                default:
+                    r.insert(c.name, text().left(c.size > 0 ? c.size : 255));
+                    break;
                 }
             }
             return r;
@@ -94,7 +109,9 @@ QJsonObject RandomCase(QRandomGenerator &rng)
         if (def.singleRecord) {
             tables.insert(def.name, row());
         } else {
-            const int limit = def.name == tables::Upstream ? 3 : def.name == tables::Shape ? 25 : 40;
+            const int limit = def.name == tables::Upstream ? 3
+                              : def.name == tables::Shape  ? 25
+                                                           : 40;
             QJsonArray rows;
             for (int k = int(rng.bounded(limit + 1)); k > 0; --k)
                 rows.append(row());
@@ -165,17 +182,17 @@ TEST_F(CaseFile, ReadingRulesOfAnOlderFile)
     const QString p = m_dir.filePath(QStringLiteral("old.skd"));
     db::Database d;
     ASSERT_EQ(OpenCaseDatabase(d, p, db::OpenMode::Create), db::OpenStatus::Ok);
-    for (const char *sql : {
-             "CREATE TABLE 初期データ (Titl VARCHAR(50), Kkrt SMALLINT, Etim SMALLINT, QTim SMALLINT, Qpch DOUBLE, QPmp DOUBLE, Areas1 VARCHAR(50), Areas2 VARCHAR(50), FOuts3 VARCHAR(50))",
-             "INSERT INTO 初期データ VALUES (NULL, 0, 0, 3, 10, 0.05, '1.2', NULL, '')",
-             "CREATE TABLE 池諸元データ (HGrd DOUBLE, KjOrf SMALLINT, KjOrf3 DOUBLE, PmpQs DOUBLE)",
-             "INSERT INTO 池諸元データ VALUES (10, 1, 0, 0)",
-             "CREATE TABLE 池形状データ (Hskd VARCHAR(50), Askd VARCHAR(50))",
-             "CREATE TABLE 降雨強度データ (Ame DOUBLE)",
-             "CREATE TABLE グラフデータ (Xmax SMALLINT)",
-             "CREATE TABLE オプション設定 (Qtype SMALLINT, PNFontSize SMALLINT)",
-             "INSERT INTO オプション設定 VALUES (1, 0)",
-             "CREATE TABLE 制御データ (LastInputData VARCHAR(50), Version SMALLINT)"})
+    for (const char *sql :
+         {"CREATE TABLE 初期データ (Titl VARCHAR(50), Kkrt SMALLINT, Etim SMALLINT, QTim SMALLINT, "
+          "Qpch DOUBLE, QPmp DOUBLE, Areas1 VARCHAR(50), Areas2 VARCHAR(50), FOuts3 VARCHAR(50))",
+          "INSERT INTO 初期データ VALUES (NULL, 0, 0, 3, 10, 0.05, '1.2', NULL, '')",
+          "CREATE TABLE 池諸元データ (HGrd DOUBLE, KjOrf SMALLINT, KjOrf3 DOUBLE, PmpQs DOUBLE)",
+          "INSERT INTO 池諸元データ VALUES (10, 1, 0, 0)",
+          "CREATE TABLE 池形状データ (Hskd VARCHAR(50), Askd VARCHAR(50))",
+          "CREATE TABLE 降雨強度データ (Ame DOUBLE)", "CREATE TABLE グラフデータ (Xmax SMALLINT)",
+          "CREATE TABLE オプション設定 (Qtype SMALLINT, PNFontSize SMALLINT)",
+          "INSERT INTO オプション設定 VALUES (1, 0)",
+          "CREATE TABLE 制御データ (LastInputData VARCHAR(50), Version SMALLINT)"})
         ASSERT_TRUE(d.exec(QString::fromUtf8(sql))) << sql;
     d.close();
     CaseData c;
@@ -224,12 +241,14 @@ TEST_F(CaseFile, ForeignFilesGiveTheMessagesAndLeaveNothing)
     ASSERT_TRUE(QFile::copy(QStringLiteral(RUZIV_BIN_DIR "/blank.skdd"), many));
     QFile::setPermissions(many, QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_EQ(OpenCaseDatabase(d, many, db::OpenMode::ReadWrite), db::OpenStatus::Ok);
-    ASSERT_TRUE(d.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-                                      "INSERT INTO 池形状データ SELECT i, i FROM n")));
+    ASSERT_TRUE(d.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "INSERT INTO 池形状データ SELECT i, i FROM n")));
     d.close();
     r = OpenCase(many, c);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.message.startsWith(many + QStringLiteral("||はruzivデータとして読み込めません。")));
+    EXPECT_TRUE(
+        r.message.startsWith(many + QStringLiteral("||はruzivデータとして読み込めません。")));
 
     EXPECT_EQ(c.Initial.Titl, QStringLiteral("unchanged"));
     EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("&cs*")}, QDir::Files).isEmpty());
@@ -241,10 +260,13 @@ TEST_F(CaseFile, JetFixturesLoadAsTheirJsonSays)
         GTEST_SKIP() << "fixtures not present beside the repository";
     for (const char *name : {"pond_current", "pipe_current"}) {
         CaseData fromJet, fromJson;
-        const OpenOutcome r = OpenCase(Fixtures + QString::fromLatin1(name) + QStringLiteral(".skd"), fromJet);
+        const OpenOutcome r =
+            OpenCase(Fixtures + QString::fromLatin1(name) + QStringLiteral(".skd"), fromJet);
         ASSERT_TRUE(r.ok) << r.message.toStdString();
         EXPECT_FALSE(r.SchemaUpgraded) << name;
-        ASSERT_TRUE(LoadCaseJson(Fixtures + QString::fromLatin1(name) + QStringLiteral(".json"), fromJson).ok());
+        ASSERT_TRUE(
+            LoadCaseJson(Fixtures + QString::fromLatin1(name) + QStringLiteral(".json"), fromJson)
+                .ok());
         EXPECT_EQ(Content(fromJet), Content(fromJson)) << name;
         EXPECT_EQ(fromJet.Control.Note, fromJson.Control.Note);
         EXPECT_EQ(fromJet.Control.LstCal, fromJson.Control.LstCal);
@@ -252,7 +274,8 @@ TEST_F(CaseFile, JetFixturesLoadAsTheirJsonSays)
     CaseData pipe;
     ASSERT_TRUE(OpenCase(Fixtures + QStringLiteral("pipe_current.skd"), pipe).ok);
     ASSERT_EQ(pipe.Initial.UpstreamCount(), 1);
-    EXPECT_EQ(pipe.Initial.UpstreamPonds[0].UpTitle, QStringLiteral("緑ヶ丘地区 1号調整池")); // read from the sibling file
+    EXPECT_EQ(pipe.Initial.UpstreamPonds[0].UpTitle,
+              QStringLiteral("緑ヶ丘地区 1号調整池")); // read from the sibling file
     LoadUpstreamResults(pipe, Fixtures);
     ASSERT_TRUE(pipe.Initial.UpstreamPonds[0].Results.has_value());
     EXPECT_EQ(pipe.Initial.UpstreamPonds[0].Results->size(), 72u);
@@ -270,5 +293,6 @@ TEST_F(CaseFile, JetFixturesLoadAsTheirJsonSays)
 
     CaseData none;
     const OpenOutcome n = OpenCase(Fixtures + QStringLiteral("not_a_case.skd"), none);
-    EXPECT_EQ(n.message, Fixtures + QStringLiteral("not_a_case.skd||はruzivデータとして読み込めません。"));
+    EXPECT_EQ(n.message,
+              Fixtures + QStringLiteral("not_a_case.skd||はruzivデータとして読み込めません。"));
 }

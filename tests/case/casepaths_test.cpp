@@ -13,15 +13,15 @@ using namespace ruziv;
 
 namespace {
 
-class CasePaths : public ::testing::Test
-{
+class CasePaths : public ::testing::Test {
 protected:
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
         m_data = m_dir.filePath(QStringLiteral("データ"));
         QDir().mkpath(m_data + QStringLiteral("/上流"));
-        kx::kx_SetRegKeyValue(QLatin1String(SettingsKey), QStringLiteral("DefaultPath"), QStringLiteral("  ") + m_data + QStringLiteral(" "));
+        kx::kx_SetRegKeyValue(QLatin1String(SettingsKey), QStringLiteral("DefaultPath"),
+                              QStringLiteral("  ") + m_data + QStringLiteral(" "));
     }
     QTemporaryDir m_dir;
     QString m_data;
@@ -34,14 +34,19 @@ TEST_F(CasePaths, RelativeNamesLieInTheDefaultDataFolder)
     EXPECT_EQ(DefaultDataFolder(), m_data);
     EXPECT_EQ(ResolveCasePath(QString()), QString());
     EXPECT_EQ(ResolveCasePath(QStringLiteral("第1池.skd")), m_data + QStringLiteral("/第1池.skd"));
-    EXPECT_EQ(ResolveCasePath(QStringLiteral("上流\\第1池.skd")), m_data + QStringLiteral("/上流/第1池.skd"));
+    EXPECT_EQ(ResolveCasePath(QStringLiteral("上流\\第1池.skd")),
+              m_data + QStringLiteral("/上流/第1池.skd"));
     EXPECT_EQ(ResolveCasePath(QStringLiteral("/srv/a.skd")), QStringLiteral("/srv/a.skd"));
     EXPECT_EQ(ResolveCasePath(QStringLiteral("C:\\old\\a.skd")), QStringLiteral("C:\\old\\a.skd"));
-    EXPECT_EQ(ResolveCasePath(QStringLiteral("\\\\server\\a.skd")), QStringLiteral("\\\\server\\a.skd"));
+    EXPECT_EQ(ResolveCasePath(QStringLiteral("\\\\server\\a.skd")),
+              QStringLiteral("\\\\server\\a.skd"));
 
-    EXPECT_EQ(RelativeCasePath(m_data + QStringLiteral("/上流/第1池.skd")), QStringLiteral("上流/第1池.skd"));
-    EXPECT_EQ(RelativeCasePath(QStringLiteral("/elsewhere/a.skd")), QStringLiteral("/elsewhere/a.skd"));
-    EXPECT_EQ(RelativeCasePath(m_data + QStringLiteral("x/a.skd")), m_data + QStringLiteral("x/a.skd")); // a sibling folder
+    EXPECT_EQ(RelativeCasePath(m_data + QStringLiteral("/上流/第1池.skd")),
+              QStringLiteral("上流/第1池.skd"));
+    EXPECT_EQ(RelativeCasePath(QStringLiteral("/elsewhere/a.skd")),
+              QStringLiteral("/elsewhere/a.skd"));
+    EXPECT_EQ(RelativeCasePath(m_data + QStringLiteral("x/a.skd")),
+              m_data + QStringLiteral("x/a.skd")); // a sibling folder
 }
 
 TEST_F(CasePaths, AFileBesideTheCaseIsFoundWhenTheDataFolderHasNone)
@@ -51,12 +56,14 @@ TEST_F(CasePaths, AFileBesideTheCaseIsFoundWhenTheDataFolderHasNone)
     QFile f(project + QStringLiteral("/up.skd"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_EQ(ResolveCasePath(QStringLiteral("up.skd"), project), project + QStringLiteral("/up.skd"));
+    EXPECT_EQ(ResolveCasePath(QStringLiteral("up.skd"), project),
+              project + QStringLiteral("/up.skd"));
     // the default data folder wins when it has the file too
     QFile g(m_data + QStringLiteral("/up.skd"));
     ASSERT_TRUE(g.open(QIODevice::WriteOnly));
     g.close();
-    EXPECT_EQ(ResolveCasePath(QStringLiteral("up.skd"), project), m_data + QStringLiteral("/up.skd"));
+    EXPECT_EQ(ResolveCasePath(QStringLiteral("up.skd"), project),
+              m_data + QStringLiteral("/up.skd"));
 }
 
 TEST_F(CasePaths, AnEmptySettingMeansTheProgramFolder)

@@ -28,8 +28,7 @@ QByteArray Bytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class JetFile : public ::testing::Test
-{
+class JetFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -52,15 +51,18 @@ void ExpectSameTables(const QJsonObject &want, const QJsonObject &got, const cha
 {
     for (auto t = want.begin(); t != want.end(); ++t) {
         ASSERT_TRUE(got.contains(t.key())) << file << " " << t.key().toStdString();
-        const QJsonArray wantRows = t.value().isArray() ? t.value().toArray() : QJsonArray{t.value()};
-        const QJsonArray gotRows = got[t.key()].isArray() ? got[t.key()].toArray() : QJsonArray{got[t.key()]};
+        const QJsonArray wantRows =
+            t.value().isArray() ? t.value().toArray() : QJsonArray{t.value()};
+        const QJsonArray gotRows =
+            got[t.key()].isArray() ? got[t.key()].toArray() : QJsonArray{got[t.key()]};
         ASSERT_EQ(gotRows.size(), wantRows.size()) << file << " " << t.key().toStdString();
         for (int r = 0; r < wantRows.size(); ++r) {
             const QJsonObject w = wantRows[r].toObject();
             const QJsonObject g = gotRows[r].toObject();
             for (auto c = w.begin(); c != w.end(); ++c)
                 EXPECT_EQ(Normal(g[c.key()]), Normal(c.value()))
-                    << file << " " << t.key().toStdString() << "[" << r << "]." << c.key().toStdString();
+                    << file << " " << t.key().toStdString() << "[" << r << "]."
+                    << c.key().toStdString();
         }
     }
 }
@@ -74,7 +76,10 @@ TEST_F(JetFile, FixturesReadExactly)
         EXPECT_TRUE(IsJetFile(skd));
         const JetTables jet = ReadJetTables(skd);
         ASSERT_EQ(jet.status, db::OpenStatus::Ok) << name;
-        const QJsonObject want = QJsonDocument::fromJson(Bytes(Fixtures + QString::fromLatin1(name) + QStringLiteral(".json"))).object();
+        const QJsonObject want =
+            QJsonDocument::fromJson(
+                Bytes(Fixtures + QString::fromLatin1(name) + QStringLiteral(".json")))
+                .object();
         ExpectSameTables(want, jet.tables, name);
     }
 }
@@ -107,11 +112,14 @@ TEST_F(JetFile, UpstreamResultsAndHeaderAreReadInPlace)
     const auto rows = ReadResultTable(Fixtures + QStringLiteral("pond_current.skd"));
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 72);
-    const QJsonArray want = QJsonDocument::fromJson(Bytes(Fixtures + QStringLiteral("pond_current.json")))
-                                .object()[tables::Results].toArray();
+    const QJsonArray want =
+        QJsonDocument::fromJson(Bytes(Fixtures + QStringLiteral("pond_current.json")))
+            .object()[tables::Results]
+            .toArray();
     for (int i = 0; i < 72; ++i) {
         EXPECT_EQ((*rows)[i].tim, want[i].toObject()["tim"].toDouble());
-        EXPECT_EQ((*rows)[i].QO, want[i].toObject()["QO"].toDouble()) << "row " << i; // all 17 digits
+        EXPECT_EQ((*rows)[i].QO, want[i].toObject()["QO"].toDouble())
+            << "row " << i; // all 17 digits
     }
     EXPECT_FALSE(ReadResultTable(Fixtures + QStringLiteral("pipe_current.skd")).has_value());
     const CaseHeader h = ReadCaseHeader(Fixtures + QStringLiteral("pipe_current.skd"));
@@ -122,7 +130,8 @@ TEST_F(JetFile, UpstreamResultsAndHeaderAreReadInPlace)
 
 TEST_F(JetFile, AJetDatabaseWithoutACaseIsRefused)
 {
-    EXPECT_EQ(ReadJetTables(Fixtures + QStringLiteral("not_a_case.skd")).status, db::OpenStatus::NotADatabase);
+    EXPECT_EQ(ReadJetTables(Fixtures + QStringLiteral("not_a_case.skd")).status,
+              db::OpenStatus::NotADatabase);
     db::OpenStatus status;
     EXPECT_TRUE(MakeWorkingCopy(Fixtures + QStringLiteral("not_a_case.skd"), &status).isEmpty());
     EXPECT_EQ(status, db::OpenStatus::NotADatabase);

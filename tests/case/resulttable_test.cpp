@@ -18,7 +18,8 @@ TEST(ResultTable, WrittenReadAndDiscarded)
     {
         db::Database d;
         ASSERT_EQ(OpenCaseDatabase(d, p, db::OpenMode::ReadWrite), db::OpenStatus::Ok);
-        ASSERT_TRUE(WriteTables(d, QJsonObject{{tables::Initial, QJsonObject{{"Titl", "上流池"}, {"Qpch", 10}}}}));
+        ASSERT_TRUE(WriteTables(
+            d, QJsonObject{{tables::Initial, QJsonObject{{"Titl", "上流池"}, {"Qpch", 10}}}}));
     }
     EXPECT_FALSE(ReadResultTable(p).has_value()); // never calculated
 

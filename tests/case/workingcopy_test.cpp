@@ -29,8 +29,7 @@ QByteArray Read(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class WorkingCopy : public ::testing::Test
-{
+class WorkingCopy : public ::testing::Test {
 protected:
     void SetUp() override { qputenv("TMPDIR", m_temp.path().toUtf8()); }
     void TearDown() override { qunsetenv("TMPDIR"); }
@@ -98,7 +97,8 @@ TEST_F(WorkingCopy, OldWorkingCopiesAreRemoved)
     for (const QString &p : {old, other}) {
         QFile f(p);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-3),
+                                  QFileDevice::FileModificationTime));
     }
     EXPECT_EQ(RemoveOldWorkingCopies(), 1);
     EXPECT_FALSE(QFile::exists(old));
@@ -110,5 +110,6 @@ TEST(CaseExtension, IsAppendedUnlessPresent)
 {
     EXPECT_EQ(WithCaseExtension(QStringLiteral("/a/池")), QStringLiteral("/a/池.skd"));
     EXPECT_EQ(WithCaseExtension(QStringLiteral("/a/池.SKD")), QStringLiteral("/a/池.SKD"));
-    EXPECT_EQ(WithCaseExtension(QStringLiteral("/a/池.skd.bak")), QStringLiteral("/a/池.skd.bak.skd"));
+    EXPECT_EQ(WithCaseExtension(QStringLiteral("/a/池.skd.bak")),
+              QStringLiteral("/a/池.skd.bak.skd"));
 }

@@ -16,9 +16,7 @@
 
 using namespace ruziv;
 
-namespace
-{
-
+namespace {
 
 QString WriteCase(const QTemporaryDir &dir, const QString &name, const CaseData &c)
 {

@@ -18,6 +18,8 @@ inline CliRun Cli(const QStringList &args, const QString &config, int timeoutMs 
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(RUZIV_BIN_DIR "/ruziv-cli"), args);
     if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit)
-        return {-1, QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {-1, QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }

@@ -13,11 +13,11 @@
 
 namespace {
 
-
 QJsonObject Json(const QString &path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+    return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object()
+                                       : QJsonObject();
 }
 
 } // namespace
@@ -37,9 +37,12 @@ TEST(ConvertCommand, CaseFileAndJsonRoundTrip)
     ASSERT_EQ(Cli({QStringLiteral("convert"), b, c}, cfg).status, 0);
     const QJsonObject first = Json(a);
     EXPECT_EQ(first, Json(c));
-    EXPECT_EQ(first[QStringLiteral("計算結果")].toArray().size(), 72); // the result table travels too
+    EXPECT_EQ(first[QStringLiteral("計算結果")].toArray().size(),
+              72); // the result table travels too
     // the two-line memo keeps its CR LF
-    EXPECT_TRUE(first[QStringLiteral("制御データ")].toObject()[QStringLiteral("Note")].toString().contains(QStringLiteral("\r\n")));
+    EXPECT_TRUE(
+        first[QStringLiteral("制御データ")].toObject()[QStringLiteral("Note")].toString().contains(
+            QStringLiteral("\r\n")));
 }
 
 TEST(ConvertCommand, RefusesWhatIsNotACase)
@@ -56,7 +59,9 @@ TEST(ConvertCommand, RefusesWhatIsNotACase)
     EXPECT_TRUE(r.err.contains(QStringLiteral("はruzivデータとして読み込めません。")));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.skd"))));
 
-    r = Cli({QStringLiteral("convert"), dir.filePath(QStringLiteral("missing.skd")), dir.filePath(QStringLiteral("x.json"))}, cfg);
+    r = Cli({QStringLiteral("convert"), dir.filePath(QStringLiteral("missing.skd")),
+             dir.filePath(QStringLiteral("x.json"))},
+            cfg);
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("を開くことができません。")));
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 QByteArray Read(const QString &path)
 {
     QFile f(path);
@@ -29,15 +28,19 @@ const QString Examples = QStringLiteral(RUZIV_SOURCE_DIR "/examples/");
 TEST(ExportCommand, PondWithTwoOrificesToCsvAndWorkbook)
 {
     QTemporaryDir dir;
-    const QString csv = dir.filePath(QStringLiteral("池.csv")), xlsx = dir.filePath(QStringLiteral("池.xlsx"));
-    const CliRun r = Cli({QStringLiteral("export"), Examples + QStringLiteral("pond_two_orifices.json"),
-                          QStringLiteral("--csv"), csv, QStringLiteral("--xlsx"), xlsx},
-                         dir.filePath(QStringLiteral("cfg")));
+    const QString csv = dir.filePath(QStringLiteral("池.csv")),
+                  xlsx = dir.filePath(QStringLiteral("池.xlsx"));
+    const CliRun r =
+        Cli({QStringLiteral("export"), Examples + QStringLiteral("pond_two_orifices.json"),
+             QStringLiteral("--csv"), csv, QStringLiteral("--xlsx"), xlsx},
+            dir.filePath(QStringLiteral("cfg")));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    const QStringList lines = kx::FromShiftJis(Read(csv)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        kx::FromShiftJis(Read(csv)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_GT(lines.size(), 2);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("\"時間(分)\",\"降雨強度(㎜/hr)\",\"流入量(m3/sec)\","
-                                                   "\"ｵﾘﾌｨｽ①(m3/sec)\",\"ｵﾘﾌｨｽ②(m3/sec)\",\"放流量計(m3/sec)\"")))
+    EXPECT_TRUE(lines[0].startsWith(
+        QStringLiteral("\"時間(分)\",\"降雨強度(㎜/hr)\",\"流入量(m3/sec)\","
+                       "\"ｵﾘﾌｨｽ①(m3/sec)\",\"ｵﾘﾌｨｽ②(m3/sec)\",\"放流量計(m3/sec)\"")))
         << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("10,"))); // the first step ends at tc
     EXPECT_TRUE(Read(xlsx).startsWith("PK"));
@@ -47,12 +50,14 @@ TEST(ExportCommand, StoragePipeLevelsCarryTheirReference)
 {
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("pipe.csv"));
-    const CliRun r = Cli({QStringLiteral("export"), Examples + QStringLiteral("pipe_with_pump.json"),
-                          QStringLiteral("--csv"), csv},
-                         dir.filePath(QStringLiteral("cfg")));
+    const CliRun r =
+        Cli({QStringLiteral("export"), Examples + QStringLiteral("pipe_with_pump.json"),
+             QStringLiteral("--csv"), csv},
+            dir.filePath(QStringLiteral("cfg")));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QString header = kx::FromShiftJis(Read(csv)).section(QStringLiteral("\r\n"), 0, 0);
-    EXPECT_TRUE(header.contains(QStringLiteral("\"放出量(m3/sec)\",\"溢水量(m3/sec)\",\"貯水位T.P.(m)\"")));
+    EXPECT_TRUE(
+        header.contains(QStringLiteral("\"放出量(m3/sec)\",\"溢水量(m3/sec)\",\"貯水位T.P.(m)\"")));
     EXPECT_TRUE(header.endsWith(QStringLiteral("\"貯留量(m3)\",\"貯留率(%)\",\"備　考\"")));
 }
 
@@ -62,23 +67,30 @@ TEST(ExportCommand, Refusals)
     const QString cfg = dir.filePath(QStringLiteral("cfg"));
     const QString pond = Examples + QStringLiteral("pond_two_orifices.json");
     // no folder for the file: the export's message, status 2, nothing written
-    CliRun r = Cli({QStringLiteral("export"), pond, QStringLiteral("--csv"), dir.filePath(QStringLiteral("no/a.csv"))}, cfg);
+    CliRun r = Cli({QStringLiteral("export"), pond, QStringLiteral("--csv"),
+                    dir.filePath(QStringLiteral("no/a.csv"))},
+                   cfg);
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("エクスポート中にエラーが発生しました。"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("エクスポート中にエラーが発生しました。")))
+        << r.err.toStdString();
     r = Cli({QStringLiteral("export"), pond, QStringLiteral("--xlsx"), dir.path()}, cfg);
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("パス名が無効です。 : 75"))) << r.err.toStdString();
     // usage
     EXPECT_EQ(Cli({QStringLiteral("export"), pond}, cfg).status, 2);
     EXPECT_EQ(Cli({QStringLiteral("export"), pond, QStringLiteral("--csv")}, cfg).status, 2);
-    EXPECT_EQ(Cli({QStringLiteral("export"), pond, QStringLiteral("--pdf"), QStringLiteral("x")}, cfg).status, 2);
+    EXPECT_EQ(
+        Cli({QStringLiteral("export"), pond, QStringLiteral("--pdf"), QStringLiteral("x")}, cfg)
+            .status,
+        2);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
 TEST(ExportCommand, AnUnfinishedCalculationExportsNothing)
 {
     // The pond of the example shrunk to 1 m² without its spillway: its capacity is exceeded.
-    QJsonObject c = QJsonDocument::fromJson(Read(Examples + QStringLiteral("pond_two_orifices.json"))).object();
+    QJsonObject c =
+        QJsonDocument::fromJson(Read(Examples + QStringLiteral("pond_two_orifices.json"))).object();
     QJsonArray shape = c[QStringLiteral("池形状データ")].toArray();
     for (auto row : shape) {
         QJsonObject o = row.toObject();
@@ -96,9 +108,11 @@ TEST(ExportCommand, AnUnfinishedCalculationExportsNothing)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QJsonDocument(c).toJson());
     }
-    const CliRun r = Cli({QStringLiteral("export"), input, QStringLiteral("--csv"), dir.filePath(QStringLiteral("a.csv"))},
+    const CliRun r = Cli({QStringLiteral("export"), input, QStringLiteral("--csv"),
+                          dir.filePath(QStringLiteral("a.csv"))},
                          dir.filePath(QStringLiteral("cfg")));
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("調整池容量が不足しています。"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("調整池容量が不足しています。")))
+        << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.csv"))));
 }

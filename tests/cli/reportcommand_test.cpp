@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // The titles of the outline's top entry and its children.
 QStringList Outline(const QString &path, int *pages)
 {
@@ -65,9 +64,10 @@ TEST(ReportCommand, ExampleCasesGiveReportsWithBookmarks)
     const QString cfg = dir.filePath(QStringLiteral("cfg"));
     for (const Row &r : {Row{"pond_two_orifices", "貯留施設の諸元", "放流量一覧表"},
                          Row{"pipe_with_pump", "入力データ一覧", "許容排出量"}}) {
-        const QString in = WithGraphs(QStringLiteral(RUZIV_SOURCE_DIR "/examples/")
-                                          + QString::fromLatin1(r.file) + QStringLiteral(".json"),
-                                      dir.filePath(QString::fromLatin1(r.file) + QStringLiteral(".json")));
+        const QString in =
+            WithGraphs(QStringLiteral(RUZIV_SOURCE_DIR "/examples/") + QString::fromLatin1(r.file) +
+                           QStringLiteral(".json"),
+                       dir.filePath(QString::fromLatin1(r.file) + QStringLiteral(".json")));
         ASSERT_FALSE(in.isEmpty());
         const QString out = dir.filePath(QString::fromLatin1(r.file) + QStringLiteral(".pdf"));
         const CliRun run = Cli({QStringLiteral("report"), in, QStringLiteral("--pdf"), out}, cfg);
@@ -89,10 +89,22 @@ TEST(ReportCommand, UsageAndFileErrors)
     const QString cfg = dir.filePath(QStringLiteral("cfg"));
     const QString out = dir.filePath(QStringLiteral("r.pdf"));
     EXPECT_EQ(Cli({QStringLiteral("report")}, cfg).status, 2);
-    EXPECT_EQ(Cli({QStringLiteral("report"), QStringLiteral(RUZIV_SOURCE_DIR "/examples/pipe_with_pump.json")}, cfg).status, 2);
-    EXPECT_EQ(Cli({QStringLiteral("report"), dir.filePath(QStringLiteral("none.json")), QStringLiteral("--pdf"), out}, cfg).status, 2);
-    EXPECT_EQ(Cli({QStringLiteral("report"), QStringLiteral(RUZIV_SOURCE_DIR "/examples/pipe_with_pump.json"),
-                   QStringLiteral("--pdf"), dir.filePath(QStringLiteral("no/such/dir/r.pdf"))}, cfg).status, 2);
+    EXPECT_EQ(Cli({QStringLiteral("report"),
+                   QStringLiteral(RUZIV_SOURCE_DIR "/examples/pipe_with_pump.json")},
+                  cfg)
+                  .status,
+              2);
+    EXPECT_EQ(Cli({QStringLiteral("report"), dir.filePath(QStringLiteral("none.json")),
+                   QStringLiteral("--pdf"), out},
+                  cfg)
+                  .status,
+              2);
+    EXPECT_EQ(Cli({QStringLiteral("report"),
+                   QStringLiteral(RUZIV_SOURCE_DIR "/examples/pipe_with_pump.json"),
+                   QStringLiteral("--pdf"), dir.filePath(QStringLiteral("no/such/dir/r.pdf"))},
+                  cfg)
+                  .status,
+              2);
     EXPECT_FALSE(QFile::exists(out));
 }
 
@@ -102,16 +114,22 @@ TEST(ReportCommand, WordDocumentHasOnePicturePerReportPage)
     const QString cfg = dir.filePath(QStringLiteral("cfg"));
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
     const QString docx = dir.filePath(QStringLiteral("r")); // ".docx" is added
-    ASSERT_EQ(Cli({QStringLiteral("report"), QStringLiteral(RUZIV_SOURCE_DIR "/examples/pipe_with_pump.json"),
-                   QStringLiteral("--pdf"), pdf, QStringLiteral("--docx"), docx}, cfg).status, 0);
+    ASSERT_EQ(Cli({QStringLiteral("report"),
+                   QStringLiteral(RUZIV_SOURCE_DIR "/examples/pipe_with_pump.json"),
+                   QStringLiteral("--pdf"), pdf, QStringLiteral("--docx"), docx},
+                  cfg)
+                  .status,
+              0);
     int pages = 0;
     Outline(pdf, &pages);
     ASSERT_GT(pages, 1);
     QProcess unzip;
-    unzip.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-        QStringLiteral("import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
-                       "print(sum(n.startswith('word/media/page') for n in z.namelist()))"),
-        docx + QStringLiteral(".docx")});
+    unzip.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
+                        "print(sum(n.startswith('word/media/page') for n in z.namelist()))"),
+         docx + QStringLiteral(".docx")});
     ASSERT_TRUE(unzip.waitForFinished(60000));
     EXPECT_EQ(QString::fromUtf8(unzip.readAllStandardOutput()).trimmed().toInt(), pages);
 }

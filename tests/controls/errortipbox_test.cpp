@@ -41,8 +41,7 @@ void WaitPastClearDeadTime()
 
 } // namespace
 
-class ErrorTipBoxTest : public QObject
-{
+class ErrorTipBoxTest : public QObject {
     Q_OBJECT
 private slots:
     void startsHidden();

@@ -22,8 +22,7 @@ struct PressCounter : QObject {
 
 } // namespace
 
-class EventBoxShapeTest : public QObject
-{
+class EventBoxShapeTest : public QObject {
     Q_OBJECT
 private slots:
     void wideBoxTakesTheLargestHeightThatFits();

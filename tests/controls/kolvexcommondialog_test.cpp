@@ -29,8 +29,7 @@ void OnDialog(std::function<void(QFileDialog *)> act)
 
 } // namespace
 
-class KolvexCommonDialogTest : public QObject
-{
+class KolvexCommonDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void openOffersAllFilesWithoutFilter();

@@ -7,8 +7,7 @@
 
 using namespace kx;
 
-class KolvexMETest : public QObject
-{
+class KolvexMETest : public QObject {
     Q_OBJECT
 private slots:
     void modeTable_data();

@@ -74,8 +74,7 @@ void WaitPastClearDeadTime()
 
 } // namespace
 
-class NumberBoxTest : public QObject
-{
+class NumberBoxTest : public QObject {
     Q_OBJECT
 private slots:
     void emptyField_data();

@@ -52,7 +52,8 @@ TEST(CsvExport, SmallPondMatchesTheFixture)
     ASSERT_TRUE(ExportCsv(path, test::SmallPond(), test::SmallPondResults(), sink, progress));
     const QByteArray bytes = Read(path);
     EXPECT_EQ(bytes, Read(QStringLiteral(RUZIV_SOURCE_DIR "/tests/export/data/small_pond.csv")));
-    EXPECT_TRUE(kx::FromShiftJis(bytes).startsWith(QStringLiteral("\"時間(分)\",\"降雨強度(㎜/hr)\"")));
+    EXPECT_TRUE(
+        kx::FromShiftJis(bytes).startsWith(QStringLiteral("\"時間(分)\",\"降雨強度(㎜/hr)\"")));
     EXPECT_EQ(bytes.count("\r\n"), 5);
     EXPECT_TRUE(sink.texts.empty());
     EXPECT_EQ(progress.percents, (std::vector<int>{25, 50, 75, 100}));
@@ -69,7 +70,8 @@ TEST(CsvExport, ReplacesAnEarlierExport)
     ProgressObserver quiet;
     ASSERT_TRUE(ExportCsv(path, test::SmallPond(), test::SmallPondResults(), sink, quiet));
     EXPECT_TRUE(Read(path).startsWith("\"")); // the new content
-    EXPECT_EQ(QFile::permissions(path) & 0xf0ff, QFile::ReadOwner | QFile::WriteOwner); // owner, group, others
+    EXPECT_EQ(QFile::permissions(path) & 0xf0ff,
+              QFile::ReadOwner | QFile::WriteOwner); // owner, group, others
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
@@ -80,16 +82,20 @@ TEST(CsvExport, UnwritableTargetsGiveTheMessageAndNoFile)
         QString path;
         const char *number;
     } rows[] = {
-        {dir.path(), "75 : パス名が無効です。"},                                           // a folder
-        {dir.filePath(QStringLiteral("missing/a.csv")), "76 : パスが見つかりません。"},   // no such folder
-        {UnwritableFolder(dir) + QStringLiteral("/a.csv"), "70 : 書き込みできません。"}, // read-only folder
+        {dir.path(), "75 : パス名が無効です。"}, // a folder
+        {dir.filePath(QStringLiteral("missing/a.csv")),
+         "76 : パスが見つかりません。"}, // no such folder
+        {UnwritableFolder(dir) + QStringLiteral("/a.csv"),
+         "70 : 書き込みできません。"}, // read-only folder
     };
     for (const auto &row : rows) {
         test::RecordingSink sink;
         ProgressObserver quiet;
-        EXPECT_FALSE(ExportCsv(row.path, test::SmallPond(), test::SmallPondResults(), sink, quiet)) << row.number;
+        EXPECT_FALSE(ExportCsv(row.path, test::SmallPond(), test::SmallPondResults(), sink, quiet))
+            << row.number;
         ASSERT_EQ(sink.texts.size(), 1u);
-        EXPECT_EQ(sink.texts[0], QStringLiteral("エクスポート中にエラーが発生しました。|") + QString::fromUtf8(row.number));
+        EXPECT_EQ(sink.texts[0], QStringLiteral("エクスポート中にエラーが発生しました。|") +
+                                     QString::fromUtf8(row.number));
         EXPECT_EQ(sink.styles[0], kx::MB_OKCANCEL | kx::MB_ICONHAND);
         EXPECT_EQ(sink.titles[0], QStringLiteral("ruziv"));
         EXPECT_FALSE(QFileInfo(row.path).isFile());
@@ -132,7 +138,8 @@ TEST(CsvExport, AFullDiskKeepsTheEarlierFile)
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(written);
     ASSERT_EQ(sink.texts.size(), 1u);
-    EXPECT_TRUE(sink.texts[0].endsWith(QStringLiteral("61 : ディスクの空き容量が不足しています。")));
+    EXPECT_TRUE(
+        sink.texts[0].endsWith(QStringLiteral("61 : ディスクの空き容量が不足しています。")));
     EXPECT_EQ(Read(path), QByteArray("the earlier export"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.csv")});
 }

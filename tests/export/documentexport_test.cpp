@@ -3,8 +3,8 @@
 #include "tests/recordingsink.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -55,10 +55,14 @@ QByteArray ZipPart(const QString &file, const char *name)
 
 TEST(DocumentExport, FileNamesGetTheirExtension)
 {
-    EXPECT_EQ(WithDocumentExtension(QStringLiteral("/a/計算書"), DocumentKind::Pdf), QStringLiteral("/a/計算書.pdf"));
-    EXPECT_EQ(WithDocumentExtension(QStringLiteral("/a/計算書.PDF"), DocumentKind::Pdf), QStringLiteral("/a/計算書.PDF"));
-    EXPECT_EQ(WithDocumentExtension(QStringLiteral("/a/b.txt"), DocumentKind::Pdf), QStringLiteral("/a/b.txt.pdf"));
-    EXPECT_EQ(WithDocumentExtension(QStringLiteral("/a/b"), DocumentKind::Word), QStringLiteral("/a/b.docx"));
+    EXPECT_EQ(WithDocumentExtension(QStringLiteral("/a/計算書"), DocumentKind::Pdf),
+              QStringLiteral("/a/計算書.pdf"));
+    EXPECT_EQ(WithDocumentExtension(QStringLiteral("/a/計算書.PDF"), DocumentKind::Pdf),
+              QStringLiteral("/a/計算書.PDF"));
+    EXPECT_EQ(WithDocumentExtension(QStringLiteral("/a/b.txt"), DocumentKind::Pdf),
+              QStringLiteral("/a/b.txt.pdf"));
+    EXPECT_EQ(WithDocumentExtension(QStringLiteral("/a/b"), DocumentKind::Word),
+              QStringLiteral("/a/b.docx"));
 }
 
 TEST(DocumentExport, WordDocumentHoldsOnePicturePerPage)
@@ -83,13 +87,14 @@ TEST(DocumentExport, WordDocumentHoldsOnePicturePerPage)
     if (office.isEmpty())
         return;
     QProcess p;
-    p.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                     QStringLiteral("--outdir"), dir.path(), path});
+    p.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                     QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.path(), path});
     ASSERT_TRUE(p.waitForFinished(180000));
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("report.pdf"))});
     info.waitForFinished();
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+7"))));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+7"))));
 }
 
 TEST(DocumentExport, AnUnwritableTargetGivesTheMessage)
@@ -101,7 +106,8 @@ TEST(DocumentExport, AnUnwritableTargetGivesTheMessage)
     ASSERT_EQ(sink.texts.size(), 1u);
     EXPECT_EQ(sink.titles[0] + QLatin1Char(':') + sink.texts[0],
               QStringLiteral("PDF出力:") + dir.path() + QStringLiteral(" に出力できません。"));
-    EXPECT_FALSE(ExportWord(dir.filePath(QStringLiteral("missing/r.docx")), SamplePages(1), {}, sink, observer));
+    EXPECT_FALSE(ExportWord(dir.filePath(QStringLiteral("missing/r.docx")), SamplePages(1), {},
+                            sink, observer));
     EXPECT_EQ(sink.texts.size(), 2u);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing/r.docx"))));
 

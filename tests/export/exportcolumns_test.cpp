@@ -21,16 +21,70 @@ struct Facility {
 };
 
 const Facility Facilities[] = {
-    {"general pond, one orifice, no pump", GeneralPond, 1, 0, 1, false, false, {1, 2, 8, 14, 19, 20, 21, 24}},
-    {"one orifice and a pump: pump and total", GeneralPond, 2, 0, 1, true, false, {1, 2, 8, 13, 15, 19, 20, 21, 24}},
-    {"pump only: plain discharge", GeneralPond, 1, 0, 0, true, true, {1, 2, 8, 13, 14, 18, 19, 20, 21, 24}},
-    {"two upstream ponds, four orifices, pump and spillway", GeneralPond, 3, 2, 4, true, true,
+    {"general pond, one orifice, no pump",
+     GeneralPond,
+     1,
+     0,
+     1,
+     false,
+     false,
+     {1, 2, 8, 14, 19, 20, 21, 24}},
+    {"one orifice and a pump: pump and total",
+     GeneralPond,
+     2,
+     0,
+     1,
+     true,
+     false,
+     {1, 2, 8, 13, 15, 19, 20, 21, 24}},
+    {"pump only: plain discharge",
+     GeneralPond,
+     1,
+     0,
+     0,
+     true,
+     true,
+     {1, 2, 8, 13, 14, 18, 19, 20, 21, 24}},
+    {"two upstream ponds, four orifices, pump and spillway",
+     GeneralPond,
+     3,
+     2,
+     4,
+     true,
+     true,
      {1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 15, 18, 19, 20, 21, 24}},
-    {"three upstream ponds, two orifices", GeneralPond, 3, 3, 2, false, false,
+    {"three upstream ponds, two orifices",
+     GeneralPond,
+     3,
+     3,
+     2,
+     false,
+     false,
      {1, 2, 3, 4, 5, 6, 9, 10, 11, 15, 19, 20, 21, 24}},
-    {"inflow series, spillway", GeneralPond, 4, 0, 1, false, true, {1, 2, 3, 7, 9, 14, 18, 19, 20, 21, 24}},
-    {"storage pipe without pump", StoragePipe, 1, 0, 0, false, false, {1, 2, 8, 17, 19, 22, 23, 24}},
-    {"storage pipe with pump", StoragePipe, 1, 0, 0, true, false, {1, 2, 8, 16, 17, 19, 22, 23, 24}},
+    {"inflow series, spillway",
+     GeneralPond,
+     4,
+     0,
+     1,
+     false,
+     true,
+     {1, 2, 3, 7, 9, 14, 18, 19, 20, 21, 24}},
+    {"storage pipe without pump",
+     StoragePipe,
+     1,
+     0,
+     0,
+     false,
+     false,
+     {1, 2, 8, 17, 19, 22, 23, 24}},
+    {"storage pipe with pump",
+     StoragePipe,
+     1,
+     0,
+     0,
+     true,
+     false,
+     {1, 2, 8, 16, 17, 19, 22, 23, 24}},
 };
 
 } // namespace
@@ -57,9 +111,10 @@ TEST(ExportColumns, OneOrificeNoPumpHeaders)
     for (int code : cols.codes)
         headers << ExportHeader(code, cols.levelPrefix).remove(QLatin1Char('~'));
     // the fixture's spillway adds 余水吐量
-    EXPECT_EQ(headers.join(QLatin1Char(',')),
-              QStringLiteral("時間(分),降雨強度(㎜/hr),流入量(m3/sec),放流量(m3/sec),余水吐量(m3/sec),"
-                             "貯水位(m),貯水面積(m2),貯水容量(m3),備　考"));
+    EXPECT_EQ(
+        headers.join(QLatin1Char(',')),
+        QStringLiteral("時間(分),降雨強度(㎜/hr),流入量(m3/sec),放流量(m3/sec),余水吐量(m3/sec),"
+                       "貯水位(m),貯水面積(m2),貯水容量(m3),備　考"));
 }
 
 TEST(ExportColumns, LevelHeaderCarriesTheHeightReferenceOfAStoragePipe)
@@ -81,7 +136,8 @@ TEST(ExportColumns, LevelHeaderCarriesTheHeightReferenceOfAStoragePipe)
         c.Options.HKijun = row.HKijun;
         c.Options.HkMoj = QString::fromUtf8(row.HkMoj);
         const ExportColumns cols = BuildExportColumns(c, test::EmptyResults(1));
-        EXPECT_EQ(ExportHeader(ColLevel, cols.levelPrefix), QString::fromUtf8(row.header)) << row.HKijun;
+        EXPECT_EQ(ExportHeader(ColLevel, cols.levelPrefix), QString::fromUtf8(row.header))
+            << row.HKijun;
     }
 }
 
@@ -101,16 +157,16 @@ TEST(ExportView, CellsAreEmptyWhereNothingFlows)
     const CalcResults r = test::SmallPondResults();
     const ExportView v(c, r);
     EXPECT_EQ(v.cell(ColRain, 3).text, QStringLiteral("0.000")); // a dry step of the rainfall
-    EXPECT_EQ(v.cell(ColRain, 4).text, QString());              // after the rainfall
+    EXPECT_EQ(v.cell(ColRain, 4).text, QString());               // after the rainfall
     EXPECT_EQ(v.cell(ColExternalInflow, 1).text, QStringLiteral("0.5000"));
-    EXPECT_EQ(v.cell(ColExternalInflow, 2).text, QString());     // zero
-    EXPECT_EQ(v.cell(ColExternalInflow, 3).text, QString());     // beyond the series
-    EXPECT_EQ(v.cell(ColUpstream1, 1).text, QString());          // no upstream values at all
+    EXPECT_EQ(v.cell(ColExternalInflow, 2).text, QString()); // zero
+    EXPECT_EQ(v.cell(ColExternalInflow, 3).text, QString()); // beyond the series
+    EXPECT_EQ(v.cell(ColUpstream1, 1).text, QString());      // no upstream values at all
     EXPECT_EQ(v.cell(ColSpillway, 1).text, QString());
     EXPECT_EQ(v.cell(ColSpillway, 2).text, QStringLiteral("0.0000")); // positive, shown rounded
     EXPECT_EQ(v.cell(ColLevel, 4).text, QStringLiteral("10.600"));    // depth + base level
     EXPECT_TRUE(v.cell(ColLevel, 4).numeric);
-    EXPECT_DOUBLE_EQ(v.cell(ColOutflow, 2).value, 0.2346);           // the number as shown
+    EXPECT_DOUBLE_EQ(v.cell(ColOutflow, 2).value, 0.2346); // the number as shown
     EXPECT_FALSE(v.cell(ColRemark, 1).numeric);
 }
 

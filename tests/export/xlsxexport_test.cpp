@@ -52,7 +52,11 @@ TEST(XlsxExport, NiceAxisMaximaAsASpreadsheetChoosesThem)
     const struct {
         double data, max, unit;
         int intervals;
-    } rows[] = {{1.25, 1.4, 0.2, 7}, {50, 60, 10, 6}, {0.0123, 0.014, 0.002, 7}, {9.6, 12, 2, 6}, {0, 1, 0.2, 5}};
+    } rows[] = {{1.25, 1.4, 0.2, 7},
+                {50, 60, 10, 6},
+                {0.0123, 0.014, 0.002, 7},
+                {9.6, 12, 2, 6},
+                {0, 1, 0.2, 5}};
     for (const auto &row : rows) {
         const NiceAxis a = AutoAxis(row.data);
         EXPECT_NEAR(a.max, row.max, 1e-12) << row.data;
@@ -63,18 +67,25 @@ TEST(XlsxExport, NiceAxisMaximaAsASpreadsheetChoosesThem)
 
 TEST(XlsxExport, SuperscriptDigitInAChartTextRun)
 {
-    const QByteArray xml = "<a:r><a:rPr lang=\"en-US\" sz=\"1100\"/><a:t>流出入量 Ｑ (m3/s)</a:t></a:r>";
-    EXPECT_EQ(SuperscriptUnitRuns(xml),
-              QByteArray("<a:r><a:rPr lang=\"en-US\" sz=\"1100\"/><a:t>流出入量 Ｑ (m</a:t></a:r>"
-                         "<a:r><a:rPr lang=\"en-US\" sz=\"1100\" baseline=\"30000\"/><a:t>3</a:t></a:r>"
-                         "<a:r><a:rPr lang=\"en-US\" sz=\"1100\"/><a:t>/s)</a:t></a:r>"));
+    const QByteArray xml =
+        "<a:r><a:rPr lang=\"en-US\" sz=\"1100\"/><a:t>流出入量 Ｑ (m3/s)</a:t></a:r>";
+    EXPECT_EQ(
+        SuperscriptUnitRuns(xml),
+        QByteArray("<a:r><a:rPr lang=\"en-US\" sz=\"1100\"/><a:t>流出入量 Ｑ (m</a:t></a:r>"
+                   "<a:r><a:rPr lang=\"en-US\" sz=\"1100\" baseline=\"30000\"/><a:t>3</a:t></a:r>"
+                   "<a:r><a:rPr lang=\"en-US\" sz=\"1100\"/><a:t>/s)</a:t></a:r>"));
     // a run with fonts and a baseline of its own; the run before it is left alone
-    const QByteArray title = "<a:r><a:rPr sz=\"2000\" baseline=\"0\"><a:latin typeface=\"F\"/></a:rPr><a:t>貯留量</a:t></a:r>";
-    const QByteArray unit = "<a:r><a:rPr sz=\"1100\" baseline=\"0\"><a:latin typeface=\"F\"/></a:rPr><a:t>(m2)</a:t></a:r>";
+    const QByteArray title = "<a:r><a:rPr sz=\"2000\" baseline=\"0\"><a:latin "
+                             "typeface=\"F\"/></a:rPr><a:t>貯留量</a:t></a:r>";
+    const QByteArray unit = "<a:r><a:rPr sz=\"1100\" baseline=\"0\"><a:latin "
+                            "typeface=\"F\"/></a:rPr><a:t>(m2)</a:t></a:r>";
     EXPECT_EQ(SuperscriptUnitRuns(title + unit),
-              title + "<a:r><a:rPr sz=\"1100\" baseline=\"0\"><a:latin typeface=\"F\"/></a:rPr><a:t>(m</a:t></a:r>"
-                      "<a:r><a:rPr sz=\"1100\" baseline=\"30000\"><a:latin typeface=\"F\"/></a:rPr><a:t>2</a:t></a:r>"
-                      "<a:r><a:rPr sz=\"1100\" baseline=\"0\"><a:latin typeface=\"F\"/></a:rPr><a:t>)</a:t></a:r>");
+              title + "<a:r><a:rPr sz=\"1100\" baseline=\"0\"><a:latin "
+                      "typeface=\"F\"/></a:rPr><a:t>(m</a:t></a:r>"
+                      "<a:r><a:rPr sz=\"1100\" baseline=\"30000\"><a:latin "
+                      "typeface=\"F\"/></a:rPr><a:t>2</a:t></a:r>"
+                      "<a:r><a:rPr sz=\"1100\" baseline=\"0\"><a:latin "
+                      "typeface=\"F\"/></a:rPr><a:t>)</a:t></a:r>");
     EXPECT_EQ(SuperscriptUnitRuns("<a:t>雨量(mm)</a:t>"), QByteArray("<a:t>雨量(mm)</a:t>"));
 }
 
@@ -84,7 +95,8 @@ TEST(XlsxExport, HundredStepPondAsAReaderSeesIt)
     const QString path = dir.filePath(QStringLiteral("結果.xlsx"));
     test::RecordingSink sink;
     test::ProgressRecorder progress;
-    ASSERT_TRUE(ExportSpreadsheet(path, test::SmallPond(), test::StormResults(100), sink, progress));
+    ASSERT_TRUE(
+        ExportSpreadsheet(path, test::SmallPond(), test::StormResults(100), sink, progress));
     EXPECT_TRUE(sink.texts.empty());
     EXPECT_EQ(progress.percents.back(), 100);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("結果.xlsx")});
@@ -93,8 +105,8 @@ TEST(XlsxExport, HundredStepPondAsAReaderSeesIt)
     if (x.isEmpty())
         GTEST_SKIP() << "python3-openpyxl is not installed";
     EXPECT_EQ(Strings(x[QStringLiteral("sheets")]),
-              (QStringList{QStringLiteral("計算結果"), QStringLiteral("流入出ｸﾞﾗﾌ"), QStringLiteral("貯水位ｸﾞﾗﾌ"),
-                           QStringLiteral("貯留量ｸﾞﾗﾌ")}));
+              (QStringList{QStringLiteral("計算結果"), QStringLiteral("流入出ｸﾞﾗﾌ"),
+                           QStringLiteral("貯水位ｸﾞﾗﾌ"), QStringLiteral("貯留量ｸﾞﾗﾌ")}));
     EXPECT_EQ(x[QStringLiteral("chartsheets")].toArray().size(), 3);
     // headers: "~" became a line break; rows 2–101 hold the steps
     const QStringList headers = Strings(x[QStringLiteral("headers")]);
@@ -103,7 +115,8 @@ TEST(XlsxExport, HundredStepPondAsAReaderSeesIt)
     EXPECT_EQ(headers[6], QStringLiteral("貯水面積\n(m2)"));
     EXPECT_EQ(headers[8], QStringLiteral("備　考"));
     EXPECT_EQ(x[QStringLiteral("superscript_runs")].toInt(), 5); // m3 ×4 and m2 ×1
-    EXPECT_EQ(x[QStringLiteral("max_row")].toInt(), 102);      // 101 rows of values + the hour formula below
+    EXPECT_EQ(x[QStringLiteral("max_row")].toInt(),
+              102); // 101 rows of values + the hour formula below
     // the hour column (column n + 2 = K): formulas in rows 2–102, 0.1 wide
     const QJsonObject hours = x[QStringLiteral("hour_formulas")].toObject();
     EXPECT_EQ(hours.size(), 101);
@@ -116,16 +129,20 @@ TEST(XlsxExport, HundredStepPondAsAReaderSeesIt)
     EXPECT_EQ(row2[0].toDouble(), 10.0);
     EXPECT_TRUE(row2[1].isDouble());
     EXPECT_EQ(row2[8].toString(), QStringLiteral("ｸﾞﾗﾝﾄﾞ始"));
-    EXPECT_EQ(Strings(x[QStringLiteral("formats")]),
-              (QStringList{QStringLiteral("0.0_ "), QStringLiteral("0.000_ "), QStringLiteral("0.0000_ "),
-                           QStringLiteral("0.0000_ "), QStringLiteral("0.0000_ "), QStringLiteral("0.000_ "),
-                           QStringLiteral("0.000_ "), QStringLiteral("0.000_ "), QStringLiteral("General")}));
+    EXPECT_EQ(
+        Strings(x[QStringLiteral("formats")]),
+        (QStringList{QStringLiteral("0.0_ "), QStringLiteral("0.000_ "), QStringLiteral("0.0000_ "),
+                     QStringLiteral("0.0000_ "), QStringLiteral("0.0000_ "),
+                     QStringLiteral("0.000_ "), QStringLiteral("0.000_ "),
+                     QStringLiteral("0.000_ "), QStringLiteral("General")}));
     // borders: medium outside, thin between columns, hairline between rows, double under the header
     const QJsonObject borders = x[QStringLiteral("borders")].toObject();
     EXPECT_EQ(Strings(borders[QStringLiteral("A2")]),
-              (QStringList{QStringLiteral("medium"), QStringLiteral("thin"), QStringLiteral("double"), QStringLiteral("hair")}));
+              (QStringList{QStringLiteral("medium"), QStringLiteral("thin"),
+                           QStringLiteral("double"), QStringLiteral("hair")}));
     EXPECT_EQ(Strings(borders[QStringLiteral("B1")]),
-              (QStringList{QStringLiteral("thin"), QStringLiteral("thin"), QStringLiteral("medium"), QStringLiteral("double")}));
+              (QStringList{QStringLiteral("thin"), QStringLiteral("thin"), QStringLiteral("medium"),
+                           QStringLiteral("double")}));
     EXPECT_EQ(borders[QStringLiteral("last")].toString(), QStringLiteral("medium"));
     EXPECT_EQ(borders[QStringLiteral("inner")].toString(), QStringLiteral("hair"));
     EXPECT_EQ(Strings(x[QStringLiteral("header_alignment")]).mid(0, 2),
@@ -137,7 +154,8 @@ TEST(XlsxExport, HundredStepPondAsAReaderSeesIt)
     EXPECT_EQ(first[QStringLiteral("range")].toString(), QStringLiteral("B2:B101"));
     EXPECT_EQ(first[QStringLiteral("type")].toString(), QStringLiteral("cellIs"));
     EXPECT_EQ(first[QStringLiteral("operator")].toString(), QStringLiteral("equal"));
-    EXPECT_EQ(Strings(first[QStringLiteral("formula")]), QStringList{QStringLiteral("MAX($B$2:$B$101)")});
+    EXPECT_EQ(Strings(first[QStringLiteral("formula")]),
+              QStringList{QStringLiteral("MAX($B$2:$B$101)")});
     EXPECT_TRUE(first[QStringLiteral("colour")].toString().endsWith(QStringLiteral("FF6600")));
     // the charts: rainfall columns on a reversed axis beside three lines, superscript units
     const QJsonObject charts = x[QStringLiteral("charts")].toObject();
@@ -147,14 +165,17 @@ TEST(XlsxExport, HundredStepPondAsAReaderSeesIt)
     EXPECT_TRUE(flow[QStringLiteral("reversed")].toBool());
     EXPECT_TRUE(flow[QStringLiteral("raised")].toBool());
     EXPECT_EQ(flow[QStringLiteral("line_series")].toInt(), 3);
-    EXPECT_TRUE(Strings(flow[QStringLiteral("titles")]).contains(QStringLiteral("流入ハイドログラフ、放流量、余水吐出量")));
+    EXPECT_TRUE(Strings(flow[QStringLiteral("titles")])
+                    .contains(QStringLiteral("流入ハイドログラフ、放流量、余水吐出量")));
     EXPECT_EQ(Strings(flow[QStringLiteral("legend")]), QStringList{QStringLiteral("t")});
     EXPECT_TRUE(Strings(flow[QStringLiteral("formats")]).contains(QStringLiteral("0_ ;-0_ ;0;@")));
     // rainfall and discharge axes share their grid: the same number of major units
-    const QStringList maxima = Strings(flow[QStringLiteral("max")]), units = Strings(flow[QStringLiteral("units")]);
+    const QStringList maxima = Strings(flow[QStringLiteral("max")]),
+                      units = Strings(flow[QStringLiteral("units")]);
     ASSERT_EQ(maxima.size(), 2);
     ASSERT_EQ(units.size(), 2);
-    EXPECT_NEAR(maxima[0].toDouble() / units[0].toDouble(), maxima[1].toDouble() / units[1].toDouble(), 1e-9);
+    EXPECT_NEAR(maxima[0].toDouble() / units[0].toDouble(),
+                maxima[1].toDouble() / units[1].toDouble(), 1e-9);
     const QJsonObject level = charts[QStringLiteral("xl/charts/chart2.xml")].toObject();
     EXPECT_TRUE(Strings(level[QStringLiteral("titles")]).contains(QStringLiteral("貯水位")));
     EXPECT_FALSE(level[QStringLiteral("bar")].toBool());
@@ -178,8 +199,8 @@ TEST(XlsxExport, LibreOfficeConvertsTheWorkbook)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), dir.path()); // a profile of its own
     p.setProcessEnvironment(env);
-    p.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                     QStringLiteral("--outdir"), dir.path(), path});
+    p.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                     QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.path(), path});
     p.waitForFinished(180000);
     EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("result.pdf"))).size(), 0);
 }
@@ -196,7 +217,8 @@ TEST(XlsxExport, RefusalsLeaveNoFile)
     const QString ro = dir.filePath(QStringLiteral("ro"));
     QDir().mkpath(ro);
     QFile::setPermissions(ro, QFile::ReadOwner | QFile::ExeOwner);
-    const QString unwritable = ::access(QFile::encodeName(ro).constData(), W_OK) == 0 ? QStringLiteral("/sys") : ro;
+    const QString unwritable =
+        ::access(QFile::encodeName(ro).constData(), W_OK) == 0 ? QStringLiteral("/sys") : ro;
     const struct {
         QString path;
         bool fullDisk;
@@ -218,12 +240,14 @@ TEST(XlsxExport, RefusalsLeaveNoFile)
             small.rlim_cur = 4096;
             setrlimit(RLIMIT_FSIZE, &small);
         }
-        const bool written = ExportSpreadsheet(row.path, test::SmallPond(), test::StormResults(500), sink, quiet);
+        const bool written =
+            ExportSpreadsheet(row.path, test::SmallPond(), test::StormResults(500), sink, quiet);
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
         EXPECT_FALSE(written) << row.tail;
         ASSERT_EQ(sink.texts.size(), 1u) << row.tail;
-        EXPECT_EQ(sink.texts[0], QStringLiteral("エクスポート中にエラーが発生しました。|") + QString::fromUtf8(row.tail));
+        EXPECT_EQ(sink.texts[0], QStringLiteral("エクスポート中にエラーが発生しました。|") +
+                                     QString::fromUtf8(row.tail));
         EXPECT_EQ(sink.titles[0], QStringLiteral("ruziv"));
     }
     // nothing beside the earlier file, which kept its content

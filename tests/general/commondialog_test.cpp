@@ -9,8 +9,7 @@
 
 using namespace kx;
 
-class CommonDialogTest : public QObject
-{
+class CommonDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void filtersBecomeQtFilters();
@@ -21,8 +20,10 @@ private slots:
 
 void CommonDialogTest::filtersBecomeQtFilters()
 {
-    const QtFilterList list = ConvertFilter(QStringLiteral("ｹｰｽﾌｧｲﾙ (*.skd)|*.skd|CSV|*.csv;*.txt"));
-    QCOMPARE(list.filters, (QStringList{QStringLiteral("ｹｰｽﾌｧｲﾙ (*.skd)"), QStringLiteral("CSV (*.csv *.txt)")}));
+    const QtFilterList list =
+        ConvertFilter(QStringLiteral("ｹｰｽﾌｧｲﾙ (*.skd)|*.skd|CSV|*.csv;*.txt"));
+    QCOMPARE(list.filters,
+             (QStringList{QStringLiteral("ｹｰｽﾌｧｲﾙ (*.skd)"), QStringLiteral("CSV (*.csv *.txt)")}));
     QCOMPARE(list.selected, 0);
     QCOMPARE(ConvertFilter(QString()).filters, QStringList{QStringLiteral("すべてのﾌｧｲﾙ (*)")});
 }

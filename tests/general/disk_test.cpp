@@ -31,16 +31,15 @@ struct AbbrevCase {
     const char *expected;
 };
 
-class AbbreviateTable : public ::testing::TestWithParam<AbbrevCase>
-{
-};
+class AbbreviateTable : public ::testing::TestWithParam<AbbrevCase> {};
 
 TEST_P(AbbreviateTable, ShortensForTheRecentMenu)
 {
     const AbbrevCase c = GetParam();
     const QVariant dir = c.compareDir ? QVariant(QString::fromUtf8(c.compareDir)) : QVariant();
-    EXPECT_EQ(AbbreviateFileName1(QString::fromUtf8(c.file), dir, c.maxLength, c.extension).toStdString(),
-              std::string(c.expected));
+    EXPECT_EQ(
+        AbbreviateFileName1(QString::fromUtf8(c.file), dir, c.maxLength, c.extension).toStdString(),
+        std::string(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         AbbrevCase{"/home/u/data/sub/pond.skd", "/home/u/data", 35, false, "sub/pond"},
         AbbrevCase{"/home/u/other/pond.skd", "/home/u/data", 35, false, "other/pond"},
         AbbrevCase{"/home/U/DATA/pond.skd", "/home/u/data", 35, false, "pond"}, // case ignored
-        AbbrevCase{"/tmp/shots/pond.skd", "/home/u/data", 35, false, "/tmp/shots/pond"}, // only the root shared
+        AbbrevCase{"/tmp/shots/pond.skd", "/home/u/data", 35, false,
+                   "/tmp/shots/pond"}, // only the root shared
         AbbrevCase{"/srv/projects/2026/river-basin/phase-two/ponds/pond.skd", nullptr, 35, false,
                    "/srv/projects/2...se-two/ponds/pond"},
         AbbrevCase{"/srv/projects/a-long-file-name-of-case.skd", nullptr, 35, false,
@@ -76,12 +76,14 @@ TEST(EffectiveFolder, TellsAboutFoldersThatCannotBeListed)
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_FALSE(EffectiveFolder(missing, 48));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("ﾌｫﾙﾀﾞ ｱｸｾｽ ｴﾗｰ: ﾌｫﾙﾀﾞ ") + missing + QStringLiteral(" にｱｸｾｽできません。"));
+    EXPECT_EQ(messages[0], QStringLiteral("ﾌｫﾙﾀﾞ ｱｸｾｽ ｴﾗｰ: ﾌｫﾙﾀﾞ ") + missing +
+                               QStringLiteral(" にｱｸｾｽできません。"));
 
     messages.clear();
     EXPECT_FALSE(ReadyDisk(missing, true));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("ディスクエラー: ドライブ") + missing + QStringLiteral("は無効なドライブです。"));
+    EXPECT_EQ(messages[0], QStringLiteral("ディスクエラー: ドライブ") + missing +
+                               QStringLiteral("は無効なドライブです。"));
     EXPECT_TRUE(ReadyDisk(dir.path(), true, true));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("&Check&.Tmp"))));
     SetMessageHandler({});
@@ -100,7 +102,9 @@ TEST(FileTimes, ReadAndSetTheWriteTime)
     EXPECT_EQ(GetFileTime(file, 7).toInt(), 0); // unknown kind
     const QDateTime when(QDate(2009, 6, 15), QTime(14, 32, 10));
     ASSERT_TRUE(SetFileTime(file, FTM_LastWeite, when, when));
-    EXPECT_EQ(GetFileTime(file, FTM_LastWeiteDate).toLongLong(), QDate(1899, 12, 30).daysTo(QDate(2009, 6, 15)));
-    EXPECT_NEAR(GetFileTime(file, FTM_LastWeiteTime).toDouble(), (14 * 3600 + 32 * 60 + 10) / 86400.0, 1e-6);
+    EXPECT_EQ(GetFileTime(file, FTM_LastWeiteDate).toLongLong(),
+              QDate(1899, 12, 30).daysTo(QDate(2009, 6, 15)));
+    EXPECT_NEAR(GetFileTime(file, FTM_LastWeiteTime).toDouble(),
+                (14 * 3600 + 32 * 60 + 10) / 86400.0, 1e-6);
     EXPECT_FALSE(SetFileTime(file, FTM_Creation, when)); // the birth time cannot be set here
 }

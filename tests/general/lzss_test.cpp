@@ -17,10 +17,18 @@ QByteArray Sample(int kind, int size)
     QRandomGenerator rng(quint32(kind * 7919 + size));
     for (int i = 0; i < size; ++i) {
         switch (kind) {
-        case 0: data.append(char(rng.bounded(256))); break;       // incompressible
-        case 1: data.append(char('A' + (i / 7) % 5)); break;      // runs
-        case 2: data.append(char(0)); break;                      // zeros
-        default: data.append("BM\x10\x20pond-frame-"[i % 16]); break; // repeating pattern
+        case 0:
+            data.append(char(rng.bounded(256)));
+            break; // incompressible
+        case 1:
+            data.append(char('A' + (i / 7) % 5));
+            break; // runs
+        case 2:
+            data.append(char(0));
+            break; // zeros
+        default:
+            data.append("BM\x10\x20pond-frame-"[i % 16]);
+            break; // repeating pattern
         }
     }
     return data;

@@ -10,8 +10,7 @@
 
 using namespace kx;
 
-class MsgBoxTest : public QObject
-{
+class MsgBoxTest : public QObject {
     Q_OBJECT
 private slots:
     void threeLinesQuestionYesNoSecondDefault();
@@ -25,7 +24,8 @@ private slots:
 
 void MsgBoxTest::threeLinesQuestionYesNoSecondDefault()
 {
-    KxMsgBoxForm box(QStringLiteral("一行目|二行目|三行目"), 4 + 32 + 256, QStringLiteral("ruziv"), nullptr);
+    KxMsgBoxForm box(QStringLiteral("一行目|二行目|三行目"), 4 + 32 + 256, QStringLiteral("ruziv"),
+                     nullptr);
     QCOMPARE(box.lineCount(), 3);
     QCOMPARE(box.label()->text(), QStringLiteral("一行目\n二行目\n三行目"));
     QCOMPARE(box.iconIndex(), 1); // question
@@ -50,8 +50,10 @@ void MsgBoxTest::buttonSets_data()
     QTest::addColumn<QList<int>>("values");
     QTest::newRow("OK") << 0 << QStringList{"OK"} << QList<int>{1};
     QTest::newRow("OK Cancel") << 1 << QStringList{"OK", "ｷｬﾝｾﾙ"} << QList<int>{1, 2};
-    QTest::newRow("Abort Retry Ignore") << 2 << QStringList{"中止(&A)", "再試行(&R)", "無視(&I)"} << QList<int>{3, 4, 5};
-    QTest::newRow("Yes No Cancel") << 3 << QStringList{"はい(&Y)", "いいえ(&N)", "ｷｬﾝｾﾙ"} << QList<int>{6, 7, 2};
+    QTest::newRow("Abort Retry Ignore")
+        << 2 << QStringList{"中止(&A)", "再試行(&R)", "無視(&I)"} << QList<int>{3, 4, 5};
+    QTest::newRow("Yes No Cancel")
+        << 3 << QStringList{"はい(&Y)", "いいえ(&N)", "ｷｬﾝｾﾙ"} << QList<int>{6, 7, 2};
     QTest::newRow("Yes No") << 4 << QStringList{"はい(&Y)", "いいえ(&N)"} << QList<int>{6, 7};
     QTest::newRow("Retry Cancel") << 5 << QStringList{"再試行(&R)", "ｷｬﾝｾﾙ"} << QList<int>{4, 2};
 }
@@ -83,7 +85,7 @@ void MsgBoxTest::narrowTextIsWidenedToOneButton()
     QCOMPARE(box.lineCount(), 1);
     const double tx = TwipsPerPixelX(&box);
     QVERIFY(box.label()->width() * tx >= 1200 + 20 - tx);
-    QVERIFY(box.width() * tx >= 1200 + 480 - tx); // one button: at least 1200 + 480 wide
+    QVERIFY(box.width() * tx >= 1200 + 480 - tx);    // one button: at least 1200 + 480 wide
     QCOMPARE(box.label()->x(), int(240 / tx + 0.5)); // no picture: the label moves left
 }
 
@@ -112,7 +114,8 @@ void MsgBoxTest::clickingReturnsTheButtonValue()
         QVERIFY(box);
         box->shownButtons()[1]->click(); // いいえ
     });
-    QCOMPARE(kx_MsgBox(QStringLiteral("保存しますか？"), 4 + 32 + 4096, QStringLiteral("ruziv")), 7);
+    QCOMPARE(kx_MsgBox(QStringLiteral("保存しますか？"), 4 + 32 + 4096, QStringLiteral("ruziv")),
+             7);
 
     QTimer::singleShot(0, [] {
         auto *box = qobject_cast<KxMsgBoxForm *>(QApplication::activeModalWidget());

@@ -14,9 +14,7 @@ struct RoundCase {
     double expected;
 };
 
-class RoundATable : public ::testing::TestWithParam<RoundCase>
-{
-};
+class RoundATable : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundATable, RoundsHalfAwayFromZeroInDecimal)
 {
@@ -24,22 +22,16 @@ TEST_P(RoundATable, RoundsHalfAwayFromZeroInDecimal)
     EXPECT_EQ(RoundA(c.x, c.nn), c.expected) << c.x << " at " << c.nn;
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, RoundATable,
-                         ::testing::Values(RoundCase{2.675, 2, 2.68}, // binary rounding gives 2.67
-                                           RoundCase{1.005, 2, 1.01},
-                                           RoundCase{-2.5, 0, -3.0},
-                                           RoundCase{-0.5, 0, -1.0},
-                                           RoundCase{0.5, 0, 1.0},
-                                           RoundCase{0.4999999999999, 0, 0.0},
-                                           RoundCase{1234.5, -2, 1200.0},
-                                           RoundCase{1250.0, -2, 1300.0},
-                                           RoundCase{0.0005, 3, 0.001},
-                                           RoundCase{0.00049, 3, 0.0},
-                                           RoundCase{9.995, 2, 10.0},
-                                           RoundCase{-0.0004, 3, 0.0},
-                                           RoundCase{123456789.123456, 4, 123456789.1235},
-                                           RoundCase{1e20, 2, 1e20},
-                                           RoundCase{0.1 + 0.2, 15, 0.3}));
+INSTANTIATE_TEST_SUITE_P(
+    Examples, RoundATable,
+    ::testing::Values(RoundCase{2.675, 2, 2.68}, // binary rounding gives 2.67
+                      RoundCase{1.005, 2, 1.01}, RoundCase{-2.5, 0, -3.0}, RoundCase{-0.5, 0, -1.0},
+                      RoundCase{0.5, 0, 1.0}, RoundCase{0.4999999999999, 0, 0.0},
+                      RoundCase{1234.5, -2, 1200.0}, RoundCase{1250.0, -2, 1300.0},
+                      RoundCase{0.0005, 3, 0.001}, RoundCase{0.00049, 3, 0.0},
+                      RoundCase{9.995, 2, 10.0}, RoundCase{-0.0004, 3, 0.0},
+                      RoundCase{123456789.123456, 4, 123456789.1235}, RoundCase{1e20, 2, 1e20},
+                      RoundCase{0.1 + 0.2, 15, 0.3}));
 
 TEST(RoundA, KeepsTheTypeOfItsArgument)
 {

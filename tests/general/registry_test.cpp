@@ -12,10 +12,10 @@ using namespace kx;
 namespace {
 
 const QString Key = QStringLiteral("Software\\Kolvex Products\\Raridirav\\2.0\\Settings");
-const QString RecentKey = QStringLiteral("Software\\Kolvex Products\\Raridirav\\2.0\\Recent File List");
+const QString RecentKey =
+    QStringLiteral("Software\\Kolvex Products\\Raridirav\\2.0\\Recent File List");
 
-class SettingsStore : public ::testing::Test
-{
+class SettingsStore : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -37,7 +37,8 @@ QStringList Recent()
 TEST_F(SettingsStore, LivesInTheUsersConfigurationFolder)
 {
     EXPECT_TRUE(RegistryStoreFile().startsWith(m_dir.path()));
-    ASSERT_TRUE(kx_SetRegKeyValue(Key, QStringLiteral("DataPath"), QStringLiteral("/home/u/データ")));
+    ASSERT_TRUE(
+        kx_SetRegKeyValue(Key, QStringLiteral("DataPath"), QStringLiteral("/home/u/データ")));
     EXPECT_TRUE(QFile::exists(RegistryStoreFile()));
 }
 
@@ -47,7 +48,8 @@ TEST_F(SettingsStore, ValuesReadBackWithTheirType)
     EXPECT_EQ(kx_GetRegKeyValue(Key, QStringLiteral("Missing"), 5).toInt(), 5);
 
     ASSERT_TRUE(kx_SetRegKeyValue(Key, QStringLiteral("Title"), QStringLiteral("調整池 計算")));
-    EXPECT_EQ(kx_GetRegKeyValue(Key, QStringLiteral("Title")).toString(), QStringLiteral("調整池 計算"));
+    EXPECT_EQ(kx_GetRegKeyValue(Key, QStringLiteral("Title")).toString(),
+              QStringLiteral("調整池 計算"));
 
     ASSERT_TRUE(kx_SetRegKeyValue(Key, QStringLiteral("Count"), 4660, REG_DWORD));
     const QVariant count = kx_GetRegKeyValue(Key, QStringLiteral("Count"));
@@ -62,12 +64,14 @@ TEST_F(SettingsStore, ValuesReadBackWithTheirType)
 
     // text that looks like a stored type stays text
     ASSERT_TRUE(kx_SetRegKeyValue(Key, QStringLiteral("Tricky"), QStringLiteral("dword:00000001")));
-    EXPECT_EQ(kx_GetRegKeyValue(Key, QStringLiteral("Tricky")).toString(), QStringLiteral("dword:00000001"));
+    EXPECT_EQ(kx_GetRegKeyValue(Key, QStringLiteral("Tricky")).toString(),
+              QStringLiteral("dword:00000001"));
 
     // names with separators stay one value
     ASSERT_TRUE(kx_SetRegKeyValue(Key, QStringLiteral("a/b\\c"), QStringLiteral("x")));
     EXPECT_EQ(kx_GetRegKeyValue(Key, QStringLiteral("a/b\\c")).toString(), QStringLiteral("x"));
-    EXPECT_EQ(kx_GetRegKeyValue(Key + QStringLiteral("\\a"), QStringLiteral("b\\c")), RegNoDefault());
+    EXPECT_EQ(kx_GetRegKeyValue(Key + QStringLiteral("\\a"), QStringLiteral("b\\c")),
+              RegNoDefault());
 }
 
 TEST_F(SettingsStore, DeletesValuesAndKeysWithoutSubkeys)
@@ -77,11 +81,14 @@ TEST_F(SettingsStore, DeletesValuesAndKeysWithoutSubkeys)
     EXPECT_FALSE(kx_DeleteRegKeyValue(Key, QStringLiteral("V")));
 
     const QString parent = QStringLiteral("Software\\Test");
-    ASSERT_TRUE(kx_SetRegKeyValue(parent + QStringLiteral("\\Leaf"), QStringLiteral("V"), QStringLiteral("1")));
-    ASSERT_TRUE(kx_SetRegKeyValue(parent + QStringLiteral("\\Tree\\Sub"), QStringLiteral("V"), QStringLiteral("1")));
+    ASSERT_TRUE(kx_SetRegKeyValue(parent + QStringLiteral("\\Leaf"), QStringLiteral("V"),
+                                  QStringLiteral("1")));
+    ASSERT_TRUE(kx_SetRegKeyValue(parent + QStringLiteral("\\Tree\\Sub"), QStringLiteral("V"),
+                                  QStringLiteral("1")));
     EXPECT_FALSE(kx_DeleteRegKey(parent, QStringLiteral("Tree"))); // has a subkey of its own
     EXPECT_TRUE(kx_DeleteRegKey(parent, QStringLiteral("Leaf")));
-    EXPECT_EQ(kx_GetRegKeyValue(parent + QStringLiteral("\\Leaf"), QStringLiteral("V")), RegNoDefault());
+    EXPECT_EQ(kx_GetRegKeyValue(parent + QStringLiteral("\\Leaf"), QStringLiteral("V")),
+              RegNoDefault());
     EXPECT_FALSE(kx_DeleteRegKey(parent, QStringLiteral("Nothing")));
 }
 

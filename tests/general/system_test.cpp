@@ -31,8 +31,10 @@ TEST(RegisteredNames, ComeFromTheSettingsStoreOrTheLogin)
     EXPECT_FALSE(GetUserName().isEmpty());
     EXPECT_EQ(GetDefUserName(), GetUserName());
     EXPECT_EQ(GetDefCompany(), QString());
-    kx_SetRegKeyValue(QLatin1String(RegistrationKey), QStringLiteral("RegisteredOwner"), QStringLiteral("山田 太郎"));
-    kx_SetRegKeyValue(QLatin1String(RegistrationKey), QStringLiteral("RegisteredOrganization"), QStringLiteral("緑ヶ丘設計"));
+    kx_SetRegKeyValue(QLatin1String(RegistrationKey), QStringLiteral("RegisteredOwner"),
+                      QStringLiteral("山田 太郎"));
+    kx_SetRegKeyValue(QLatin1String(RegistrationKey), QStringLiteral("RegisteredOrganization"),
+                      QStringLiteral("緑ヶ丘設計"));
     EXPECT_EQ(GetDefUserName(), QStringLiteral("山田 太郎"));
     EXPECT_EQ(GetDefCompany(), QStringLiteral("緑ヶ丘設計"));
 }

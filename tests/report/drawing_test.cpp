@@ -9,8 +9,7 @@
 
 namespace ruziv::report::test {
 
-class Drawing : public ReportTest
-{
+class Drawing : public ReportTest {
 protected:
     DrawingLayer draw{pm};
     void SetUp() override
@@ -76,8 +75,11 @@ TEST_F(Drawing, PenWidthsStylesAndFills)
     const struct {
         int code;
         PenStyle style;
-    } styles[] = {{3, PenStyle::DashDot}, {4, PenStyle::DashDotDot}, {6, PenStyle::Dot},
-                  {7, PenStyle::Invisible}, {0, PenStyle::Solid}};
+    } styles[] = {{3, PenStyle::DashDot},
+                  {4, PenStyle::DashDotDot},
+                  {6, PenStyle::Dot},
+                  {7, PenStyle::Invisible},
+                  {0, PenStyle::Solid}};
     for (const auto &s : styles) {
         draw.SetPen(0, s.code, 1);
         EXPECT_EQ(st().pen.style, s.style) << s.code;

@@ -14,10 +14,14 @@ TEST(Fonts, WindowsNamesResolveToInstalledFamilies)
         const char *name;
         const char *family;
     } rows[] = {
-        {"ＭＳ 明朝", "IPAMincho"},         {"ＭＳ ゴシック", "IPAGothic"},
-        {"ＭＳ Ｐ明朝", "IPAPMincho"},      {"ＭＳ Ｐゴシック", "IPAPGothic"},
-        {"MS Gothic", "IPAGothic"},         {"Arial", "Liberation Sans"},
-        {"Kolvex Gothic", "IPAGothic"},     {"ＤＦPOP体", "IPAPGothic"},
+        {"ＭＳ 明朝", "IPAMincho"},
+        {"ＭＳ ゴシック", "IPAGothic"},
+        {"ＭＳ Ｐ明朝", "IPAPMincho"},
+        {"ＭＳ Ｐゴシック", "IPAPGothic"},
+        {"MS Gothic", "IPAGothic"},
+        {"Arial", "Liberation Sans"},
+        {"Kolvex Gothic", "IPAGothic"},
+        {"ＤＦPOP体", "IPAPGothic"},
         {"Century", "C059"},
     };
     for (const auto &r : rows) {

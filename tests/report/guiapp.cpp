@@ -6,8 +6,7 @@
 
 namespace {
 
-class GuiEnvironment : public ::testing::Environment
-{
+class GuiEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {

@@ -33,8 +33,7 @@ struct Watch : ProgressObserver {
     bool cancelRequested() override { return cancelAfter >= 0 && ++asked > cancelAfter; }
 };
 
-class Report : public ::testing::Test
-{
+class Report : public ::testing::Test {
 protected:
     RecordingSink sink;
     Watch watch;
@@ -111,11 +110,12 @@ TEST_F(Report, OrderOfTheIndexForAGeneralPond)
     QStringList titles;
     for (const IndexEntry &e : doc().index)
         titles << e.title;
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("試験調整池"), QStringLiteral("貯留施設の諸元"),
-                                   QStringLiteral("入力データ一覧"), QStringLiteral("洪水調節数値計算結果"),
-                                   QStringLiteral("流入ハイドログラフ、放流量、余水吐出量"),
-                                   QStringLiteral("貯留量グラフ"), QStringLiteral("貯水位グラフ"),
-                                   QStringLiteral("貯水位と放流量グラフ")}));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("試験調整池"), QStringLiteral("貯留施設の諸元"),
+                           QStringLiteral("入力データ一覧"), QStringLiteral("洪水調節数値計算結果"),
+                           QStringLiteral("流入ハイドログラフ、放流量、余水吐出量"),
+                           QStringLiteral("貯留量グラフ"), QStringLiteral("貯水位グラフ"),
+                           QStringLiteral("貯水位と放流量グラフ")}));
     EXPECT_EQ(pageOf(QStringLiteral("貯留施設の諸元")), 0);
     EXPECT_EQ(pageOf(QStringLiteral("入力データ一覧")), 1); // the sheet has its page
     EXPECT_FALSE(surface.inDocument());
@@ -144,7 +144,8 @@ TEST_F(Report, NothingCrossesTheBottomMargin)
         for (int p = 0; p < s.pageCount(); ++p) {
             for (const PageOp &op : s.document().pages[size_t(p)].ops) {
                 if (const auto *t = std::get_if<TextOp>(&op); t && !t->text.startsWith(u'-')) {
-                    EXPECT_LE(t->origin.y() + t->height, bottom) << p << " " << t->text.toStdString();
+                    EXPECT_LE(t->origin.y() + t->height, bottom)
+                        << p << " " << t->text.toStdString();
                 }
                 if (const auto *l = std::get_if<LineOp>(&op)) {
                     EXPECT_LE(std::max(l->from.y(), l->to.y()), bottom) << "line on page " << p;
@@ -219,7 +220,8 @@ TEST_F(Report, FacilitySheetOnlyForAGeneralPondWithoutNPShgn)
                            Row{"storage pipe", pipe, false}}) {
         PrintSurface s;
         MakeReport(WithoutGraphs(row.c), MadeResults(row.c, 30), s, sink, watch);
-        EXPECT_EQ(bool(s.document().findText(QStringLiteral("貯留施設の諸元"))), row.sheet) << row.name;
+        EXPECT_EQ(bool(s.document().findText(QStringLiteral("貯留施設の諸元"))), row.sheet)
+            << row.name;
         EXPECT_EQ(s.document().findText(QStringLiteral("入力データ一覧"))->page, row.sheet ? 1 : 0)
             << row.name;
     }
@@ -266,7 +268,8 @@ TEST(FormulaText, ExponentAsAFraction)
     EXPECT_TRUE(FormulaText(c).contains(QStringLiteral("\\U2.0000%U")));
     c.Initial.Kkou = 3;
     c.Initial.KesB = -1.5;
-    EXPECT_EQ(FormulaText(c), QStringLiteral("ｒ＝\\/5000.00~\\^-08\\R1  ｔ%R － 1.500%/   (mm/hr)"));
+    EXPECT_EQ(FormulaText(c),
+              QStringLiteral("ｒ＝\\/5000.00~\\^-08\\R1  ｔ%R － 1.500%/   (mm/hr)"));
 }
 
 TEST_F(Report, SedimentBetweenTwoShapeLevelsAddsAStageRow)
@@ -280,7 +283,8 @@ TEST_F(Report, SedimentBetweenTwoShapeLevelsAddsAStageRow)
     ASSERT_TRUE(hit);
     int zeros = 0;
     for (const TextOp &t : runs(hit->first))
-        if (std::abs(t.origin.y() - hit->second.origin.y()) < 1 && t.text == QStringLiteral("0.00  ")) // volumes over 1000 m³
+        if (std::abs(t.origin.y() - hit->second.origin.y()) < 1 &&
+            t.text == QStringLiteral("0.00  ")) // volumes over 1000 m³
             ++zeros;
     EXPECT_EQ(zeros, 2); // section and running total of a row at the sediment level
     EXPECT_TRUE(run(hit->first, QStringLiteral(" 5")));
@@ -308,7 +312,8 @@ TEST_F(Report, FacilityPictureWithAnIconPerOrificeShapeCircularFirst)
     CaseData c = WithoutGraphs(PondCase());
     c.Pond.Orifices[1] = Orifice{11.3, CircularOrifice, 0.25, 0, 0.6, 1.8};
     make(c, 30);
-    const auto pond = findRun(QStringLiteral("調整池")), circle = findRun(QStringLiteral("円形ｵﾘﾌｨｽ"));
+    const auto pond = findRun(QStringLiteral("調整池")),
+               circle = findRun(QStringLiteral("円形ｵﾘﾌｨｽ"));
     const auto rect = findRun(QStringLiteral("矩形ｵﾘﾌｨｽ"));
     ASSERT_TRUE(pond && circle && rect);
     EXPECT_LT(pond->second.origin.x(), circle->second.origin.x());
@@ -391,7 +396,8 @@ TEST_F(Report, OddInputComposesWithoutACrash)
     noShape.Pond.Askd.clear();
     CaseData zeroScales = PondCase();
     zeroScales.Graph.XPch = 0;
-    zeroScales.Graph.Qpch = zeroScales.Graph.RPch = zeroScales.Graph.VPch = zeroScales.Graph.HPch = 0;
+    zeroScales.Graph.Qpch = zeroScales.Graph.RPch = zeroScales.Graph.VPch = zeroScales.Graph.HPch =
+        0;
     CaseData sediment = PondCase();
     sediment.Pond.TaisaiCal = 1e6;
     CalcResults beyond = MadeResults(PondCase(), 10);
@@ -523,7 +529,8 @@ TEST_F(Report, DischargeAboveQcIsRedInColourAndBoldInBlackAndWhite)
         ASSERT_TRUE(hit);
         bool found = false;
         for (const PageOp &op : s.document().pages[size_t(hit->page)].ops)
-            if (const auto *t = std::get_if<TextOp>(&op); t && t->text == QStringLiteral("0.3200 ")) {
+            if (const auto *t = std::get_if<TextOp>(&op);
+                t && t->text == QStringLiteral("0.3200 ")) {
                 EXPECT_EQ(t->color, colour ? QColor(255, 0, 0) : QColor(0, 0, 0));
                 EXPECT_EQ(t->font.bold, !colour);
                 found = true;
@@ -540,7 +547,8 @@ TEST_F(Report, RemarkOfAStepThatStartsDetentionAndPeaks)
         double sediment;
         bool ground, peak;
     };
-    for (const Row &row : {Row{"ground level", 0, true, false}, Row{"sediment", 10.5, false, false}}) {
+    for (const Row &row :
+         {Row{"ground level", 0, true, false}, Row{"sediment", 10.5, false, false}}) {
         CaseData c = WithoutGraphs(PondCase());
         c.Pond.TaisaiCal = row.sediment;
         CalcResults r = MadeResults(c, 30);

@@ -10,8 +10,7 @@
 
 namespace ruziv::report::test {
 
-class Markup : public ReportTest
-{
+class Markup : public ReportTest {
 protected:
     void SetUp() override
     {
@@ -67,7 +66,8 @@ TEST_F(Markup, TabStopsAlignLaterLines)
     pm.PrintMarkup(QStringLiteral("件　名\\:： A\\:1B"));
     pm.PrintMarkup(QStringLiteral("流域面積のながい見出し\\;： C\\;1D"));
     pm.PrintMarkup(QStringLiteral("x\\;E"));
-    EXPECT_DOUBLE_EQ(run(QStringLiteral("： C")).origin.x(), run(QStringLiteral("： A")).origin.x());
+    EXPECT_DOUBLE_EQ(run(QStringLiteral("： C")).origin.x(),
+                     run(QStringLiteral("： A")).origin.x());
     EXPECT_DOUBLE_EQ(run(QStringLiteral("D")).origin.x(), run(QStringLiteral("B")).origin.x());
     EXPECT_DOUBLE_EQ(run(QStringLiteral("E")).origin.x(), run(QStringLiteral("： A")).origin.x());
 }
@@ -78,10 +78,8 @@ TEST_F(Markup, MovesAcrossAreTenthsOfAMillimetre)
         const char *text;
         double dx, dy;
     } rows[] = {
-        {"\\_-05Qo", -kx::MmToTwip(0.5), 0},
-        {"\\_005Qo", kx::MmToTwip(0.5), 0},
-        {"\\_-67Qo", -kx::MmToTwip(6.7), 0},
-        {"\\^010Qo", 0, -kx::MmToTwip(1.0)},
+        {"\\_-05Qo", -kx::MmToTwip(0.5), 0}, {"\\_005Qo", kx::MmToTwip(0.5), 0},
+        {"\\_-67Qo", -kx::MmToTwip(6.7), 0}, {"\\^010Qo", 0, -kx::MmToTwip(1.0)},
         {"\\^-05Qo", 0, kx::MmToTwip(0.5)},
     };
     for (const auto &r : rows) {
@@ -232,12 +230,11 @@ TEST_F(Markup, BadMarkupFollowsTheRulesForMissingCodes)
         const char *text;
         const char *printed;
     } rows[] = {
-        {"a\\R0b", "a\\R0b"},      // a radical without a usable height stays in the text
-        {"a\\Rb", "a\\Rb"},
-        {"a%Rb", "a%Rb"},          // no open radical
-        {"a\\Qb%Qc", "abc"},       // unknown codes are skipped
-        {"a%L%U%E%B%Kb", "ab"},    // closers without their openers are harmless
-        {"末尾\\", "末尾"},         // a lone backslash at the end
+        {"a\\R0b", "a\\R0b"}, // a radical without a usable height stays in the text
+        {"a\\Rb", "a\\Rb"},     {"a%Rb", "a%Rb"}, // no open radical
+        {"a\\Qb%Qc", "abc"},                      // unknown codes are skipped
+        {"a%L%U%E%B%Kb", "ab"},                   // closers without their openers are harmless
+        {"末尾\\", "末尾"},                       // a lone backslash at the end
         {"末尾%", "末尾"},
     };
     for (const auto &r : rows) {
@@ -279,8 +276,8 @@ TEST_F(Markup, MeasureCountsRunsAtTheirSizes)
     EXPECT_NEAR(pm.MeasureMarkup(QStringLiteral("m\\U3%u")), m + width(QStringLiteral("3")), 1e-9);
     EXPECT_NEAR(pm.MeasureMarkup(QStringLiteral("a\\_010b")),
                 width(QStringLiteral("a")) + kx::MmToTwip(1.0) + width(QStringLiteral("b")), 1e-3);
-    EXPECT_NEAR(pm.MeasureMarkup(QStringLiteral("\\Z20W%Z"), true),
-                width(QStringLiteral("W"), 20), 1e-9);
+    EXPECT_NEAR(pm.MeasureMarkup(QStringLiteral("\\Z20W%Z"), true), width(QStringLiteral("W"), 20),
+                1e-9);
     EXPECT_NEAR(pm.MeasureMarkup(QStringLiteral("W"), true, 20), width(QStringLiteral("W"), 20),
                 1e-9);
     const double zero = width(QStringLiteral("0"));

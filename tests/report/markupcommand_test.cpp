@@ -56,7 +56,7 @@ TEST(MarkupCommand, BadArgumentsGiveTheUsageStatus)
     EXPECT_EQ(RunCli({QStringLiteral("markup"), dir.filePath(QStringLiteral("none.txt")),
                       QStringLiteral("--pdf"), dir.filePath(QStringLiteral("x.pdf"))}),
               2);
-    EXPECT_EQ(RunCli({QStringLiteral("markup"), QStringLiteral("a.txt"), QStringLiteral("--bogus")}),
-              2);
+    EXPECT_EQ(
+        RunCli({QStringLiteral("markup"), QStringLiteral("a.txt"), QStringLiteral("--bogus")}), 2);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.pdf"))));
 }

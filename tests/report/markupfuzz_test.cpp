@@ -13,11 +13,11 @@ namespace {
 
 // Pieces that random lines are made of: codes, closers, arguments, text and control characters.
 const char *const Pieces[] = {
-    "\\", "%", "\\\\", "%%", "\\n", "\\m", "\\M", "\\_", "\\^", "\\:", "\\;", "\\H", "%H",
-    "\\I", "%I", "\\D", "%D", "\\S", "%S", "\\E", "%E", "\\B", "%B", "\\K", "%K", "\\L", "%L",
-    "%l", "\\U", "%U", "%u", "\\P", "%P", "\\Z", "%Z", "\\C", "%C", "\\F", "%F", "\\R", "%R",
-    "\\/", "%/", "\\|", "%|", "\\T", "%T", "~", "0", "1", "5", "9", "-", "99", "000", "-67",
-    "m", "調整池", "Ｑ", " ", "\t", "\r", "\n", "\x01", "\x7f",
+    "\\",  "%",  "\\\\", "%%",  "\\n", "\\m",    "\\M", "\\_", "\\^", "\\:", "\\;", "\\H",  "%H",
+    "\\I", "%I", "\\D",  "%D",  "\\S", "%S",     "\\E", "%E",  "\\B", "%B",  "\\K", "%K",   "\\L",
+    "%L",  "%l", "\\U",  "%U",  "%u",  "\\P",    "%P",  "\\Z", "%Z",  "\\C", "%C",  "\\F",  "%F",
+    "\\R", "%R", "\\/",  "%/",  "\\|", "%|",     "\\T", "%T",  "~",   "0",   "1",   "5",    "9",
+    "-",   "99", "000",  "-67", "m",   "調整池", "Ｑ",  " ",   "\t",  "\r",  "\n",  "\x01", "\x7f",
 };
 
 QString RandomLine(std::mt19937 &rng, int pieces)
@@ -40,8 +40,7 @@ bool Finite(const QPointF &p)
 
 } // namespace
 
-class MarkupFuzz : public ReportTest
-{
+class MarkupFuzz : public ReportTest {
 protected:
     void SetUp() override { begin(); }
     void expectFinite()

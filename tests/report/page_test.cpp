@@ -9,8 +9,7 @@
 
 namespace ruziv::report::test {
 
-class PageModel : public ReportTest
-{
+class PageModel : public ReportTest {
 protected:
     void SetUp() override
     {
@@ -46,8 +45,8 @@ TEST_F(PageModel, SearchFindsHeadingsOnTheirPagesAcrossRuns)
 TEST_F(PageModel, PainterInksTextAndFiguresWhereTheModelPutsThem)
 {
     pm.PrintMarkup(QStringLiteral("\\Z20■■■■%Z"));
-    surface.addOp(RectOp{QRectF(6000, 8000, 1440, 1440), PenSpec{},
-                         BrushSpec{FillStyle::Solid, Qt::red}});
+    surface.addOp(
+        RectOp{QRectF(6000, 8000, 1440, 1440), PenSpec{}, BrushSpec{FillStyle::Solid, Qt::red}});
     // 1 pixel = 20 twips
     const double scale = 1.0 / 20.0;
     QImage image(int(A4WidthTwips * scale) + 1, int(A4HeightTwips * scale) + 1,

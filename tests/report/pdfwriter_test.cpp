@@ -16,8 +16,7 @@
 
 namespace ruziv::report::test {
 
-class Pdf : public ReportTest
-{
+class Pdf : public ReportTest {
 protected:
     QTemporaryDir dir;
     void compose()

@@ -71,7 +71,7 @@ TEST_F(Engine, PageNumbersFollowFormatAndStartNumber)
         int start;
         const char *third;
     } rows[] = {
-        {"P.#", 1, "P.3"}, {"P.#", 10, "P.12"}, {"- # -", 1, "- 3 -"},
+        {"P.#", 1, "P.3"}, {"P.#", 10, "P.12"},     {"- # -", 1, "- 3 -"},
         {"(#)", 1, "(3)"}, {"Page #", 1, "Page 3"}, {"#", 1, "3"},
     };
     for (const auto &r : rows) {
@@ -89,8 +89,7 @@ TEST_F(Engine, PageNumbersFollowFormatAndStartNumber)
         EXPECT_EQ(number.text, QString::fromUtf8(r.third)) << r.format;
         EXPECT_TRUE(number.font.bold);
         // bottom centre, its top 2.5 mm below the printable area
-        EXPECT_NEAR(number.origin.y(),
-                    A4HeightTwips - st().marginBottom + kx::MmToTwip(2.5), 1e-3);
+        EXPECT_NEAR(number.origin.y(), A4HeightTwips - st().marginBottom + kx::MmToTwip(2.5), 1e-3);
         EXPECT_NEAR(number.origin.x() + number.width / 2,
                     (st().marginLeft + A4WidthTwips - st().marginRight) / 2, 1e-3);
     }
@@ -101,8 +100,8 @@ TEST_F(Engine, HeaderItemsSitAboveTheTopMargin)
     setup.caseTitle = QStringLiteral("第1調整池");
     setup.decorations[0].position = 0;
     setup.decorations[1] = PageDecoration{{}, 3, QStringLiteral("ＭＳ Ｐゴシック"), 8, false, true};
-    setup.decorations[2] = PageDecoration{QStringLiteral("株式会社 見本"), 1,
-                                          QStringLiteral("ＭＳ 明朝"), 10};
+    setup.decorations[2] =
+        PageDecoration{QStringLiteral("株式会社 見本"), 1, QStringLiteral("ＭＳ 明朝"), 10};
     begin();
     const TextOp title = run(QStringLiteral("第1調整池"));
     const double line = st().marginTop - 200 - kx::MmToTwip(2);
@@ -116,7 +115,8 @@ TEST_F(Engine, BlankUserTextAndPositionZeroPrintNothing)
 {
     setup.decorations[0].position = 0;
     setup.decorations[1].position = 0;
-    setup.decorations[2] = PageDecoration{QStringLiteral("  "), 2, QStringLiteral("NoSuchFont"), 10};
+    setup.decorations[2] =
+        PageDecoration{QStringLiteral("  "), 2, QStringLiteral("NoSuchFont"), 10};
     begin(); // the blank text turns the item off before its font is checked
     EXPECT_TRUE(runs().empty());
 }
@@ -135,7 +135,8 @@ TEST_F(Engine, UninstalledHeaderFontAbandonsTheReport)
     setup.decorations[1] = PageDecoration{{}, 3, QStringLiteral("NoSuchFont"), 8};
     EXPECT_EQ(pm.BeginReport(surface, setup), ReportStart::FontUnavailable);
     ASSERT_EQ(sink.texts.size(), 1);
-    EXPECT_TRUE(sink.texts[0].startsWith(QStringLiteral("件名ﾍｯﾀﾞｰ/ﾌｯﾀｰで指定されているフォントは|")));
+    EXPECT_TRUE(
+        sink.texts[0].startsWith(QStringLiteral("件名ﾍｯﾀﾞｰ/ﾌｯﾀｰで指定されているフォントは|")));
     EXPECT_EQ(sink.titles[0], QStringLiteral("ﾌｫﾝﾄｴﾗｰ"));
     EXPECT_FALSE(surface.inDocument());
 }

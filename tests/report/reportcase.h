@@ -110,8 +110,8 @@ inline CalcResults MadeResults(const CaseData &c, int steps)
     r.IsStoragePipe = pipe;
     r.OrificeInUse = !pipe && c.Pond.Orifices[0].KjOrf != NoOrifice;
     r.OrificeCount = 0;
-    while (!pipe && r.OrificeCount < MaxOrifices
-           && c.Pond.Orifices[size_t(r.OrificeCount)].KjOrf != NoOrifice)
+    while (!pipe && r.OrificeCount < MaxOrifices &&
+           c.Pond.Orifices[size_t(r.OrificeCount)].KjOrf != NoOrifice)
         ++r.OrificeCount;
     r.SpillwayInUse = !pipe && c.Pond.YosuFg;
     r.PumpInUse = c.Pond.PmpFg;

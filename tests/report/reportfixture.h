@@ -9,8 +9,7 @@
 namespace ruziv::report::test {
 
 // Records every message and answers with a chosen button.
-class RecordingSink : public ruziv::MessageSink
-{
+class RecordingSink : public ruziv::MessageSink {
 public:
     int answer = 6; // IDYES
     QStringList texts, titles;
@@ -22,8 +21,7 @@ public:
     }
 };
 
-class ReportTest : public ::testing::Test
-{
+class ReportTest : public ::testing::Test {
 protected:
     RecordingSink sink;
     PrinterModule pm{sink};

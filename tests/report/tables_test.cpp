@@ -6,8 +6,7 @@
 
 namespace ruziv::report::test {
 
-class Tables : public ReportTest
-{
+class Tables : public ReportTest {
 protected:
     void SetUp() override
     {
@@ -47,9 +46,8 @@ TEST_F(Tables, AreaTableFromWidthAndHeaderLists)
     EXPECT_DOUBLE_EQ(st().y, top + 310 + 3 * 280);
     // the frame of pen width 24 twips around the whole table
     const std::vector<RectOp> r = rects();
-    const auto frame = std::find_if(r.begin(), r.end(), [](const RectOp &o) {
-        return o.pen.width == 24.0;
-    });
+    const auto frame =
+        std::find_if(r.begin(), r.end(), [](const RectOp &o) { return o.pen.width == 24.0; });
     ASSERT_NE(frame, r.end());
     EXPECT_EQ(frame->rect, QRectF(left, top, 3300, 310 + 3 * 280));
     // the hairline under the headers
@@ -77,8 +75,8 @@ TEST_F(Tables, TrailingZeroWidthColumnStaysEmpty)
 TEST_F(Tables, OverlaysPrintMarkupInTheirCells)
 {
     const double top = st().y;
-    SurfaceTable &t = pm.SnikPrint0(3, 3, QStringLiteral("600|1500|1500"), QStringLiteral("|||"),
-                                    7);
+    SurfaceTable &t =
+        pm.SnikPrint0(3, 3, QStringLiteral("600|1500|1500"), QStringLiteral("|||"), 7);
     t.setAlign(1, 0, 2, 2, 8);
     t.setAlign(1, 1, 1, 1, 7);
     pm.AddCellOverlay(1, 1, QStringLiteral("(m\\U2%U)"));
@@ -102,8 +100,8 @@ TEST_F(Tables, OverlaysPrintMarkupInTheirCells)
 TEST_F(Tables, MergedHeaderAndHiddenRulesLeaveNoLines)
 {
     const double top = st().y;
-    SurfaceTable &t = pm.SnikPrint0(3, 3, QStringLiteral("600|1000|1000"),
-                                    QStringLiteral("調整池形状||"), 0);
+    SurfaceTable &t =
+        pm.SnikPrint0(3, 3, QStringLiteral("600|1000|1000"), QStringLiteral("調整池形状||"), 0);
     t.merge(0, 0, 1, 3);
     t.hideRuleAbove(2, 1, 2);
     pm.FinishTable(1);

@@ -33,8 +33,7 @@ CaseData example(const QString &name)
 }
 } // namespace
 
-class FrmCalcTest : public QObject
-{
+class FrmCalcTest : public QObject {
     Q_OBJECT
 private slots:
     void normalRunShowsSummaryAndBalance()
@@ -52,14 +51,16 @@ private slots:
         QVERIFY(lines[0].startsWith(QStringLiteral("最大降雨強度　：")));
         QVERIFY(lines[0].endsWith(QStringLiteral(" mm/hr")));
         QVERIFY(lines[1].endsWith(QStringLiteral(" m³/s")));
-        QVERIFY(lines.filter(QStringLiteral("最大貯水容量")).value(0).endsWith(QStringLiteral(" m³")));
+        QVERIFY(
+            lines.filter(QStringLiteral("最大貯水容量")).value(0).endsWith(QStringLiteral(" m³")));
         QVERIFY(lines.filter(QStringLiteral("最大貯水位")).value(0).endsWith(QStringLiteral(" m")));
         auto *gosa = w.findChild<QLabel *>(QStringLiteral("lblGosa"));
         QVERIFY(gosa->isVisibleTo(&w));
         QVERIFY(gosa->text().startsWith(QStringLiteral("流入出誤差 = ")));
         QVERIFY(gosa->text().endsWith(QStringLiteral(" %")));
         QVERIFY(w.findChild<QPushButton *>(QStringLiteral("cmdPreview"))->isVisibleTo(&w));
-        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblWait"))->text(), QStringLiteral("計算結果"));
+        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblWait"))->text(),
+                 QStringLiteral("計算結果"));
         w.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
         QVERIFY(w.PrintAvailable() && !w.PreviewAfterCalc());
     }
@@ -76,7 +77,8 @@ private slots:
         w.show();
         w.runCalculation();
         QVERIFY(!w.results().CalcDone);
-        QCOMPARE(sink.texts, QStringList{QStringLiteral("調整池容量が不足しています。計算出来ません。")});
+        QCOMPARE(sink.texts,
+                 QStringList{QStringLiteral("調整池容量が不足しています。計算出来ません。")});
         QVERIFY(!w.isVisible());
         QVERIFY(w.drawing()->summaryLines().isEmpty());
         QVERIFY(!w.PrintAvailable());
@@ -111,7 +113,11 @@ private slots:
     void levelLabelsKeepTheirSpacing()
     {
         CaseData c = example("pond_two_orifices");
-        auto cell = [](double v) { Cell x; x.number = v; return x; };
+        auto cell = [](double v) {
+            Cell x;
+            x.number = v;
+            return x;
+        };
         c.Pond.Hskd = {cell(10.0), cell(10.001), cell(10.1), cell(13.5)};
         c.Pond.Askd = {cell(720), cell(721), cell(740), cell(1500)};
         CalcResults r;

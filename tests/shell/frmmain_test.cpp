@@ -13,8 +13,8 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -27,8 +27,7 @@ using ruziv::test::MessageScript;
 
 namespace {
 // An input window with edits that are pending and either pass or fail its checks.
-class DraftWindow : public InputWindow
-{
+class DraftWindow : public InputWindow {
 public:
     DraftWindow(const QString &tag, bool pass) : InputWindow(tag), passes(pass) {}
     bool applyPending() override { return passes; }
@@ -46,8 +45,7 @@ bool enabled(frmMain &m, const char *name)
 }
 } // namespace
 
-class FrmMainTest : public QObject
-{
+class FrmMainTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     QString pond, pipe;
@@ -162,7 +160,8 @@ private slots:
         m.chooseOpenFile = [&] { return pond; };
         m.FileOpen();
         QCOMPARE(messages.texts.value(0),
-                 QStringLiteral("ﾌｧｲﾙ ‘pipe_with_pump’ の内容が変更されています。||変更を保存しますか？"));
+                 QStringLiteral(
+                     "ﾌｧｲﾙ ‘pipe_with_pump’ の内容が変更されています。||変更を保存しますか？"));
         QCOMPARE(m.state.CasePath, pipe); // Cancel: nothing happens
         messages.answers = {kx::IDNO};
         m.FileOpen();
@@ -232,14 +231,17 @@ private slots:
         QVERIFY(messages.texts.isEmpty() || !messages.texts[0].contains("容量"));
         // an edit withdraws the results
         m.ApplyToCase("Shogen", m.caseData);
-        QVERIFY(!m.state.ResultsValid && !enabled(m, "mnuDataGraph") && !enabled(m, "mnuFilePrint"));
+        QVERIFY(!m.state.ResultsValid && !enabled(m, "mnuDataGraph") &&
+                !enabled(m, "mnuFilePrint"));
         m.state.ClearChangeFlags();
         m.state.ResultSaved = true;
         messages.texts.clear();
         messages.answers = {kx::IDCANCEL};
         QVERIFY(!m.close());
-        QCOMPARE(messages.texts.value(0),
-                 QStringLiteral("ﾌｧｲﾙ ‘pond_two_orifices’ の計算結果が変更されています。||変更を保存しますか？"));
+        QCOMPARE(
+            messages.texts.value(0),
+            QStringLiteral(
+                "ﾌｧｲﾙ ‘pond_two_orifices’ の計算結果が変更されています。||変更を保存しますか？"));
         messages.answers = {kx::IDYES};
         QVERIFY(m.close()); // saved, then closed
         QVERIFY(!m.state.ResultSaved);
@@ -300,7 +302,8 @@ private slots:
         frmMain again;
         QCOMPARE(again.state.RecentFiles, QStringList({pond, pipe}));
         QVERIFY(again.recentFileItems()[0]->text().startsWith("&1 "));
-        QVERIFY(again.recentFileItems()[1]->isVisible() && !again.recentFileItems()[2]->isVisible());
+        QVERIFY(again.recentFileItems()[1]->isVisible() &&
+                !again.recentFileItems()[2]->isVisible());
     }
 
     void refusingWindowStopsSaveAndComesForward()
@@ -338,11 +341,13 @@ private slots:
         frmMain m;
         m.calcHoldMs = 0;
         QVERIFY(m.AfterFileOpen(pond, false));
-        auto *draft = static_cast<DraftWindow *>(m.openInputWindow(m.caseData.Control.LastInputData));
+        auto *draft =
+            static_cast<DraftWindow *>(m.openInputWindow(m.caseData.Control.LastInputData));
         QVERIFY(draft);
         messages.answers = {kx::IDCANCEL};
         m.Calculate(true);
-        QCOMPARE(messages.texts, QStringList{QStringLiteral("データは変更されています。 ||データを更新しますか？")});
+        QCOMPARE(messages.texts, QStringList{QStringLiteral(
+                                     "データは変更されています。 ||データを更新しますか？")});
         QVERIFY(!draft->updated && draft->pending && !m.results.CalcDone);
         QVERIFY(enabled(m, "mnuFileNew") && !m.mainButton("Calc")->isChecked()); // menus back
         messages.answers = {kx::IDNO};
@@ -442,7 +447,8 @@ private slots:
         QCOMPARE(first, QPoint(0, 0));
         QVERIFY(second.y() > first.y() && third.y() > second.y());
         QVERIFY(m.inputButton("Shogen2")->isChecked() && !m.inputButton("Kouu2")->isChecked());
-        QVERIFY(m.menuItem("mnuDataShogen")->isChecked() && !m.menuItem("mnuDataKouu")->isChecked());
+        QVERIFY(m.menuItem("mnuDataShogen")->isChecked() &&
+                !m.menuItem("mnuDataKouu")->isChecked());
         QCOMPARE(m.mstrLastPusFocusForm, QStringLiteral("Shogen"));
         m.DataFormOpen("Kouu"); // an open window comes forward
         QVERIFY(m.menuItem("mnuDataKouu")->isChecked());

@@ -33,8 +33,7 @@ QStringList column(const GridModel &m, int c)
 }
 } // namespace
 
-class GridCommandsTest : public QObject
-{
+class GridCommandsTest : public QObject {
     Q_OBJECT
     QStringList texts, titles;
 
@@ -56,7 +55,8 @@ private slots:
         QObject owner;
         GridModel *m = makeGrid(&owner, false);
         CellRange block;
-        QVERIFY(GridPaste(*m, CellRange::of(1, 1, 3, 2), QStringLiteral("7.5\r\n"), nullptr, &block));
+        QVERIFY(
+            GridPaste(*m, CellRange::of(1, 1, 3, 2), QStringLiteral("7.5\r\n"), nullptr, &block));
         QCOMPARE(block.rows(), 3);
         QCOMPARE(block.cols(), 2);
         for (int r = 1; r <= 3; ++r)
@@ -102,12 +102,14 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("below the last row") << 5 << 1 << 5 << 1 << "1\r2\r"
                                             << "貼り付け領域が範囲を超えます。貼り付けできません。";
-        QTest::newRow("right of the last column") << 0 << 4 << 0 << 4 << "1\t2\r"
-                                                  << "貼り付け領域が範囲を超えます。貼り付けできません。";
+        QTest::newRow("right of the last column")
+            << 0 << 4 << 0 << 4 << "1\t2\r"
+            << "貼り付け領域が範囲を超えます。貼り付けできません。";
         QTest::newRow("computed only") << 0 << 3 << 1 << 3 << "1\r"
                                        << "指定位置には貼り付けできません。";
-        QTest::newRow("three fields on two columns") << 0 << 1 << 0 << 2 << "1\t2\t3\r"
-                                                     << "コピー領域と貼り付け領域が違うので、貼り付けできません。";
+        QTest::newRow("three fields on two columns")
+            << 0 << 1 << 0 << 2 << "1\t2\t3\r"
+            << "コピー領域と貼り付け領域が違うので、貼り付けできません。";
     }
 
     void refusedPastes()
@@ -158,7 +160,8 @@ private slots:
         GridModel *m = makeGrid(&owner);
         QVERIFY(!GridClear(*m, CellRange::of(0, 3, 5, 3)));
         QVERIFY(!GridDeleteRows(*m, CellRange::of(0, 3, 1, 3)));
-        QCOMPARE(texts, (QStringList{"指定位置の消去はできません。", "指定位置の削除はできません。"}));
+        QCOMPARE(texts,
+                 (QStringList{"指定位置の消去はできません。", "指定位置の削除はできません。"}));
         QCOMPARE(titles, (QStringList{"ruziv (消去)", "ruziv (消去)"}));
         QCOMPARE(column(*m, 3).first(), QStringLiteral("03"));
 
@@ -173,7 +176,8 @@ private slots:
     {
         QObject owner;
         GridModel *m = makeGrid(&owner);
-        QCOMPARE(GridSelectionText(*m, CellRange::of(0, 1, 1, 2)), QStringLiteral("01\t02\r11\t12"));
+        QCOMPARE(GridSelectionText(*m, CellRange::of(0, 1, 1, 2)),
+                 QStringLiteral("01\t02\r11\t12"));
         QCOMPARE(GridCopyDown(*m, CellRange::of(2, 1, 2, 2), 2), 3);
         QCOMPARE(m->cell(3, 1), QStringLiteral("21"));
         QCOMPARE(m->cell(3, 2), QStringLiteral("22"));

@@ -6,8 +6,7 @@
 
 using namespace ruziv::shell;
 
-class HelpWindowTest : public QObject
-{
+class HelpWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void contentsListsEveryPageAndEachExists()
@@ -20,7 +19,8 @@ private slots:
 
     void searchFindsPagesHoldingEveryWord()
     {
-        QVERIFY(HelpWindow::search(QStringLiteral("オリフィス")).contains(QStringLiteral("routing.html")));
+        QVERIFY(HelpWindow::search(QStringLiteral("オリフィス"))
+                    .contains(QStringLiteral("routing.html")));
         const QStringList both = HelpWindow::search(QStringLiteral("流入出誤差 右クリック"));
         QCOMPARE(both, QStringList{QStringLiteral("calc-window.html")});
         QVERIFY(HelpWindow::search(QStringLiteral("存在しない語句xyz")).isEmpty());

@@ -10,8 +10,8 @@
 #include "shellfixture.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -30,8 +30,7 @@ bool focusIn(QWidget *w)
 }
 } // namespace
 
-class InputWindowTest : public QObject
-{
+class InputWindowTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
 
@@ -235,12 +234,15 @@ private slots:
         QCOMPARE(w.nmbArea->palette().color(QPalette::Text), QColor(128, 128, 128));
         const QPalette app = QApplication::palette();
         QCOMPARE(w.grid->palette().color(QPalette::Base), app.color(QPalette::Midlight));
-        QCOMPARE(w.grid->horizontalHeader()->palette().color(QPalette::ButtonText), app.color(QPalette::Button));
+        QCOMPARE(w.grid->horizontalHeader()->palette().color(QPalette::ButtonText),
+                 app.color(QPalette::Button));
         shell::EnableControls(true, {w.nmbArea, w.grid});
         QVERIFY(w.grid->isEnabled());
         QCOMPARE(w.grid->palette().color(QPalette::Base), app.color(QPalette::Base));
-        QCOMPARE(w.grid->horizontalHeader()->palette().color(QPalette::ButtonText), app.color(QPalette::ButtonText));
-        QCOMPARE(w.nmbArea->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
+        QCOMPARE(w.grid->horizontalHeader()->palette().color(QPalette::ButtonText),
+                 app.color(QPalette::ButtonText));
+        QCOMPARE(w.nmbArea->palette().color(QPalette::Text),
+                 QApplication::palette().color(QPalette::Text));
     }
 
     void selectAllOnAnEmptyGrid()
@@ -297,7 +299,7 @@ private slots:
         w.grid->paste();
         QCOMPARE(w.model->cell(1, 1), QStringLiteral("2"));
         QCOMPARE(w.model->cell(1, 3), QStringLiteral("5002")); // derived column recomputed
-        QVERIFY(w.model->isBad(0, 2)); // 5000 > 999
+        QVERIFY(w.model->isBad(0, 2));                         // 5000 > 999
         QVERIFY(!w.model->isBad(0, 1));
         QCOMPARE(w.model->index(0, 2).data().toString(), QStringLiteral("5000.00")); // its pattern
         QCOMPARE(w.model->index(0, 2).data(Qt::EditRole).toString(), QStringLiteral("5000"));
@@ -307,7 +309,8 @@ private slots:
         if (qEnvironmentVariableIsSet("RUZIV_GRAB")) // a picture of the red cell and its balloon
             w.grab().save(qEnvironmentVariable("RUZIV_GRAB"));
 
-        QCOMPARE(w.grid->CellCheck(0, 1, QStringLiteral("abc")), QStringLiteral("数値が入力されていません。"));
+        QCOMPARE(w.grid->CellCheck(0, 1, QStringLiteral("abc")),
+                 QStringLiteral("数値が入力されていません。"));
         QCOMPARE(w.grid->CellCheck(0, 1, QStringLiteral("0")),
                  QStringLiteral("数値の許容範囲を外れています。| I ≧ 0.001"));
         QCOMPARE(w.grid->CellCheck(0, 3, QStringLiteral("abc")), QString()); // computed: passes
@@ -367,9 +370,10 @@ private slots:
 
     void inTheMainWindow()
     {
-        shell::SetInputWindowFactory([](const QString &tag, shell::frmMain &main) -> shell::InputWindow * {
-            return tag == QLatin1String("Shoki") ? new TestInputWindow(main) : nullptr;
-        });
+        shell::SetInputWindowFactory(
+            [](const QString &tag, shell::frmMain &main) -> shell::InputWindow * {
+                return tag == QLatin1String("Shoki") ? new TestInputWindow(main) : nullptr;
+            });
         shell::frmMain m;
         m.caseData.Initial.Area = 5;
         m.show();
@@ -377,7 +381,8 @@ private slots:
         m.DataFormOpen(QStringLiteral("Shoki"));
         auto *w = static_cast<TestInputWindow *>(m.openInputWindow(QStringLiteral("Shoki")));
         QVERIFY(w);
-        QVERIFY(m.IsInputWindowOpen(QStringLiteral("Shoki")) && !m.IsInputWindowOpen(QStringLiteral("Kouu")));
+        QVERIFY(m.IsInputWindowOpen(QStringLiteral("Shoki")) &&
+                !m.IsInputWindowOpen(QStringLiteral("Kouu")));
         w->nmbArea->setNumber(QStringLiteral("8"));
         QVERIFY(m.AnyPendingUpdate());
         QVERIFY(m.ApplyAllInputWindows());
@@ -425,7 +430,8 @@ private slots:
             }
         });
         poll.start(20);
-        QCOMPARE(shell::PrgMsgBox(QStringLiteral("上の行||下の行"), kx::MB_OK, QStringLiteral("ruziv"), &w),
+        QCOMPARE(shell::PrgMsgBox(QStringLiteral("上の行||下の行"), kx::MB_OK,
+                                  QStringLiteral("ruziv"), &w),
                  kx::IDOK);
         QCOMPARE(shown, QStringLiteral("上の行\n\n下の行"));
         QCOMPARE(lines, 3);

@@ -7,8 +7,7 @@
 using namespace ruziv;
 using namespace ruziv::shell;
 
-class RunStateTest : public QObject
-{
+class RunStateTest : public QObject {
     Q_OBJECT
 private slots:
     void recentFilesKeepSixWithoutDuplicates()

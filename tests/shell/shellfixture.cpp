@@ -28,7 +28,8 @@ bool MakeCaseFile(const QString &exampleName, const QString &target,
                   const std::function<void(CaseData &)> &edit)
 {
     CaseData c;
-    const QString json = QStringLiteral(RUZIV_SOURCE_DIR "/examples/") + exampleName + QStringLiteral(".json");
+    const QString json =
+        QStringLiteral(RUZIV_SOURCE_DIR "/examples/") + exampleName + QStringLiteral(".json");
     if (!LoadCaseJson(json, c).ok())
         return false;
     if (edit)

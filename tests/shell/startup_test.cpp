@@ -7,8 +7,7 @@
 
 using namespace ruziv::shell;
 
-class StartupTest : public QObject
-{
+class StartupTest : public QObject {
     Q_OBJECT
 private slots:
     void secondInstanceIsDetected()
@@ -21,8 +20,10 @@ private slots:
     void wholeCommandLineIsThePath()
     {
         QCOMPARE(CommandLinePath({"ruziv"}), QString());
-        QCOMPARE(CommandLinePath({"ruziv", "/data/1号 調整池.skd"}), QStringLiteral("/data/1号 調整池.skd"));
-        QCOMPARE(CommandLinePath({"ruziv", "/data/my", "pond.skd"}), QStringLiteral("/data/my pond.skd"));
+        QCOMPARE(CommandLinePath({"ruziv", "/data/1号 調整池.skd"}),
+                 QStringLiteral("/data/1号 調整池.skd"));
+        QCOMPARE(CommandLinePath({"ruziv", "/data/my", "pond.skd"}),
+                 QStringLiteral("/data/my pond.skd"));
     }
 
     void holdCountsFromTheNotedTime()

@@ -14,8 +14,7 @@
 
 namespace ruziv::test {
 
-class TestInputWindow : public shell::InputWindowBase
-{
+class TestInputWindow : public shell::InputWindowBase {
 public:
     kx::NumberBox *nmbArea, *nmbQVmax, *nmbRyutatsu;
     QSpinBox *updQVmax;
@@ -89,9 +88,9 @@ private:
     {
         for (int r = 0; r < model->rowCount(); ++r) {
             const QString a = model->cell(r, 1), b = model->cell(r, 2);
-            model->setCell(r, 3, a.isEmpty() && b.isEmpty()
-                                     ? QString()
-                                     : QString::number(kx::Val(a) + kx::Val(b)));
+            model->setCell(r, 3,
+                           a.isEmpty() && b.isEmpty() ? QString()
+                                                      : QString::number(kx::Val(a) + kx::Val(b)));
         }
     }
 };

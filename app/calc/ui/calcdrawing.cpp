@@ -26,7 +26,7 @@ const QString M3 = QStringLiteral("m³"), M2 = QStringLiteral("m²");
 QFont gothic(double size)
 {
     QFont f(report::ResolveFontFamily(QStringLiteral("ＭＳ ゴシック")));
-    f.setPixelSize(std::max(1, int(std::lround(size * 4))) );
+    f.setPixelSize(std::max(1, int(std::lround(size * 4))));
     return f;
 }
 
@@ -101,8 +101,8 @@ void CalcDrawing::DrawSnikGraphFrame(const CalcResults &r)
         maxInflow = std::max(maxInflow, r.QRain[i]);
     if (maxInflow == 0) // the inflow is routed step by step: estimate it from the storm
         for (int i = 1; i <= r.RainR.size(); ++i)
-            maxInflow = std::max(maxInflow, r.Summary.RunoffCoef * r.Summary.TotalArea *
-                                                r.RainR[i] / 360.0);
+            maxInflow = std::max(maxInflow,
+                                 r.Summary.RunoffCoef * r.Summary.TotalArea * r.RainR[i] / 360.0);
     spillScale = 50 / (std::max(RoundUpLeadingDigit(maxInflow), c.Initial.QHry) + 1e-30);
     baseLevel = r.BaseLevel;
     if (general) {
@@ -117,7 +117,8 @@ void CalcDrawing::DrawSnikGraphFrame(const CalcResults &r)
     prevLevel = QPointF(AxisX, BottomY);
     prevSpillValue = 0;
     const bool pumpFromStart =
-        c.Pond.PmpFg && (general ? (c.Pond.PmpHs == 0 || c.Pond.PmpHs <= baseLevel) : c.Pond.PmpQs == 0);
+        c.Pond.PmpFg &&
+        (general ? (c.Pond.PmpHs == 0 || c.Pond.PmpHs <= baseLevel) : c.Pond.PmpQs == 0);
     if (pumpFromStart)
         prevOut = QPointF(); // the curve starts at the first step's height
 
@@ -283,7 +284,8 @@ void CalcDrawing::drawUpperBand(QPainter &p)
     textAt(p, 4, 35, caption);
     textAt(p, 4 + textWidth(p, caption), 35, QStringLiteral("(") + M3 + QStringLiteral("/s)"));
     textAt(p, 64, 106, QStringLiteral("0"));
-    rightText(p, AxisX, 56, kx::Using(general ? c.Initial.QHry : c.Pond.QPmp, QStringLiteral("0.0000")));
+    rightText(p, AxisX, 56,
+              kx::Using(general ? c.Initial.QHry : c.Pond.QPmp, QStringLiteral("0.0000")));
     if (!spillDrawn)
         return;
     const QString second = general ? QStringLiteral("余水吐出量") : QStringLiteral("　　溢水量");
@@ -369,14 +371,15 @@ void CalcDrawing::PrintResult(const CalcResults &r)
     double y = 140;
     const QString q4 = QStringLiteral("####0.0000");
     const QString m3s = M3 + QStringLiteral("/s");
-    summaryLine(p, y, QStringLiteral("最大降雨強度　："), kx::Using(s.MaxRain, QStringLiteral("#####0.000")),
-                QStringLiteral("mm/hr"));
+    summaryLine(p, y, QStringLiteral("最大降雨強度　："),
+                kx::Using(s.MaxRain, QStringLiteral("#####0.000")), QStringLiteral("mm/hr"));
     summaryLine(p, y, QStringLiteral("最大流入量　　："), kx::Using(s.MaxInflow, q4), m3s);
     if (general && r.OrificeInUse)
         summaryLine(p, y, QStringLiteral("最大放流量　　："), kx::Using(s.MaxOutflow, q4), m3s,
                     s.MaxOutflow > c.Initial.QHry);
     if (r.PumpInUse)
-        summaryLine(p, y, QStringLiteral("最大ポンプ出量："), kx::Using(c.Pond.QPmp, q4), M3 + QStringLiteral("/sec"));
+        summaryLine(p, y, QStringLiteral("最大ポンプ出量："), kx::Using(c.Pond.QPmp, q4),
+                    M3 + QStringLiteral("/sec"));
     if (general && r.SpillwayInUse)
         summaryLine(p, y, QStringLiteral("最大余水吐出量："),
                     s.MaxSpill == 0 ? QStringLiteral("    -") : kx::Using(s.MaxSpill, q4),
@@ -389,16 +392,19 @@ void CalcDrawing::PrintResult(const CalcResults &r)
     summaryLine(p, y, QStringLiteral("最大貯水位　　："),
                 kx::Using(s.MaxDepth + r.BaseLevel, QStringLiteral("#####0.000 m")), QString());
     const double big = std::max(s.MaxArea, s.MaxVolume);
-    const QString av = big > 10000 ? QStringLiteral("#######0.0")
+    const QString av = big > 10000  ? QStringLiteral("#######0.0")
                        : big > 1000 ? QStringLiteral("######0.00")
                                     : QStringLiteral("#####0.000");
     if (general) {
         summaryLine(p, y, QStringLiteral("最大貯水面積　："), kx::Using(s.MaxArea, av), M2);
         summaryLine(p, y, QStringLiteral("最大貯水容量　："), kx::Using(s.MaxVolume, av), M3);
-        const QString ref = SedimentAdopted(c) ? QStringLiteral("        ") : QStringLiteral("(ｸﾞﾗﾝﾄﾞ)");
-        summaryLine(p, y, QStringLiteral("滞水時間") + ref + QStringLiteral("   ") + s.DetentionTime,
+        const QString ref =
+            SedimentAdopted(c) ? QStringLiteral("        ") : QStringLiteral("(ｸﾞﾗﾝﾄﾞ)");
+        summaryLine(p, y,
+                    QStringLiteral("滞水時間") + ref + QStringLiteral("   ") + s.DetentionTime,
                     QString(), QString());
-        summaryLine(p, y, QStringLiteral("降雨終了後滞水時間  ") + s.DetentionAfterRain, QString(), QString());
+        summaryLine(p, y, QStringLiteral("降雨終了後滞水時間  ") + s.DetentionAfterRain, QString(),
+                    QString());
     } else {
         summaryLine(p, y, QStringLiteral("最大貯留量　　："), kx::Using(s.MaxVolume, av), M3);
     }

@@ -15,8 +15,7 @@ class QPainter;
 
 namespace ruziv::calcui {
 
-class CalcDrawing : public QWidget, public ProgressObserver
-{
+class CalcDrawing : public QWidget, public ProgressObserver {
     Q_OBJECT
 public:
     static constexpr int Width = 640, Height = 380; // drawing units

@@ -121,8 +121,9 @@ void frmCalc::runCalculation()
     m_running = false;
     cmdClose->setEnabled(true);
     m_drawing->unsetCursor();
-    const QStyle::StandardPixmap icon =
-        m_results.CalcState != CalcNormal ? QStyle::SP_MessageBoxWarning : QStyle::SP_DialogApplyButton;
+    const QStyle::StandardPixmap icon = m_results.CalcState != CalcNormal
+                                            ? QStyle::SP_MessageBoxWarning
+                                            : QStyle::SP_DialogApplyButton;
     imgCalStat->setPixmap(style()->standardIcon(icon).pixmap(24, 24));
     afterCalculation();
 }
@@ -188,9 +189,8 @@ void frmCalc::showContextMenu(const QPoint &globalPos)
         return;
     QMenu menu(this);
     menu.addAction(QStringLiteral("結果の印刷(&P)"), this, &frmCalc::printDrawing);
-    menu.addAction(QStringLiteral("結果のコピー(&C)"), this, [this] {
-        QApplication::clipboard()->setImage(m_drawing->picture());
-    });
+    menu.addAction(QStringLiteral("結果のコピー(&C)"), this,
+                   [this] { QApplication::clipboard()->setImage(m_drawing->picture()); });
     menu.exec(globalPos);
 }
 

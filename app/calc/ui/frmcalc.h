@@ -22,8 +22,7 @@ class CalcDrawing;
 // Σ(outflow + spill) against Σ inflow over all steps, in % of the inflow; nothing when no inflow.
 std::optional<double> BalanceErrorPercent(const CalcResults &r);
 
-class frmCalc : public QDialog
-{
+class frmCalc : public QDialog {
     Q_OBJECT
 public:
     // Messages of the calculation go to sink. With autoPreview a finished calculation asks for

@@ -16,17 +16,23 @@ constexpr size_t BindSize = 1 << 20; // bytes of the longest memo text taken
 const char *TypeName(int colType)
 {
     switch (colType) {
-    case MDB_BOOL: return "Boolean";
+    case MDB_BOOL:
+        return "Boolean";
     case MDB_BYTE:
     case MDB_INT:
-    case MDB_LONGINT: return "Integer";
+    case MDB_LONGINT:
+        return "Integer";
     case MDB_FLOAT:
     case MDB_DOUBLE:
     case MDB_NUMERIC:
-    case MDB_MONEY: return "Double";
-    case MDB_DATETIME: return "Date";
-    case MDB_MEMO: return "Memo";
-    default: return "Text";
+    case MDB_MONEY:
+        return "Double";
+    case MDB_DATETIME:
+        return "Date";
+    case MDB_MEMO:
+        return "Memo";
+    default:
+        return "Text";
     }
 }
 
@@ -46,12 +52,17 @@ QJsonValue FieldValue(const MdbHandle *mdb, const MdbColumn *col, const char *te
     if (col->cur_value_len == 0)
         return QJsonValue::Null;
     switch (col->col_type) {
-    case MDB_BYTE: return int(Raw<quint8>(mdb, col));
-    case MDB_INT: return int(Raw<qint16>(mdb, col));
-    case MDB_LONGINT: return double(Raw<qint32>(mdb, col));
-    case MDB_FLOAT: return double(Raw<float>(mdb, col));
+    case MDB_BYTE:
+        return int(Raw<quint8>(mdb, col));
+    case MDB_INT:
+        return int(Raw<qint16>(mdb, col));
+    case MDB_LONGINT:
+        return double(Raw<qint32>(mdb, col));
+    case MDB_FLOAT:
+        return double(Raw<float>(mdb, col));
     case MDB_DOUBLE:
-    case MDB_DATETIME: return Raw<double>(mdb, col);
+    case MDB_DATETIME:
+        return Raw<double>(mdb, col);
     default: {
         const QString s = QString::fromUtf8(text);
         return s.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s);
@@ -71,8 +82,9 @@ bool DumpTable(MdbHandle *mdb, MdbCatalogEntry *entry, QJsonArray &columns, QJso
     std::vector<int> lengths(n, 0);
     for (unsigned i = 0; i < n; ++i) {
         const auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
-        columns.append(QJsonObject{{QStringLiteral("name"), QString::fromUtf8(col->name)},
-                                   {QStringLiteral("type"), QLatin1String(TypeName(col->col_type))}});
+        columns.append(
+            QJsonObject{{QStringLiteral("name"), QString::fromUtf8(col->name)},
+                        {QStringLiteral("type"), QLatin1String(TypeName(col->col_type))}});
         mdb_bind_column(table, int(i + 1), buffers[i].data(), &lengths[i]);
     }
     while (mdb_fetch_row(table)) {
