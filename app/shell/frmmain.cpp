@@ -377,7 +377,7 @@ void frmMain::CheckValidDataMenu()
         menuItem(name)->setEnabled(haveResults);
     inputButton("Graph")->setEnabled(haveResults);
     inputButton("Graph2")->setEnabled(haveResults);
-    const bool pond = caseData.Initial.FcType == GeneralPond;
+    const bool pond = caseData.Initial.FcType == FacilityType::GeneralPond;
     menuItem("mnuDataKeijo")->setEnabled(pond);
     inputButton("Keijo")->setEnabled(pond);
 }
@@ -401,7 +401,7 @@ void frmMain::afterFileOpenEnabling()
 
 void frmMain::InputToolbarButtonEnabled()
 {
-    const bool pipe = caseData.Initial.FcType == StoragePipe;
+    const bool pipe = caseData.Initial.FcType == FacilityType::StoragePipe;
     if (pipe)
         if (QMdiSubWindow *w = OpenInputWindows.value("Keijo"))
             w->close();

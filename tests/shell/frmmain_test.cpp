@@ -144,7 +144,7 @@ private slots:
         draft.Initial.Titl = QStringLiteral("北台調整池");
         draft.Initial.QTim = 24;
         draft.Initial.Qpch = 10;
-        draft.Initial.FcType = GeneralPond;
+        draft.Initial.FcType = FacilityType::GeneralPond;
         m.ApplyToCase("Shoki", draft);
         QVERIFY(m.state.CaseChanged());
         QVERIFY(enabled(m, "mnuFileSave") && enabled(m, "mnuDataKouu"));
@@ -423,7 +423,7 @@ private slots:
         messages.texts.clear();
         messages.owners.clear();
         m.caseData.Initial.Qpch = 10;
-        m.caseData.Options.HKijun = 5; // a user height reference without its text
+        m.caseData.Options.HKijun = HeightReference::UserText; // without its text
         m.caseData.Options.HkMoj.clear();
         m.Calculate();
         QVERIFY(!m.results.CalcDone);
