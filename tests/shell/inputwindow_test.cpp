@@ -370,10 +370,8 @@ private slots:
 
     void inTheMainWindow()
     {
-        shell::SetInputWindowFactory(
-            [](const QString &tag, shell::frmMain &main) -> shell::InputWindow * {
-                return tag == QLatin1String("Shoki") ? new TestInputWindow(main) : nullptr;
-            });
+        shell::RegisterInputWindow(QStringLiteral("Shoki"),
+                                   [](shell::frmMain &main) { return new TestInputWindow(main); });
         shell::frmMain m;
         m.caseData.Initial.Area = 5;
         m.show();
@@ -409,7 +407,7 @@ private slots:
         QVERIFY(!m.IsInputWindowOpen(QStringLiteral("Shoki")));
         QVERIFY(m.state.ShokiChanged);
         QCOMPARE(m.caseData.Initial.Area, 8.0);
-        shell::SetInputWindowFactory({});
+        shell::RegisterInputWindow(QStringLiteral("Shoki"), {});
     }
 
     void messageBoxBreaksLinesAndGivesTheFocusBack()
