@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <initializer_list>
 #include <vector>
 
 namespace ruziv::cli {
@@ -37,5 +38,13 @@ int RunReport(const CommandSpec &spec, const Arguments &args);
 
 // Parses the arguments after the command name for the command and runs it.
 int Dispatch(const CommandSpec &spec, const QStringList &args, CommandRun run);
+
+struct CommandEntry {
+    const char *name;
+    CommandRun run;
+};
+// Runs the command named by the first of args (the program's arguments after its own name) when
+// it is one of entries; otherwise the usage, after the unknown-name message when there is a name.
+int RunNamed(const QStringList &args, std::initializer_list<CommandEntry> entries);
 
 } // namespace ruziv::cli

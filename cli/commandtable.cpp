@@ -76,4 +76,16 @@ int Dispatch(const CommandSpec &spec, const QStringList &args, CommandRun run)
     return parsed ? run(spec, *parsed) : ExitUsage;
 }
 
+int RunNamed(const QStringList &args, std::initializer_list<CommandEntry> entries)
+{
+    if (args.isEmpty())
+        return Usage();
+    if (const CommandSpec *spec = FindCommand(args[0]))
+        for (const CommandEntry &e : entries)
+            if (qstrcmp(e.name, spec->name) == 0)
+                return Dispatch(*spec, args.mid(1), e.run);
+    PrintError(clitext::UnknownCommand(args[0]));
+    return Usage();
+}
+
 } // namespace ruziv::cli

@@ -19,16 +19,6 @@ namespace ruziv::cli {
 
 namespace {
 
-const struct {
-    const char *name;
-    CommandRun run;
-} CoreCommands[] = {
-    {"calc", RunCalc},
-    {"check", RunCheck},
-    {"convert", RunConvert},
-    {"sweep", RunSweep},
-};
-
 // The folder of the running executable, where the paper module lies beside it.
 std::string ExecutableFolder()
 {
@@ -69,15 +59,7 @@ int main(int argc, char *argv[])
         return RunInPaperModule(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ruziv-cli"));
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    if (args.isEmpty())
-        return Usage();
-    const QString name = args.takeFirst();
-    if (spec)
-        for (const auto &c : CoreCommands)
-            if (qstrcmp(c.name, spec->name) == 0)
-                return Dispatch(*spec, args, c.run);
-    PrintError(ruziv::clitext::UnknownCommand(name));
-    return Usage();
+    return RunNamed(
+        QCoreApplication::arguments().mid(1),
+        {{"calc", RunCalc}, {"check", RunCheck}, {"convert", RunConvert}, {"sweep", RunSweep}});
 }
