@@ -114,7 +114,9 @@ void StartScreenshotDriver(frmMain &main)
                 save(file, QStringLiteral("8-file-menu.png"));
                 file->hide();
             }
-            main.ShowHelp(QStringLiteral("calc-window.html"));
+            // RUZIV_SHOTS_HELP names another page of the manual to look at
+            const QString page = qEnvironmentVariable("RUZIV_SHOTS_HELP");
+            main.ShowHelp(page.isEmpty() ? QStringLiteral("calc-window.html") : page);
             QTimer::singleShot(500, &main, [&main] {
                 save(HelpWindow::instance(), QStringLiteral("5-help.png"));
                 HelpWindow::instance()->close();
