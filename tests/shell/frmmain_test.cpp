@@ -423,7 +423,7 @@ private slots:
         messages.texts.clear();
         messages.owners.clear();
         m.caseData.Initial.Qpch = 10;
-        m.caseData.Options.HKijun = 5; // a user height reference without its text
+        m.caseData.Options.HKijun = HeightReference::UserText; // without its text
         m.caseData.Options.HkMoj.clear();
         m.Calculate();
         QVERIFY(!m.results.CalcDone);
