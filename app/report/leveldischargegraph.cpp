@@ -100,7 +100,8 @@ void LegendMarks(Graph &g, const LevelScale &ls)
         const double y = ls.y(o.HOrf);
         if (y < -0.01 || y > LevelPanel + 0.01)
             continue;
-        const QString mark = o.KjOrf == CircularOrifice ? QStringLiteral("○") : QStringLiteral("□");
+        const QString mark =
+            o.KjOrf == OrificeKind::Circular ? QStringLiteral("○") : QStringLiteral("□");
         g.d().DrawLabel(g.width + MarkColumn, y, mark, 50, 9, false, 12);
     }
 }
@@ -217,7 +218,7 @@ void PrintLevelDischargeGraph(ReportContext &x)
     LevelScale ls;
     ls.bottom = s.BaseLevel;
     if (pipe)
-        ls.top = s.BaseLevel + p.PipeD + std::abs(p.PipeI) * p.PipeL / 1000;
+        ls.top = s.BaseLevel + StoragePipeFullDepth(p);
     else
         ls.top = p.ShapeCount() > 0 ? p.Hskd[size_t(p.ShapeCount() - 1)].value() : s.BaseLevel + 1;
     if (ls.top <= ls.bottom)

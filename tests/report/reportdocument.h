@@ -53,16 +53,6 @@ protected:
                 return true;
         return false;
     }
-    std::vector<TextOp> runs(int p) const
-    {
-        std::vector<TextOp> out;
-        if (p < 0 || p >= doc().pageCount())
-            return out;
-        for (const PageOp &op : doc().pages[size_t(p)].ops)
-            if (const auto *t = std::get_if<TextOp>(&op))
-                out.push_back(*t);
-        return out;
-    }
     // The operations of one kind on a page.
     template <typename Op> std::vector<Op> opsOf(int p) const
     {
@@ -74,6 +64,7 @@ protected:
                 out.push_back(*o);
         return out;
     }
+    std::vector<TextOp> runs(int p) const { return opsOf<TextOp>(p); }
     std::optional<TextOp> run(int p, const QString &text) const
     {
         for (const TextOp &t : runs(p))

@@ -31,10 +31,10 @@ CaseData OnlyLevelDischarge(CaseData c)
 
 CaseData FiveOrifices(CaseData c)
 {
-    c.Pond.Orifices[1] = Orifice{10.6, CircularOrifice, 0.25, 0, 0.6, 1.8};
-    c.Pond.Orifices[2] = Orifice{11.0, RectangularOrifice, 0.2, 0.4, 0.6, 1.8};
-    c.Pond.Orifices[3] = Orifice{11.4, CircularOrifice, 0.3, 0, 0.6, 1.8};
-    c.Pond.Orifices[4] = Orifice{11.8, RectangularOrifice, 0.5, 0.2, 0.6, 1.8};
+    c.Pond.Orifices[1] = Orifice{10.6, OrificeKind::Circular, 0.25, 0, 0.6, 1.8};
+    c.Pond.Orifices[2] = Orifice{11.0, OrificeKind::Rectangular, 0.2, 0.4, 0.6, 1.8};
+    c.Pond.Orifices[3] = Orifice{11.4, OrificeKind::Circular, 0.3, 0, 0.6, 1.8};
+    c.Pond.Orifices[4] = Orifice{11.8, OrificeKind::Rectangular, 0.5, 0.2, 0.6, 1.8};
     return c;
 }
 
