@@ -11,6 +11,7 @@
 #include "app/calc/balance.h"
 #include "app/calc/calcjson.h"
 #include "app/calc/routing.h"
+#include "app/calc/summarylines.h"
 #include "app/case/casefile.h"
 #include "app/case/casejson.h"
 #include "app/case/casepaths.h"
@@ -45,32 +46,14 @@ bool WriteOutcome(const QString &path, const QByteArray &json)
     return f.open(QIODevice::WriteOnly) && f.write(json) == json.size() && f.commit();
 }
 
-void PrintLine(const char *caption, double value, const char *pattern, const char *unit)
-{
-    std::printf("%s%s %s\n", caption, qPrintable(kx::Using(value, QString::fromUtf8(pattern))),
-                unit);
-}
-
-// The maxima and detention times, as the calculation window shows them.
+// The maxima and detention times as the calculation window shows them, and the balance error.
 void PrintSummary(const CaseData &c, const CalcResults &r)
 {
-    const CalcSummary &s = r.Summary;
-    PrintLine("最大降雨強度　：", s.MaxRain, "#####0.000", "mm/hr");
-    PrintLine("最大流入量　　：", s.MaxInflow, "####0.0000", "m3/s");
-    PrintLine("最大放流量　　：", s.MaxOutflow, "####0.0000", "m3/s");
-    if (r.PumpInUse)
-        PrintLine("最大ポンプ出量：", c.Pond.QPmp, "####0.0000", "m3/sec");
-    if (r.SpillwayInUse || r.IsStoragePipe)
-        PrintLine(r.IsStoragePipe ? "最大溢水量　　：" : "最大余水吐出量：", s.MaxSpill,
-                  "####0.0000", "m3/s");
-    PrintLine("最大貯水位　　：", s.MaxDepth + s.BaseLevel, "#####0.000", "m");
-    if (!r.IsStoragePipe)
-        PrintLine("最大貯水面積　：", s.MaxArea, "#####0.000", "m2");
-    PrintLine(r.IsStoragePipe ? "最大貯留量　　：" : "最大貯水容量　：", s.MaxVolume, "#####0.000",
-              "m3");
-    if (!r.IsStoragePipe) {
-        std::printf("滞水時間          %s\n", qPrintable(s.DetentionTime));
-        std::printf("降雨終了後滞水時間  %s\n", qPrintable(s.DetentionAfterRain));
+    for (const SummaryLine &l : SummaryLines(c, r)) {
+        QString line = l.caption + l.value;
+        if (!l.unit.isEmpty())
+            line += QStringLiteral(" ") + l.unit;
+        std::printf("%s\n", qPrintable(line));
     }
     if (const auto error = BalanceError(r))
         std::printf("流入出誤差 = %s %%\n", qPrintable(kx::Using(*error, QStringLiteral("0.00"))));
@@ -156,12 +139,17 @@ int CalcOne(CaseInput &in, const CalcRequest &q)
                          r.CalcDone ? clitext::BatchFinished() : clitext::BatchNotFinished());
     else if (r.CalcDone && jsonPath != QLatin1String("-"))
         PrintSummary(in.data, r);
+    if (r.CalcDone && r.CalcState == CalcOverAllowable) // a warning: the exit status stays 0
+        PrintError(ExceededWarning(r).mid(1));
     if (!jsonPath.isEmpty() && !WriteOutcome(jsonPath, CalcOutcomeJson(r, sink.texts))) {
         PrintError(jsonPath + clitext::CannotWrite());
         return ExitUsage;
     }
     if (!q.csvPath.isEmpty() && !WriteStepSeriesCsv(q.csvPath, in.data, r))
         return ExitUsage;
+    // the program keeps the automatic graph scales with the results of a normal calculation
+    if (q.save && r.AutoGraph && in.data.Graph.Xmax == 0)
+        in.data.Graph = *r.AutoGraph;
     if (q.save && !SaveWithResults(in, in.data, r))
         return ExitUsage;
     return r.CalcDone ? ExitOk : ExitRefused;

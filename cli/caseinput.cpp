@@ -67,9 +67,12 @@ bool CaseInput::load(const QString &p)
     folder = QFileInfo(p).absolutePath();
     if (IsJsonPath(p)) {
         const CaseReadResult r = LoadCaseJson(p, data);
-        if (!r.ok())
+        if (!r.ok()) {
             PrintError(r.message);
-        return r.ok();
+            return false;
+        }
+        ReadUpstreamHeaders(data, folder); // the upstream ponds' titles, as for a case file
+        return true;
     }
     const OpenOutcome r = OpenCase(p, data);
     if (!r.ok) {

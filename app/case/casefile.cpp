@@ -22,9 +22,6 @@ namespace {
 
 constexpr int MaxSavedIntensities = 600; // rows of 降雨強度データ written
 
-// Field number of the pump start ratio: blank when it reads as 0 (it is stored as 0 then).
-constexpr int PumpStartRatioField = 74;
-
 QString OpenFailure(const QString &displayPath, db::OpenStatus status)
 {
     return displayPath + (status == db::OpenStatus::NotADatabase ? casetext::NotCaseData()
@@ -63,7 +60,6 @@ LoadOutcome LoadCase(const QString &workingPath, CaseData &c, const QString &dis
         out.message = r.message;
         return out;
     }
-    read.Blank.set(PumpStartRatioField, read.Pond.PmpQs == 0);
     ReadUpstreamHeaders(read, caseFolder);
     c = std::move(read);
     out.ok = true;

@@ -303,6 +303,7 @@ void ReadPondSpec(TableSet &t, ReadError &e, CaseData &c)
         if (o.KjOrf == OrificeKind::Blank)
             o.KjOrf = OrificeKind::Absent;
     c.Blank.set(71, c.Pond.QPmp == 0);
+    c.Blank.set(74, c.Pond.PmpQs == 0); // the pump start ratio is stored as 0 when blank
 }
 
 void ReadPondShape(TableSet &t, ReadError &e, CaseData &c)

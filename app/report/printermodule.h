@@ -92,7 +92,7 @@ public:
     QColor ColorOf(int code) const { return ColorOf(code, ColorPrinting); }
 
     // --- tables
-    // Starts a table of cols × rows with widths "600|1500|1200" and headers "№|面積 (hr)|流出係数"
+    // Starts a table of cols × rows with widths "600|1500|1200" and headers "№|面積 (ha)|流出係数"
     // ("~" = line break) in the first row; indent = indentCells × 10 × font size twips.
     SurfaceTable &SnikPrint0(int cols, int rows, const QString &widths, const QString &headers,
                              double indentCells = 21);

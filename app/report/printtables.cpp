@@ -8,10 +8,11 @@ namespace ruziv::report {
 
 namespace {
 
-constexpr double HeaderRowHeight = 310.0;   // twips
-constexpr double DataRowHeight = 280.0;     // twips
-constexpr double FramePenWidth = 24.0;      // twips
-constexpr double OverlayLeftPadding = 60.0; // twips
+constexpr double HeaderRowHeight = 310.0; // twips
+constexpr double DataRowHeight = 280.0;   // twips
+constexpr double FramePenWidth = 24.0;    // twips
+constexpr double OverlayPadding = 60.0;   // twips from the left or right rule
+constexpr double PageTopGap = 120.0;      // twips between the page's top rule and a table
 const QColor HeaderBackground(224, 224, 224);
 
 } // namespace
@@ -33,7 +34,8 @@ SurfaceTable &PrinterModule::SnikPrint0(int cols, int rows, const QString &width
     table_.setBackground(0, 0, 0, table_.cols - 1, HeaderBackground);
     table_.setAlign(0, 0, 0, table_.cols - 1, 7);
     table_.indent = indentCells * 10 * st.font.size;
-    tableTop_ = st.y;
+    // a table that starts a page keeps clear of the page's top rule
+    tableTop_ = std::max(st.y, st.marginTop + PageTopGap);
     tableLeft_ = st.marginLeft + table_.indent;
     return table_;
 }
@@ -79,7 +81,7 @@ void PrinterModule::AddCellOverlay(int row, int col, const QString &text)
     const double w = MeasureMarkup(text);
     const double th = surface().textHeight();
     const int h = cell->align % 3, v = (cell->align / 3) % 3;
-    const double dx = h == 1 ? (cw - w) / 2 : h == 2 ? cw - w : OverlayLeftPadding;
+    const double dx = h == 1 ? (cw - w) / 2 : h == 2 ? cw - w - OverlayPadding : OverlayPadding;
     const double dy = v == 2 ? (rh - th) / 2 : v == 1 ? rh - th : 0.0;
     CellOverlays.push_back(CellOverlay{tableLeft_ + table_.columnLeft(m.col) + dx,
                                        tableTop_ + table_.rowTop(m.row) + dy, text});

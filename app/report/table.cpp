@@ -7,7 +7,8 @@ namespace ruziv::report {
 
 namespace {
 
-constexpr double CellPadding = 60.0; // twips left of left-aligned text
+constexpr double CellPadding = 60.0;  // twips between a cell's text and its left or right rule
+constexpr double CellPaddingV = 40.0; // twips between a cell's text and its top or bottom rule
 
 // One piece of a cell line in one size (the cell's "{\fsNN" groups).
 struct CellRun {
@@ -68,9 +69,9 @@ void DrawCellText(PrintSurface &surface, const TableCell &cell, const QRectF &bo
         total += h;
     }
     const int h = cell.align % 3, v = (cell.align / 3) % 3;
-    double y = box.top();
+    double y = box.top() + CellPaddingV;
     if (v == 1)
-        y = box.bottom() - total;
+        y = box.bottom() - total - CellPaddingV;
     else if (v == 2)
         y = box.top() + (box.height() - total) / 2.0;
     for (size_t l = 0; l < runs.size(); ++l) {
@@ -83,13 +84,14 @@ void DrawCellText(PrintSurface &surface, const TableCell &cell, const QRectF &bo
         if (h == 1)
             x = box.left() + (box.width() - w) / 2.0;
         else if (h == 2)
-            x = box.right() - w;
+            x = box.right() - w - CellPadding;
         for (const CellRun &r : runs[l]) {
             TextStyle rs{style.family, r.size, style.bold, style.italic, style.underline, false};
             const double rw = TextAdvance(rs, r.text);
             // runs of a smaller size share the line's baseline
             const double top = y + Ascent(TextStyle{style.family, style.size}) - Ascent(rs);
-            surface.addOp(TextOp{QPointF(x, top), r.text, rs, cell.color, 0, rw, LineHeight(rs)});
+            surface.addOp(TextOp{QPointF(x, top), WithStandIns(rs, r.text), rs, cell.color, 0, rw,
+                                 LineHeight(rs)});
             x += rw;
         }
         y += heights[l];
