@@ -7,8 +7,10 @@
 #include "aboutwindow.h"
 #include "frmmain.h"
 #include "prgmsgbox.h"
+#include "reportcommands.h"
 #include "screenshotdriver.h"
 
+#include "app/report/ui/printing.h"
 #include "general/ui/msgbox.h"
 
 #include <QApplication>
@@ -93,6 +95,8 @@ int RunProgram(const QStringList &arguments)
         QCoreApplication::processEvents();
     }
     frmMain main;
+    InstallReportCommands(main);
+    reportui::RecordPrinterAtStartUp();
     RegisterCaseChecks(
         [&main] { return main.state.CaseIsUntitled ? QString() : main.state.CasePath; });
     BuildFontList();
