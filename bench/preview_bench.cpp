@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 using namespace ruziv;
@@ -33,6 +35,16 @@ const report::ReportDocument &Report()
     return doc;
 }
 
+// A preview of the report on a screen of 1400 × 950.
+std::unique_ptr<reportui::frmPreview> Opened(const report::ReportDocument &doc)
+{
+    auto w = std::make_unique<reportui::frmPreview>(Key);
+    w->resize(1400, 950);
+    w->show();
+    w->setReport(&doc, false);
+    return w;
+}
+
 void Paint(reportui::frmPreview &w)
 {
     w.pageView()->viewport()->repaint();
@@ -41,13 +53,8 @@ void Paint(reportui::frmPreview &w)
 void FirstPageOnScreen(benchmark::State &state)
 {
     const report::ReportDocument &doc = Report();
-    for (auto _ : state) {
-        reportui::frmPreview w(Key);
-        w.resize(1400, 950);
-        w.show();
-        w.setReport(&doc, false);
-        Paint(w);
-    }
+    for (auto _ : state)
+        Paint(*Opened(doc));
     state.counters["pages"] = doc.pageCount();
 }
 BENCHMARK(FirstPageOnScreen)->Unit(benchmark::kMillisecond);
@@ -55,10 +62,8 @@ BENCHMARK(FirstPageOnScreen)->Unit(benchmark::kMillisecond);
 void NextPage(benchmark::State &state)
 {
     const report::ReportDocument &doc = Report();
-    reportui::frmPreview w(Key);
-    w.resize(1400, 950);
-    w.show();
-    w.setReport(&doc, false);
+    const auto opened = Opened(doc);
+    reportui::frmPreview &w = *opened;
     w.ZoomIn(); // 75 %: pages drawn at a size that shows text
     for (auto _ : state) {
         if (w.page() == w.pageCount())
@@ -73,10 +78,8 @@ BENCHMARK(NextPage)->Unit(benchmark::kMillisecond);
 void ZoomStep(benchmark::State &state)
 {
     const report::ReportDocument &doc = Report();
-    reportui::frmPreview w(Key);
-    w.resize(1400, 950);
-    w.show();
-    w.setReport(&doc, false);
+    const auto opened = Opened(doc);
+    reportui::frmPreview &w = *opened;
     w.GoToPage(doc.pageCount()); // a graph page
     bool in = true;
     for (auto _ : state) {

@@ -99,6 +99,24 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
     }
 
+    void autoPreviewAfterCalculation()
+    {
+        test::MessageScript messages;
+        kx::kx_SetRegKeyValue(SettingsKey(), QStringLiteral("AutoPreview"), QStringLiteral("True"));
+        frmMain m;
+        ReportCommands *r = InstallReportCommands(m);
+        r->shiftHeld = [] { return false; };
+        m.calcHoldMs = 0;
+        m.show();
+        QVERIFY(m.AfterFileOpen(pond, false));
+        m.Calculate(true);
+        kx::kx_SetRegKeyValue(SettingsKey(), QStringLiteral("AutoPreview"),
+                              QStringLiteral("False"));
+        QVERIFY(r->preview() && r->preview()->isVisible());
+        QVERIFY(!m.state.PreviewAfterCalc);
+        r->preview()->Exit();
+    }
+
     void cancelledComposingShowsNothing()
     {
         test::MessageScript messages;

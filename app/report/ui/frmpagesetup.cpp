@@ -159,6 +159,7 @@ frmPageSetup::frmPageSetup(CaseOptions &options, const QStringList &fonts,
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);
+    setMinimumWidth(520); // every tab's title in sight
     fill();
     // any change hides the balloon
     for (QComboBox *c : findChildren<QComboBox *>()) {

@@ -71,13 +71,23 @@ QSizeF PageView::pageTwips() const
     return {report::A4WidthTwips, report::A4HeightTwips};
 }
 
-int PageView::fitZoom() const
+double PageView::fitFactor() const
 {
     const QSizeF t = pageTwips();
     const QSize v = viewport()->size() - QSize(2 * Gap, 2 * Gap);
-    const double k = std::min(v.width() / (t.width() * pixelsPerTwip()),
-                              v.height() / (t.height() * pixelsPerTwip()));
-    return std::max(1, int(std::ceil(k * 100.0 - 1e-9)));
+    return std::max(0.01, std::min(v.width() / (t.width() * pixelsPerTwip()),
+                                   v.height() / (t.height() * pixelsPerTwip())));
+}
+
+int PageView::fitZoom() const
+{
+    return std::max(1, int(std::ceil(fitFactor() * 100.0 - 1e-9)));
+}
+
+double PageView::scale() const
+{
+    // at or below FitZoom the page fits exactly, without a sliver to scroll
+    return pixelsPerTwip() * (m_zoom <= fitZoom() ? fitFactor() : m_zoom / 100.0);
 }
 
 void PageView::thumbnailGrid(int *columns, int *rows) const
@@ -169,7 +179,7 @@ void PageView::updateScrollBars()
         return;
     }
     const QSizeF t = pageTwips();
-    const double k = pixelsPerTwip() * std::max(m_zoom, fitZoom()) / 100.0;
+    const double k = scale();
     const QSize full(int(t.width() * k) + 2 * Gap, int(t.height() * k) + 2 * Gap);
     horizontalScrollBar()->setRange(0, std::max(0, full.width() - viewport()->width()));
     verticalScrollBar()->setRange(0, std::max(0, full.height() - viewport()->height()));
@@ -183,7 +193,7 @@ void PageView::ensureVisible(const QRectF &r)
 {
     if (m_mode != ViewMode::OnePage)
         return;
-    const double k = pixelsPerTwip() * std::max(m_zoom, fitZoom()) / 100.0;
+    const double k = scale();
     const int top = int(r.top() * k) + Gap, bottom = int(r.bottom() * k) + Gap;
     QScrollBar *v = verticalScrollBar();
     if (top < v->value() || bottom > v->value() + viewport()->height())
@@ -204,7 +214,7 @@ void PageView::paintEvent(QPaintEvent *)
     };
     if (m_mode == ViewMode::OnePage) {
         const QSizeF t = pageTwips();
-        const double k = pixelsPerTwip() * std::max(m_zoom, fitZoom()) / 100.0;
+        const double k = scale();
         const QSize size(int(t.width() * k), int(t.height() * k));
         const int x = size.width() + 2 * Gap < viewport()->width()
                           ? (viewport()->width() - size.width()) / 2

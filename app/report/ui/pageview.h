@@ -51,8 +51,10 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // Pixels per twip at 100 %.
+    // Pixels per twip at 100 %, the factor at which a page fits, and pixels per twip now.
     double pixelsPerTwip() const;
+    double fitFactor() const;
+    double scale() const;
     QSizeF pageTwips() const;
     // Pages drawn in the two-page and thumbnail views: their rectangles and numbers.
     QList<QPair<int, QRect>> layoutPages() const;
