@@ -190,6 +190,8 @@ private slots:
         RecordingSink sink;
         frmPrint w(doc, QStringLiteral("CUPS試験"), *pdfQueue, sink);
         QCOMPARE(w.copiesBox()->isEnabled(), can.copies);
+        w.show();
+        ruziv::test::Shot(&w, QStringLiteral("print-dialog-cups.png"));
         QVERIFY(w.StartPrinting());
         QVERIFY(sink.texts.isEmpty());
         SavedPrinterSettings() = PrinterSettings{};
