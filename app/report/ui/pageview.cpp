@@ -222,7 +222,24 @@ void PageView::paintEvent(QPaintEvent *)
         const int y = size.height() + 2 * Gap < viewport()->height()
                           ? (viewport()->height() - size.height()) / 2
                           : Gap - verticalScrollBar()->value();
-        framed(rendered(m_page, size), QRect(QPoint(x, y), size));
+        const QRect at(QPoint(x, y), size);
+        if (qint64(size.width()) * size.height() <=
+            2 * qint64(viewport()->width()) * viewport()->height()) {
+            framed(rendered(m_page, size), at);
+            return;
+        }
+        // a page much larger than the view: only what shows is drawn, straight onto the view
+        p.fillRect(at.translated(3, 3), QColor(0, 0, 0, 90));
+        p.fillRect(at, Qt::white);
+        p.save();
+        p.setClipRect(at & viewport()->rect());
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.translate(at.topLeft());
+        report::paintPage(p, m_doc->pages[size_t(m_page - 1)], k);
+        p.restore();
+        p.setPen(Qt::black);
+        p.drawRect(at.adjusted(0, 0, -1, -1));
         return;
     }
     for (const auto &[page, rect] : layoutPages()) {
