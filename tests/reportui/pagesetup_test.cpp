@@ -154,7 +154,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(RUZIV_BIN_DIR "/blank.skdd"), blank));
         QFile::setPermissions(blank, QFile::ReadOwner); // read-only
         CaseOptions o;
-        o.HKijun = 2; // not a page setting: the template keeps its own
+        o.HKijun = HeightReference::TP; // not a page setting: the template keeps its own
         RecordingSink sink;
         frmPageSetup w(o, {}, blank, sink);
         child<kx::NumberBox>(w, "txtBottom")->setNumber(QStringLiteral("17"));
@@ -165,7 +165,7 @@ private slots:
         CaseData t;
         QVERIFY(LoadCase(blank, t, blank).ok);
         QCOMPARE(t.Options.PRBtmMgn, 17);
-        QVERIFY(t.Options.HKijun != 2);
+        QVERIFY(t.Options.HKijun != HeightReference::TP);
         // a missing template
         frmPageSetup missing(o, {}, dir.filePath(QStringLiteral("none.skdd")), sink);
         child<QPushButton>(missing, "cmdDefault")->click();
