@@ -9,6 +9,7 @@
 #include "app/report/ui/frmpagesetup.h"
 #include "app/report/ui/frmpreview.h"
 #include "app/report/ui/frmprintdata.h"
+#include "app/report/ui/printing.h"
 #include "app/shell/frmmain.h"
 #include "app/shell/reportcommands.h"
 #include "controls/errortipbox.h"
@@ -78,6 +79,12 @@ private slots:
         r->preview()->ShowView(reportui::ViewMode::OnePage);
         r->preview()->GoToPage(1);
         r->preview()->Next();
+        // Print on the toolbar prints the page on display without a dialog (no printer here)
+        reportui::SavedPrinterSettings() = reportui::PrinterSettings{};
+        r->preview()->action("Print")->trigger();
+        QCOMPARE(messages.texts, QStringList{QStringLiteral(
+                                     "印刷に失敗しました。|プリンタの接続を確認してください。")});
+        messages.texts.clear();
         r->preview()->action("Exit")->trigger();
         QVERIFY(!r->preview()->isVisible());
         QVERIFY(m.findChild<QToolBar *>("Toolbar1")->isVisible());
