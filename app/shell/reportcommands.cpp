@@ -102,7 +102,8 @@ void ReportCommands::Preview()
         connect(m_preview, &reportui::frmPreview::exited, this, &ReportCommands::previewExited);
         connect(m_preview, &reportui::frmPreview::printPageRequested, this,
                 &ReportCommands::PrintPage);
-        HelpKey(m, m_preview, QStringLiteral("preview.html"));
+        connect(m_preview, &reportui::frmPreview::helpRequested, &m,
+                [this] { m.ShowHelp(QStringLiteral("preview.html")); });
         m_previewWindow = m.mdiArea()->addSubWindow(m_preview);
         m_previewWindow->setWindowTitle(QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ"));
         // the preview is left only through its own Exit

@@ -205,6 +205,10 @@ private slots:
         QVERIFY(!w.treeVisible());
         QCOMPARE(w.action("TreePane")->text(), QStringLiteral("表示(&R)"));
         QCOMPARE(w.action("TreePane")->toolTip(), QStringLiteral("目次の表示"));
+        // F1 asks for the window's help page
+        QSignalSpy help(&w, &frmPreview::helpRequested);
+        QTest::keyClick(w.pageView(), Qt::Key_F1);
+        QCOMPARE(help.count(), 1);
         // Exit keeps page and zoom for the same report
         w.GoToPage(4);
         QSignalSpy exited(&w, &frmPreview::exited);

@@ -494,6 +494,8 @@ bool frmPreview::previewKey(int key, Qt::KeyboardModifiers mods, bool run)
         command = [this] { emit printPageRequested(page()); };
     else if (alt && key == Qt::Key_C)
         command = [this] { Exit(); };
+    else if (key == Qt::Key_F1 && !mods)
+        command = [this] { emit helpRequested(); };
     if (!command)
         return false;
     if (run) {

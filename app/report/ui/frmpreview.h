@@ -72,6 +72,8 @@ signals:
     // The Print button: the page on display, without a dialog.
     void printPageRequested(int page);
     void exited();
+    // F1 (the main window's own F1 does not know this window).
+    void helpRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
