@@ -5,10 +5,12 @@
 #include "aboutwindow.h"
 #include "frmmain.h"
 #include "prgmsgbox.h"
+#include "reportcommands.h"
 #include "screenshotdriver.h"
 #include "shelltexts.h"
 #include "translations.h"
 
+#include "app/report/ui/printing.h"
 #include "general/ui/msgbox.h"
 
 #include <QApplication>
@@ -93,6 +95,8 @@ int RunProgram(const QStringList &arguments)
         QCoreApplication::processEvents();
     }
     frmMain main;
+    InstallReportCommands(main);
+    reportui::RecordPrinterAtStartUp();
     BuildFontList();
     HoldSince(started, 2000);
     splash.reset();
