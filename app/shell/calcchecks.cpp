@@ -36,10 +36,12 @@ void RegisterCaseChecks(std::function<QString()> caseFile)
         const QString path = caseFile();
         return CheckContext{path, path.isEmpty() ? QString() : QFileInfo(path).absolutePath()};
     };
-    const auto group = [](std::function<CheckResult(const CaseData &)> check) {
-        return [check](const CaseData &c) {
+    // showsAtField: the group's window shows the failure at its field when it is opened for it.
+    const auto group = [](std::function<CheckResult(const CaseData &)> check,
+                          bool showsAtField = false) {
+        return [check, showsAtField](const CaseData &c) {
             const CheckResult r = check(c);
-            if (!r.passed())
+            if (!r.passed() && !showsAtField)
                 PrgMsgBox(FailureMessage(r), kx::MB_ICONEXCLAMATION);
             return r.passed();
         };
@@ -48,7 +50,8 @@ void RegisterCaseChecks(std::function<QString()> caseFile)
                   group([](const CaseData &c) { return CheckInitialData(c); }));
     SetCheckGroup(CheckGroup::Rainfall,
                   group([context](const CaseData &c) { return CheckRainfall(c, context()); }));
-    SetCheckGroup(CheckGroup::PondSpec, group([](const CaseData &c) { return CheckPondSpec(c); }));
+    SetCheckGroup(CheckGroup::PondSpec,
+                  group([](const CaseData &c) { return CheckPondSpec(c); }, true));
     SetCheckGroup(CheckGroup::PondShape,
                   group([](const CaseData &c) { return CheckPondShape(c); }));
     SetCheckGroup(CheckGroup::Options, group([](const CaseData &c) { return CheckOptions(c); }));

@@ -3,6 +3,7 @@
 #include "inputwindow.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -13,6 +14,12 @@ InputWindowFactory &factoryRef()
 {
     static InputWindowFactory factory;
     return factory;
+}
+
+QHash<QString, std::function<InputWindow *(frmMain &)>> &registrations()
+{
+    static QHash<QString, std::function<InputWindow *(frmMain &)>> map;
+    return map;
 }
 
 class PlaceholderWindow : public InputWindow {
@@ -53,8 +60,19 @@ void SetInputWindowFactory(InputWindowFactory factory)
     factoryRef() = std::move(factory);
 }
 
+void RegisterInputWindow(const QString &tag, std::function<InputWindow *(frmMain &main)> make)
+{
+    if (make)
+        registrations().insert(tag, std::move(make));
+    else
+        registrations().remove(tag);
+}
+
 InputWindow *MakeInputWindow(const QString &tag, frmMain &main)
 {
+    if (const auto make = registrations().value(tag))
+        if (InputWindow *w = make(main))
+            return w;
     if (factoryRef())
         if (InputWindow *w = factoryRef()(tag, main))
             return w;

@@ -61,7 +61,10 @@ private:
 // Makes the input window of a Tag for the main window; nullptr when none is registered.
 using InputWindowFactory = std::function<InputWindow *(const QString &tag, frmMain &main)>;
 void SetInputWindowFactory(InputWindowFactory factory);
-// The registered window, or the placeholder.
+// Registers the window of one Tag; it replaces an earlier registration of that Tag only, and it
+// is asked before the factory above. An empty make removes the registration.
+void RegisterInputWindow(const QString &tag, std::function<InputWindow *(frmMain &main)> make);
+// The window registered for the Tag, else the factory's, else the placeholder.
 InputWindow *MakeInputWindow(const QString &tag, frmMain &main);
 
 // The caption of a Tag's window (the Data menu caption without its access key).

@@ -5,6 +5,7 @@
 #include "calcchecks.h"
 
 #include "aboutwindow.h"
+#include "frminpshogen.h"
 #include "frmmain.h"
 #include "prgmsgbox.h"
 #include "screenshotdriver.h"
@@ -93,6 +94,7 @@ int RunProgram(const QStringList &arguments)
         QCoreApplication::processEvents();
     }
     frmMain main;
+    RegisterFrmInpShogen();
     RegisterCaseChecks(
         [&main] { return main.state.CaseIsUntitled ? QString() : main.state.CasePath; });
     BuildFontList();
