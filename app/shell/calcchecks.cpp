@@ -53,7 +53,7 @@ void RegisterCaseChecks(std::function<QString()> caseFile)
     SetCheckGroup(CheckGroup::PondSpec,
                   group([](const CaseData &c) { return CheckPondSpec(c); }, true));
     SetCheckGroup(CheckGroup::PondShape,
-                  group([](const CaseData &c) { return CheckPondShape(c); }));
+                  group([](const CaseData &c) { return CheckPondShape(c); }, true));
     SetCheckGroup(CheckGroup::Options, group([](const CaseData &c) { return CheckOptions(c); }));
 }
 

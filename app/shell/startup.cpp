@@ -5,6 +5,7 @@
 #include "calcchecks.h"
 
 #include "aboutwindow.h"
+#include "frminpkeijo.h"
 #include "frminpshogen.h"
 #include "frmmain.h"
 #include "prgmsgbox.h"
@@ -95,6 +96,7 @@ int RunProgram(const QStringList &arguments)
     }
     frmMain main;
     RegisterFrmInpShogen();
+    RegisterFrmInpKeijo();
     RegisterCaseChecks(
         [&main] { return main.state.CaseIsUntitled ? QString() : main.state.CasePath; });
     BuildFontList();
