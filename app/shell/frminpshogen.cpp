@@ -235,11 +235,8 @@ void frmInpShogen::buildGeneralPanel()
     og->setColumnStretch(3, 1);
     v->addWidget(orf);
     // --- spillway
-    auto *yosui = new QGroupBox(fraGeneral);
-    auto *yg = new QGridLayout(yosui);
-    chkYosui = new QCheckBox(QStringLiteral("余水吐"), yosui);
-    chkYosui->setObjectName(QStringLiteral("chkYosui"));
-    yg->addWidget(chkYosui, 0, 0, 1, 3);
+    QGridLayout *yg = flagFrame(fraGeneral, chkYosui, "chkYosui", QStringLiteral("余水吐"),
+                                &frmInpShogen::SetUpByYosuiFlag);
     nmbHwL = field("nmbHwL", QStringLiteral("0.000"),
                    QStringLiteral("余水吐の標高を 0≦Ｈr≦9999mの範囲で入力します。"));
     nmbYosuB = field("nmbYosuB", QStringLiteral("0.000"),
@@ -249,12 +246,7 @@ void frmInpShogen::buildGeneralPanel()
     addRow(yg, 1, QStringLiteral("敷高 ＨwL"), nmbHwL, QStringLiteral("m"), &m_yosuiFields);
     addRow(yg, 2, QStringLiteral("越流幅  B"), nmbYosuB, QStringLiteral("m"), &m_yosuiFields);
     addRow(yg, 3, QStringLiteral("放流量係数 Ｃ <sub>３</sub>"), nmbYosuC, {}, &m_yosuiFields);
-    yg->setColumnStretch(3, 1);
-    connect(chkYosui, &QCheckBox::clicked, this, [this] {
-        SetUpByYosuiFlag();
-        onFlagClicked();
-    });
-    v->addWidget(yosui);
+    v->addWidget(yg->parentWidget());
 }
 
 void frmInpShogen::buildPipePanel()
@@ -285,11 +277,8 @@ void frmInpShogen::buildPipePanel()
     addRow(pg, 3, QStringLiteral("勾配 i"), nmbPipeI, QStringLiteral("‰"));
     pg->setColumnStretch(3, 1);
     v->addWidget(pipe);
-    auto *out = new QGroupBox(fraPipe);
-    auto *og = new QGridLayout(out);
-    chkOutPipe = new QCheckBox(QStringLiteral("排出管"), out);
-    chkOutPipe->setObjectName(QStringLiteral("chkOutPipe"));
-    og->addWidget(chkOutPipe, 0, 0, 1, 3);
+    QGridLayout *og = flagFrame(fraPipe, chkOutPipe, "chkOutPipe", QStringLiteral("排出管"),
+                                &frmInpShogen::SetUpByOutPipeFlag);
     nmbOutpD = field("nmbOutpD", QStringLiteral("0.000"),
                      QStringLiteral("排出管の管径を 0<Ｄ≦99mの範囲で入力します。"));
     nmbOutpH = field("nmbOutpH", QStringLiteral("0.000"), QString());
@@ -304,22 +293,15 @@ void frmInpShogen::buildPipePanel()
         addRow(og, 2, QStringLiteral("管底高 Ho"), nmbOutpH, QStringLiteral("m"), &m_outPipeFields);
     addRow(og, 3, QStringLiteral("流量係数 Ｃ<sub>１</sub>"), nmbOutPC, {}, &m_outPipeFields);
     addRow(og, 4, QStringLiteral("放流量係数 Ｃ <sub>２</sub>"), nmbOutPK, {}, &m_outPipeFields);
-    og->setColumnStretch(3, 1);
-    connect(chkOutPipe, &QCheckBox::clicked, this, [this] {
-        SetUpByOutPipeFlag();
-        onFlagClicked();
-    });
-    v->addWidget(out);
+    v->addWidget(og->parentWidget());
 }
 
 void frmInpShogen::buildPumpFrame()
 {
-    auto *pump = new QGroupBox(this);
+    QGridLayout *g = flagFrame(this, chkPump, "chkPump", QStringLiteral("ポンプ"),
+                               &frmInpShogen::SetUpByPumpFlag);
+    QWidget *pump = g->parentWidget();
     pump->setObjectName(QStringLiteral("fraPump"));
-    auto *g = new QGridLayout(pump);
-    chkPump = new QCheckBox(QStringLiteral("ポンプ"), pump);
-    chkPump->setObjectName(QStringLiteral("chkPump"));
-    g->addWidget(chkPump, 0, 0, 1, 3);
     nmbPump = field("nmbPump", QStringLiteral("0.0000"),
                     QStringLiteral("ポンプの能力を 0＜Ｐ≦9999 m3/secの範囲で入力します。"));
     addRow(g, 1, QStringLiteral("吐出量 Ｐ "), nmbPump, QStringLiteral("m³/s"), &m_pumpFields);
@@ -374,10 +356,23 @@ void frmInpShogen::buildPumpFrame()
     }
     rg->setColumnStretch(4, 1);
     g->addWidget(fraPumpRatios, 3, 0, 1, 4);
-    connect(chkPump, &QCheckBox::clicked, this, [this] {
-        SetUpByPumpFlag();
-        onFlagClicked();
+}
+
+QGridLayout *frmInpShogen::flagFrame(QWidget *parent, QCheckBox *&box, const char *name,
+                                     const QString &caption, void (frmInpShogen::*setUp)())
+{
+    auto *frame = new QGroupBox(parent);
+    auto *g = new QGridLayout(frame);
+    box = new QCheckBox(caption, frame);
+    box->setObjectName(QString::fromLatin1(name));
+    g->addWidget(box, 0, 0, 1, 3);
+    g->setColumnStretch(3, 1);
+    connect(box, &QCheckBox::clicked, this, [this, setUp] {
+        (this->*setUp)();
+        ClearErrorTip();
+        MarkChanged();
     });
+    return g;
 }
 
 // ------------------------------------------------------------------- set-ups
@@ -507,12 +502,6 @@ void frmInpShogen::onKindClicked()
 {
     ClearErrorTip();
     SetUpByOrificeKeijo();
-    MarkChanged();
-}
-
-void frmInpShogen::onFlagClicked()
-{
-    ClearErrorTip();
     MarkChanged();
 }
 

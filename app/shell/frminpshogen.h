@@ -8,6 +8,7 @@
 #include <array>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -84,7 +85,9 @@ private:
     void loadOrifice();
     int typedKind() const;
     void onKindClicked();
-    void onFlagClicked();
+    // A frame headed by a check box; a click runs setUp, clears the balloon, marks a change.
+    QGridLayout *flagFrame(QWidget *parent, QCheckBox *&box, const char *name,
+                           const QString &caption, void (frmInpShogen::*setUp)());
     void showFailure(int mode, int code, const QString &message, bool rangeFailure);
     kx::NumberBox *fieldOfCode(int code);
     QString sillPrompt() const;

@@ -37,15 +37,6 @@ void setTable(CaseData &c, const Rows &rows)
         c.Pond.Askd.push_back(Cell{a, {}});
     }
 }
-// Types into the current cell as a user does: the first key opens the editor, Enter takes it.
-void typeCell(QWidget *grid, const QString &text)
-{
-    QTest::keyClicks(grid, text.left(1));
-    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
-    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTRY_VERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget()));
-}
 } // namespace
 
 class FrmInpKeijoTest : public QObject {
@@ -226,14 +217,12 @@ private slots:
         // row 12: a new top level, typed and confirmed with Enter
         w->vfaKeijo->setFocus();
         w->vfaKeijo->setSelectionRange(11, 1, 11, 1);
-        typeCell(w->vfaKeijo, QStringLiteral("14"));
+        test::TypeIntoCell(w->vfaKeijo, QStringLiteral("14"));
         QCOMPARE(w->vfaKeijo->currentIndex().column(), int(frmInpKeijo::ColArea));
-        typeCell(w->vfaKeijo, QStringLiteral("1700"));
+        test::TypeIntoCell(w->vfaKeijo, QStringLiteral("1700"));
         QVERIFY(w->model->cell(11, frmInpKeijo::ColVolume).toDouble() > 0);
         // the adopted sediment level emptied: the computed one is used
-        w->nmbTaisai->textBox()->setFocus();
-        w->nmbTaisai->textBox()->selectAll();
-        QTest::keyClick(w->nmbTaisai->textBox(), Qt::Key_Delete);
+        test::TypeInto(w->nmbTaisai, QString());
         QTest::mouseClick(w->okButton(), Qt::LeftButton);
         QTRY_VERIFY(!m.openInputWindow(QStringLiteral("Keijo")));
         m.FileSave();

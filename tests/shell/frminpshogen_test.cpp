@@ -26,16 +26,6 @@ using namespace ruziv::shell;
 using ruziv::test::MessageScript;
 
 namespace {
-// Types text into a numeric field as a user does (select all, keys).
-void type(kx::NumberBox *box, const QString &text)
-{
-    box->textBox()->setFocus();
-    box->textBox()->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(box->textBox(), Qt::Key_Delete);
-    else
-        QTest::keyClicks(box->textBox(), text);
-}
 
 bool bold(const QToolButton *b)
 {
@@ -111,7 +101,7 @@ private slots:
         openPond(m);
         {
             frmInpShogen w(m);
-            type(w.nmbHG, QStringLiteral("0"));
+            test::TypeInto(w.nmbHG, QStringLiteral("0"));
             w.RunOk(true); // Shift+Ctrl OK: stored without the check (0 lies below the table)
         }
         QCOMPARE(m.caseData.Pond.HGrd, 1e-30);
@@ -119,7 +109,7 @@ private slots:
         {
             frmInpShogen w(m);
             QCOMPARE(w.nmbHG->Number(), QStringLiteral("0.000"));
-            type(w.nmbHG, QString());
+            test::TypeInto(w.nmbHG, QString());
             w.RunOk(true);
         }
         QCOMPARE(m.caseData.Pond.HGrd, 0.0);
@@ -127,7 +117,7 @@ private slots:
         frmInpShogen w(m);
         QCOMPARE(w.nmbHG->Number(), QString());
         // the same holds for a sill below zero, which a file keeps as typed
-        type(w.nmbHc, QStringLiteral("-1.5"));
+        test::TypeInto(w.nmbHc, QStringLiteral("-1.5"));
         w.RunOk(true);
         QCOMPARE(m.caseData.Pond.Orifices[0].HOrf, -1.5);
         frmInpShogen again(m);
@@ -228,11 +218,11 @@ private slots:
         w.optKeijo[1]->click();
         w.cmdCalcSize->click();
         QCOMPARE(w.nmbD->Number(), w.nmbB->Number());
-        type(w.nmbHc, QStringLiteral("12.5"));
+        test::TypeInto(w.nmbHc, QStringLiteral("12.5"));
         w.chkYosui->click(); // then the top of the shape table (13.5 m) is the flood level
         w.cmdCalcSize->click();
         QVERIFY(messages.texts.isEmpty()); // 1 m of head: a proposal
-        type(w.nmbHc, QStringLiteral("13.6"));
+        test::TypeInto(w.nmbHc, QStringLiteral("13.6"));
         w.cmdCalcSize->click();
         QCOMPARE(messages.texts.value(0),
                  QStringLiteral("形状データの最高貯水位がオリフィス敷高以下になっています。|"
@@ -251,17 +241,17 @@ private slots:
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowActive(&m));
         // ground sill, then Enter walks on to the next field
-        type(w->nmbHG, QStringLiteral("10.1"));
+        test::TypeInto(w->nmbHG, QStringLiteral("10.1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(QApplication::focusWidget() != w->nmbHG->textBox());
         // orifice ②: a new sill
         QTest::mouseClick(w->tabOrifice[1], Qt::LeftButton);
-        type(w->nmbHc, QStringLiteral("11.35"));
+        test::TypeInto(w->nmbHc, QStringLiteral("11.35"));
         // the pump, with start and stop levels
         w->chkPump->click();
-        type(w->nmbPump, QStringLiteral("0.05"));
-        type(w->nmbPumpHs, QStringLiteral("11"));
-        type(w->nmbPumpHe, QStringLiteral("10.3"));
+        test::TypeInto(w->nmbPump, QStringLiteral("0.05"));
+        test::TypeInto(w->nmbPumpHs, QStringLiteral("11"));
+        test::TypeInto(w->nmbPumpHe, QStringLiteral("10.3"));
         QTest::mouseClick(w->okButton(), Qt::LeftButton);
         QTRY_VERIFY(!m.openInputWindow(QStringLiteral("Shogen")));
         QVERIFY(m.state.ShogenChanged);

@@ -35,21 +35,11 @@ using ruziv::test::MessageScript;
 namespace {
 const QString Example = QStringLiteral(RUZIV_SOURCE_DIR "/examples/pond_two_orifices.json");
 
+// Types into a field and walks on with Enter.
 void type(kx::NumberBox *box, const QString &text)
 {
-    box->textBox()->setFocus();
-    box->textBox()->selectAll();
-    QTest::keyClicks(box->textBox(), text);
-    QTest::keyClick(box->textBox(), Qt::Key_Return); // Enter walks on
-}
-
-void typeCell(QWidget *grid, const QString &text)
-{
-    QTest::keyClicks(grid, text.left(1));
-    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
-    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTRY_VERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    test::TypeInto(box, text);
+    QTest::keyClick(box->textBox(), Qt::Key_Return);
 }
 
 template <class W> W *openWindow(frmMain &m, const QString &tag)
@@ -127,8 +117,10 @@ private slots:
             k->vfaKeijo->setFocus();
             k->vfaKeijo->setSelectionRange(0, frmInpKeijo::ColLevel, 0, frmInpKeijo::ColLevel);
             for (int i = 0; i < example.Pond.ShapeCount(); ++i) {
-                typeCell(k->vfaKeijo, QString::number(example.Pond.Hskd[size_t(i)].value()));
-                typeCell(k->vfaKeijo, QString::number(example.Pond.Askd[size_t(i)].value()));
+                test::TypeIntoCell(k->vfaKeijo,
+                                   QString::number(example.Pond.Hskd[size_t(i)].value()));
+                test::TypeIntoCell(k->vfaKeijo,
+                                   QString::number(example.Pond.Askd[size_t(i)].value()));
             }
             type(k->nmbTaisaRyo, QStringLiteral("150"));
             type(k->nmbTaisai, QStringLiteral("10.25"));
