@@ -18,7 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace ruziv;
@@ -249,10 +251,21 @@ private slots:
         m.DataFormOpen(QStringLiteral("Keijo"));
         auto *w = qobject_cast<frmInpKeijo *>(m.openInputWindow(QStringLiteral("Keijo")));
         QVERIFY(w);
+        m.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m));
         w->vfaKeijo->setFocus();
         w->vfaKeijo->setSelectionRange(2, frmInpKeijo::ColArea, 6, frmInpKeijo::ColArea);
         QTest::qWait(300);
+        UpdateCalcHireiEnabled(m);
         m.grab().save(QDir(folder).filePath(QStringLiteral("keijo-pond_two_orifices.png")));
+        // the Edit menu with proportional fill, as the grid's pop-up shows it
+        if (auto *edit = m.findChild<QMenu *>(QStringLiteral("mnuEdit"))) {
+            edit->popup(w->vfaKeijo->mapToGlobal(QPoint(120, 120)));
+            QTest::qWait(300);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QDir(folder).filePath(QStringLiteral("keijo-popup.png")));
+            edit->hide();
+        }
         w->RunCancel();
     }
 };
