@@ -16,7 +16,7 @@ constexpr int MaxHalvings = 200;         // the interval is halved; this only gu
 } // namespace
 
 std::vector<double> ShapeRowVolumes(const std::vector<double> &levels,
-                                    const std::vector<double> &areas, int Vtype)
+                                    const std::vector<double> &areas, SectionVolumeFormula Vtype)
 {
     const size_t n = std::min(levels.size(), areas.size());
     std::vector<double> v(n, 0.0);
@@ -26,8 +26,8 @@ std::vector<double> ShapeRowVolumes(const std::vector<double> &levels,
 }
 
 std::optional<SedimentLevel> ComputeSedimentLevel(const std::vector<double> &levels,
-                                                  const std::vector<double> &areas, int Vtype,
-                                                  double V)
+                                                  const std::vector<double> &areas,
+                                                  SectionVolumeFormula Vtype, double V)
 {
     if (V < NoSediment)
         return std::nullopt;

@@ -246,12 +246,12 @@ void frmInpKeijo::DrawGraph()
     p.spillwayCrest = spec.YosuHL;
     for (int j = 0; j < MaxOrifices; ++j) {
         const Orifice &o = spec.Orifices[size_t(j)];
-        if (o.KjOrf == NoOrifice)
+        if (o.KjOrf == OrificeKind::Absent)
             break;
         if (j < 3)
             p.sills.push_back({j + 1, o.HOrf});
         if (j == 0)
-            p.outlet1 = {o.HOrf, o.HOrf + (o.KjOrf == RectangularOrifice ? o.Dorf : o.Borf)};
+            p.outlet1 = {o.HOrf, o.HOrf + (o.KjOrf == OrificeKind::Rectangular ? o.Dorf : o.Borf)};
     }
     p.adoptedSediment = cellValue(nmbTaisai->Number());
     if (m_computed) {

@@ -62,9 +62,6 @@ namespace {
 constexpr double TypedZero = 1e-30; // m, added to a typed level so that 0 stays apart from empty
 constexpr int LabelWidth = 120;     // pixels
 
-// Height references (HKijun).
-constexpr int DatumNone = 1, DatumTP = 2, DatumOP = 3, DatumGL = 4, DatumUser = 5;
-
 const QString Circled[5] = {QStringLiteral("①"), QStringLiteral("②"), QStringLiteral("③"),
                             QStringLiteral("④"), QStringLiteral("⑤")};
 
@@ -394,13 +391,13 @@ int frmInpShogen::typedKind() const
     for (int i = 0; i < 3; ++i)
         if (optKeijo[size_t(i)]->isChecked())
             return i + 1;
-    return CircularOrifice;
+    return CodeValue(OrificeKind::Circular);
 }
 
 bool frmInpShogen::orificeInUse(int k) const
 {
     for (int j = 0; j < k && j < MaxOrifices; ++j)
-        if (m_orf[size_t(j)].kind == NoOrifice)
+        if (m_orf[size_t(j)].kind == CodeValue(OrificeKind::Absent))
             return false;
     return k >= 1;
 }
@@ -409,15 +406,15 @@ void frmInpShogen::SetUpByOrificeKeijo()
 {
     m_orf[size_t(m_current)].kind = typedKind(); // the current orifice follows its options at once
     const int kind = typedKind();
-    m_pictures[0]->setVisible(kind == CircularOrifice);
-    m_pictures[1]->setVisible(kind == RectangularOrifice);
-    const bool circle = kind == CircularOrifice;
+    m_pictures[0]->setVisible(kind == CodeValue(OrificeKind::Circular));
+    m_pictures[1]->setVisible(kind == CodeValue(OrificeKind::Rectangular));
+    const bool circle = kind == CodeValue(OrificeKind::Circular);
     lblB->setText(circle ? QStringLiteral("径 φ") : QStringLiteral("幅 Ｂ"));
     nmbB->setProperty("prompt", QStringLiteral("オリフィスの") +
                                     (circle ? QStringLiteral("径") : QStringLiteral("幅")) +
                                     QStringLiteral("を入力します。"));
-    EnableControls(kind != NoOrifice, m_orificeFields);
-    EnableControls(kind == RectangularOrifice, m_heightFields);
+    EnableControls(kind != CodeValue(OrificeKind::Absent), m_orificeFields);
+    EnableControls(kind == CodeValue(OrificeKind::Rectangular), m_heightFields);
     for (int k = 0; k < MaxOrifices; ++k) {
         QToolButton *tab = tabOrifice[size_t(k)];
         const bool enabled = k == 0 || orificeInUse(k);
@@ -426,7 +423,7 @@ void frmInpShogen::SetUpByOrificeKeijo()
         f.setBold(enabled && orificeInUse(k + 1));
         tab->setFont(f);
     }
-    cmdCalcSize->setEnabled(m_current == 0 && kind != NoOrifice);
+    cmdCalcSize->setEnabled(m_current == 0 && kind != CodeValue(OrificeKind::Absent));
 }
 
 void frmInpShogen::SetUpByYosuiFlag()
@@ -450,19 +447,19 @@ void frmInpShogen::SetUpByHKijun()
     const CaseOptions &o = mainWindow().caseData.Options;
     QString suffix, datum = QStringLiteral("標高");
     switch (o.HKijun) {
-    case DatumTP:
+    case HeightReference::TP:
         suffix = QStringLiteral(" (T.P.)");
         datum = QStringLiteral("T.P.による高さ");
         break;
-    case DatumOP:
+    case HeightReference::OP:
         suffix = QStringLiteral(" (O.P.)");
         datum = QStringLiteral("O.P.による高さ");
         break;
-    case DatumGL:
+    case HeightReference::GroundSurface:
         suffix = QStringLiteral(" (GL)");
         datum = QStringLiteral("GLからの深さ");
         break;
-    case DatumUser:
+    case HeightReference::UserText:
         suffix = QStringLiteral(" (") + o.HkMoj + QStringLiteral(")");
         datum = o.HkMoj + QStringLiteral("による高さ");
         break;
@@ -478,7 +475,7 @@ void frmInpShogen::SetUpByHKijun()
                                         QStringLiteral("を -99<Ｈ≦9999mの範囲で入力します。"));
     nmbOutpH->setProperty("prompt", QStringLiteral("排出管の") + datum +
                                         QStringLiteral("を -99<Ｈ≦9999mの範囲で入力します。"));
-    const bool showGL = chkOutPipe->isChecked() && o.HKijun != DatumGL;
+    const bool showGL = chkOutPipe->isChecked() && o.HKijun != HeightReference::GroundSurface;
     for (QWidget *w : {static_cast<QWidget *>(lblGL), static_cast<QWidget *>(nmbGL),
                        static_cast<QWidget *>(lblGLUnit)})
         w->setVisible(showGL);
@@ -531,7 +528,7 @@ void frmInpShogen::loadOrifice()
     nmbD->setNumber(positive(e.D));
     nmbC->setNumber(positive(e.C));
     nmbK->setNumber(positive(e.K));
-    const int kind = e.kind >= 1 && e.kind <= 3 ? e.kind : CircularOrifice;
+    const int kind = e.kind >= 1 && e.kind <= 3 ? e.kind : CodeValue(OrificeKind::Circular);
     optKeijo[size_t(kind - 1)]->setChecked(true);
     tabOrifice[size_t(m_current)]->setChecked(true);
     SetUpByOrificeKeijo();
@@ -579,9 +576,9 @@ void frmInpShogen::loadDraft(const CaseData &c)
         const Orifice &o = p.Orifices[size_t(j)];
         m_orf[size_t(j)] = {valueText(o.HOrf, true),  valueText(o.Borf, false),
                             valueText(o.Dorf, false), valueText(o.ccc, false),
-                            valueText(o.kkk, false),  o.KjOrf};
+                            valueText(o.kkk, false),  CodeValue(o.KjOrf)};
         if (m_orf[size_t(j)].kind < 1 || m_orf[size_t(j)].kind > 3)
-            m_orf[size_t(j)].kind = CircularOrifice;
+            m_orf[size_t(j)].kind = CodeValue(OrificeKind::Circular);
     }
     nmbHc->setProperty("prompt", sillPrompt());
     m_current = 0;
@@ -629,8 +626,8 @@ void frmInpShogen::storeDraft(CaseData &draft)
         o.Dorf = storedValue(e.D, false);
         o.ccc = storedValue(e.C, false);
         o.kkk = storedValue(e.K, false);
-        o.KjOrf = inUse ? e.kind : NoOrifice;
-        inUse = inUse && e.kind != NoOrifice;
+        o.KjOrf = inUse ? OrificeKind(e.kind) : OrificeKind::Absent;
+        inUse = inUse && e.kind != CodeValue(OrificeKind::Absent);
     }
     // --- blank flags: the fields, then the orifice rows from the working copy
     MarkEmptyFields(this, draft.Blank);
@@ -760,7 +757,7 @@ void frmInpShogen::CalcOrificeSize()
     if (failed)
         return;
     OrificeSearchInput in;
-    in.kind = typedKind();
+    in.kind = OrificeKind(typedKind());
     in.sill = fieldValue(nmbHc->Number());
     in.coefficient = fieldValue(nmbC->Number());
     in.QHry = mainWindow().caseData.Initial.QHry;
@@ -773,7 +770,7 @@ void frmInpShogen::CalcOrificeSize()
         return;
     }
     nmbB->setNumber(kx::FormatValue(r.size, nmbB->FormatType()));
-    if (in.kind == RectangularOrifice)
+    if (in.kind == OrificeKind::Rectangular)
         nmbD->setNumber(kx::FormatValue(r.size, nmbD->FormatType()));
     MarkChanged();
 }

@@ -65,7 +65,7 @@ private slots:
         for (int Vtype : {1, 2}) {
             frmMain m;
             openPond(m, [&](CaseData &c) {
-                c.Options.Vtype = Vtype;
+                c.Options.Vtype = SectionVolumeFormula(Vtype);
                 setTable(c, {{10, 100}, {12, 400}});
                 c.Pond.TaisaRyo = 0;
             });
@@ -92,7 +92,7 @@ private slots:
         frmMain m;
         // prism volumes 0, 100, 200 m³ at 10, 11, 12 m
         openPond(m, [](CaseData &c) {
-            c.Options.Vtype = 2;
+            c.Options.Vtype = SectionVolumeFormula::Prism;
             setTable(c, {{10, 100}, {11, 100}, {12, 100}});
             c.Pond.TaisaRyo = 0;
             c.Pond.TaisaiSpc = -1;

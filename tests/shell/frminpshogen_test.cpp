@@ -57,8 +57,9 @@ private slots:
     void orificeTwoNoneClosesTheLaterTabsAndStoresThemAsNone()
     {
         frmMain m;
-        openPond(
-            m, [](CaseData &c) { c.Pond.Orifices[2] = {11.8, CircularOrifice, 0.2, 0, 0.6, 1.8}; });
+        openPond(m, [](CaseData &c) {
+            c.Pond.Orifices[2] = {11.8, OrificeKind::Circular, 0.2, 0, 0.6, 1.8};
+        });
         frmInpShogen w(m);
         QCOMPARE(w.currentOrifice(), 1);
         QVERIFY(w.tabOrifice[2]->isEnabled() && bold(w.tabOrifice[2]));
@@ -88,10 +89,10 @@ private slots:
         w.RunUpdate();
         QVERIFY(!w.AnyPendingUpdate());
         const auto &o = m.caseData.Pond.Orifices;
-        QCOMPARE(o[0].KjOrf, RectangularOrifice);
-        QCOMPARE(o[1].KjOrf, NoOrifice);
-        QCOMPARE(o[2].KjOrf, NoOrifice); // typed circular, stored as none after ②
-        QCOMPARE(o[2].HOrf, 11.8);       // its values stay
+        QCOMPARE(o[0].KjOrf, OrificeKind::Rectangular);
+        QCOMPARE(o[1].KjOrf, OrificeKind::Absent);
+        QCOMPARE(o[2].KjOrf, OrificeKind::Absent); // typed circular, stored as none after ②
+        QCOMPARE(o[2].HOrf, 11.8);                 // its values stay
         QCOMPARE(o[1].Borf, 0.25);
     }
 
@@ -150,7 +151,7 @@ private slots:
             frmMain m;
             const QString path = dir.filePath(QStringLiteral("pipe%1.skd").arg(++cases));
             QVERIFY(test::MakeCaseFile("pipe_with_pump", path, [&](CaseData &c) {
-                c.Options.HKijun = r.HKijun;
+                c.Options.HKijun = HeightReference(r.HKijun);
                 c.Options.HkMoj = r.HkMoj;
                 c.Pond.OutPFg = -1;
             }));
@@ -205,7 +206,7 @@ private slots:
         frmMain m;
         openPond(m, [](CaseData &c) {
             c.Initial.QHry = 0.5;
-            c.Pond.Orifices[0] = {10.4, CircularOrifice, 0, 0, 0.6, 1.8};
+            c.Pond.Orifices[0] = {10.4, OrificeKind::Circular, 0, 0, 0.6, 1.8};
         });
         frmInpShogen w(m);
         QCOMPARE(w.nmbB->Number(), QString()); // the width may still be empty
@@ -265,7 +266,7 @@ private slots:
         QCOMPARE(saved.Pond.QPmp, 0.05);
         QCOMPARE(saved.Pond.PmpHs, 11.0);
         QCOMPARE(saved.Pond.PmpHe, 10.3);
-        QCOMPARE(saved.Pond.Orifices[2].KjOrf, NoOrifice);
+        QCOMPARE(saved.Pond.Orifices[2].KjOrf, OrificeKind::Absent);
     }
 
     // Pictures for looking at the window (RUZIV_TEST_SHOTS = folder; run on a real display).

@@ -48,14 +48,14 @@ template <class W> W *openWindow(frmMain &m, const QString &tag)
     return qobject_cast<W *>(m.openInputWindow(tag));
 }
 
-void typeOrifice(frmInpShogen *w, int tab, int kind, const QStringList &values)
+void typeOrifice(frmInpShogen *w, int tab, OrificeKind kind, const QStringList &values)
 {
     QTest::mouseClick(w->tabOrifice[size_t(tab - 1)], Qt::LeftButton);
-    QTest::mouseClick(w->optKeijo[size_t(kind - 1)], Qt::LeftButton, {}, QPoint(4, 4));
-    if (kind == NoOrifice)
+    QTest::mouseClick(w->optKeijo[size_t(CodeValue(kind) - 1)], Qt::LeftButton, {}, QPoint(4, 4));
+    if (kind == OrificeKind::Absent)
         return;
     QList<kx::NumberBox *> fields{w->nmbHc, w->nmbB};
-    if (kind == RectangularOrifice)
+    if (kind == OrificeKind::Rectangular)
         fields << w->nmbD;
     fields << w->nmbC << w->nmbK;
     for (int i = 0; i < fields.size(); ++i)
@@ -100,9 +100,9 @@ private slots:
             QVERIFY(s);
             QVERIFY(QTest::qWaitForWindowActive(&m));
             type(s->nmbHG, QStringLiteral("10"));
-            typeOrifice(s, 1, RectangularOrifice, {"10.25", "0.3", "0.3", "0.6", "1.8"});
-            typeOrifice(s, 2, CircularOrifice, {"11.3", "0.25", "0.6", "1.8"});
-            typeOrifice(s, 3, NoOrifice, {});
+            typeOrifice(s, 1, OrificeKind::Rectangular, {"10.25", "0.3", "0.3", "0.6", "1.8"});
+            typeOrifice(s, 2, OrificeKind::Circular, {"11.3", "0.25", "0.6", "1.8"});
+            typeOrifice(s, 3, OrificeKind::Absent, {});
             if (!s->chkYosui->isChecked())
                 QTest::mouseClick(s->chkYosui, Qt::LeftButton, {}, QPoint(4, 4));
             type(s->nmbHwL, QStringLiteral("12.4"));
