@@ -356,6 +356,18 @@ bool frmInpKeijo::CheckKeijoJouken(int mode)
     const CheckResult r = CheckPondShape(copy);
     if (r.passed())
         return false;
+    showFailure(mode, r);
+    return true;
+}
+
+bool frmInpKeijo::ShowCheckFailure(const CheckResult &failure)
+{
+    showFailure(2, failure);
+    return true;
+}
+
+void frmInpKeijo::showFailure(int mode, const CheckResult &r)
+{
     const QString text = FailureMessage(r);
     if (r.field == 79 || r.field == 80) {
         const int row = std::clamp(r.row, 1, TableRows) - 1;
@@ -367,10 +379,9 @@ bool frmInpKeijo::CheckKeijoJouken(int mode)
         const QRect rect = vfaKeijo->visualRect(cell);
         ShowErrorTip(mode, vfaKeijo, text,
                      QRect(vfaKeijo->viewport()->mapTo(this, rect.topLeft()), rect.size()));
-        return true;
+        return;
     }
     ShowErrorTip(mode, r.field == 76 ? nmbTaisaRyo : nmbTaisai, text);
-    return true;
 }
 
 void RegisterFrmInpKeijo()

@@ -34,6 +34,8 @@ public:
     // Stores into a copy and runs the shape check; on failure the balloon at the table cell (in
     // view, red) or the sediment field. True on error.
     bool CheckKeijoJouken(int mode);
+    // A check before calculation failed in this group: the balloon at its cell or field.
+    bool ShowCheckFailure(const CheckResult &failure) override;
     // The volume column: 0 on row 1, then the running sum of the layers by the option "Vtype".
     void CalcRowVolume();
     // The computed sediment level of the sediment volume (label "計算堆砂位").
@@ -66,6 +68,7 @@ private:
     void tableValues(std::vector<double> &levels, std::vector<double> &areas) const;
     void recompute();
     QString cellCheck(int row, int col, const QString &text) const;
+    void showFailure(int mode, const CheckResult &r);
 
     std::optional<SedimentLevel> m_computed;
     bool m_recomputing = false;

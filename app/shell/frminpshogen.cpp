@@ -671,6 +671,12 @@ bool frmInpShogen::CheckShogenJouken(int mode, bool forCalculation)
     return true;
 }
 
+bool frmInpShogen::ShowCheckFailure(const CheckResult &failure)
+{
+    showFailure(2, failure.field, FailureMessage(failure), failure.isRangeFailure());
+    return true;
+}
+
 kx::NumberBox *frmInpShogen::fieldOfCode(int code)
 {
     if (code >= 36 && code <= 40)

@@ -42,6 +42,8 @@ public:
     // Stores into a copy and runs the pond-specification check; on failure selects the orifice
     // and shows the balloon at the field (mode 2 restores a minimised window). True on error.
     bool CheckShogenJouken(int mode, bool forCalculation);
+    // A check before calculation failed in this group: the balloon at its field (or tab).
+    bool ShowCheckFailure(const CheckResult &failure) override;
     // The orifice-size button: the proposal into the width (and height) field.
     void CalcOrificeSize();
 
@@ -69,7 +71,6 @@ protected:
     void loadDraft(const CaseData &c) override;
     bool checkDraft() override;
     void storeDraft(CaseData &draft) override;
-    bool marksEmptyFields() const override { return false; } // storeDraft marks them itself
 
 private:
     // One orifice of the working copy: the field texts ("" = empty) and the type 1–3.

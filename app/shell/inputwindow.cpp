@@ -2,6 +2,9 @@
 // until the input windows are built.
 #include "inputwindow.h"
 
+#include "shelltexts.h"
+#include "windowtable.h"
+
 #include <QCloseEvent>
 #include <QHash>
 #include <QLabel>
@@ -10,24 +13,19 @@
 namespace ruziv::shell {
 
 namespace {
-InputWindowFactory &factoryRef()
+QHash<QString, InputWindowFactory> &factories()
 {
-    static InputWindowFactory factory;
-    return factory;
-}
-
-QHash<QString, std::function<InputWindow *(frmMain &)>> &registrations()
-{
-    static QHash<QString, std::function<InputWindow *(frmMain &)>> map;
-    return map;
+    static QHash<QString, InputWindowFactory> registered;
+    return registered;
 }
 
 class PlaceholderWindow : public InputWindow {
 public:
     explicit PlaceholderWindow(const QString &tag) : InputWindow(tag)
     {
-        auto *label = new QLabel(
-            InputWindowCaption(tag) + QStringLiteral("\n\nこの入力ウィンドウは準備中です。"), this);
+        auto *label = new QLabel(InputWindowCaption(tag) + QStringLiteral("\n\n") +
+                                     shelltext::WindowInPreparation(),
+                                 this);
         label->setAlignment(Qt::AlignCenter);
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(label);
@@ -50,46 +48,37 @@ void InputWindow::closeEvent(QCloseEvent *event)
         emit unloading(false);
 }
 
+bool InputWindow::ShowCheckFailure(const CheckResult &failure)
+{
+    (void)failure;
+    return false;
+}
+
 QString InputWindow::HelpPage() const
 {
-    return QStringLiteral("input-%1.html").arg(m_tag.toLower());
+    return InputWindowOf(m_tag).helpPage;
 }
 
-void SetInputWindowFactory(InputWindowFactory factory)
+void RegisterInputWindow(const QString &tag, InputWindowFactory factory)
 {
-    factoryRef() = std::move(factory);
-}
-
-void RegisterInputWindow(const QString &tag, std::function<InputWindow *(frmMain &main)> make)
-{
-    if (make)
-        registrations().insert(tag, std::move(make));
+    InputWindowOf(tag); // throws for a Tag not in the table
+    if (factory)
+        factories().insert(tag, std::move(factory));
     else
-        registrations().remove(tag);
+        factories().remove(tag);
+}
+
+bool InputWindowRegistered(const QString &tag)
+{
+    return factories().contains(tag);
 }
 
 InputWindow *MakeInputWindow(const QString &tag, frmMain &main)
 {
-    if (const auto make = registrations().value(tag))
-        if (InputWindow *w = make(main))
-            return w;
-    if (factoryRef())
-        if (InputWindow *w = factoryRef()(tag, main))
+    if (const InputWindowFactory factory = factories().value(tag))
+        if (InputWindow *w = factory(main))
             return w;
     return new PlaceholderWindow(tag);
-}
-
-QString InputWindowCaption(const QString &tag)
-{
-    if (tag == QLatin1String("Kouu"))
-        return QStringLiteral("降雨データ");
-    if (tag == QLatin1String("Shogen"))
-        return QStringLiteral("調整池諸元");
-    if (tag == QLatin1String("Keijo"))
-        return QStringLiteral("調整池形状");
-    if (tag == QLatin1String("Graph"))
-        return QStringLiteral("グラフ設定");
-    return QStringLiteral("初期データ");
 }
 
 } // namespace ruziv::shell

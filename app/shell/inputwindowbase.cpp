@@ -8,6 +8,7 @@
 #include "frmmain.h"
 #include "general/ui/window.h"
 #include "inputgrid.h"
+#include "windowtable.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -71,22 +72,7 @@ void InputWindowBase::LoadWindow()
 
 bool &InputWindowBase::changeFlag() const
 {
-    RunState &s = m_main.state;
-    const QString t = Tag();
-    if (t == QLatin1String("Kouu"))
-        return s.KouuChanged;
-    if (t == QLatin1String("Shogen"))
-        return s.ShogenChanged;
-    if (t == QLatin1String("Keijo"))
-        return s.KeijoChanged;
-    if (t == QLatin1String("Graph"))
-        return s.GraphChanged;
-    return s.ShokiChanged;
-}
-
-bool InputWindowBase::marksEmptyFields() const
-{
-    return Tag() != QLatin1String("Keijo") && Tag() != QLatin1String("Graph");
+    return m_main.state.*InputWindowOf(Tag()).changeFlag;
 }
 
 void InputWindowBase::MarkChanged()
@@ -105,7 +91,7 @@ bool InputWindowBase::store(bool runCheck)
         return false;
     CaseData draft = m_main.caseData;
     storeDraft(draft);
-    if (marksEmptyFields())
+    if (InputWindowOf(Tag()).marksBlank)
         MarkEmptyFields(this, draft.Blank);
     m_main.ApplyToCase(Tag(), draft);
     m_update->setEnabled(false);
@@ -116,6 +102,14 @@ bool InputWindowBase::store(bool runCheck)
 void InputWindowBase::RunUpdate()
 {
     store(true);
+}
+
+bool InputWindowBase::ShowCheckFailure(const CheckResult &failure)
+{
+    (void)failure; // the window's own check finds the same field
+    m_main.state.ErrorTipShown = false;
+    RunUpdate();
+    return m_main.state.ErrorTipShown;
 }
 
 bool InputWindowBase::applyPending()

@@ -28,6 +28,8 @@ public:
     bool AnyPendingUpdate() const override;
     void RunUpdate() override;
     void DisableUpdate() override;
+    // Runs the Update, whose check shows the failure at its field; true when it did.
+    bool ShowCheckFailure(const CheckResult &failure) override;
 
     // --- the buttons
     // OK: Update, then close; with skipCheck (Shift and Ctrl held) stores without the check.
@@ -65,8 +67,6 @@ protected:
     // Checks the controls; on failure shows the balloon (ShowErrorTip) and answers false.
     virtual bool checkDraft() = 0;
     virtual void storeDraft(CaseData &draft) = 0;
-    // Storing marks the empty fields (not the pond shape and graph-settings windows).
-    virtual bool marksEmptyFields() const;
     // The row with OK, Cancel and Update, for the window's layout.
     QWidget *buttonRow() const { return m_buttons; }
 

@@ -2,14 +2,14 @@
 // list, two-second hold, main window shown, command-line case opened.
 #include "startup.h"
 
-#include "calcchecks.h"
-
 #include "aboutwindow.h"
 #include "frminpkeijo.h"
 #include "frminpshogen.h"
 #include "frmmain.h"
 #include "prgmsgbox.h"
 #include "screenshotdriver.h"
+#include "shelltexts.h"
+#include "translations.h"
 
 #include "general/ui/msgbox.h"
 
@@ -76,13 +76,13 @@ void HoldSince(int startMs, int holdMs)
 
 int RunProgram(const QStringList &arguments)
 {
+    InstallQtTranslations();
     kx::InstallMessageBoxHandler();
     QApplication::setWindowIcon(QIcon(ProgramPicture().copy(70, 55, 220, 90)));
     const auto lock = TakeInstanceLock();
     if (!lock) {
-        const int answer =
-            PrgMsgBox(QStringLiteral("ruziv は既に起動しています。|別ウィンドウで起動しますか。"),
-                      kx::MB_YESNO | kx::MB_ICONQUESTION, ProgramTitle());
+        const int answer = PrgMsgBox(shelltext::AlreadyRunning(),
+                                     kx::MB_YESNO | kx::MB_ICONQUESTION, ProgramTitle());
         if (answer != kx::IDYES)
             return 0;
     }
@@ -97,8 +97,6 @@ int RunProgram(const QStringList &arguments)
     frmMain main;
     RegisterFrmInpShogen();
     RegisterFrmInpKeijo();
-    RegisterCaseChecks(
-        [&main] { return main.state.CaseIsUntitled ? QString() : main.state.CasePath; });
     BuildFontList();
     HoldSince(started, 2000);
     splash.reset();

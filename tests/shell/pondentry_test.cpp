@@ -4,10 +4,10 @@
 // calculation's failing check group opens the pond window with the balloon at the field.
 #include "shellfixture.h"
 
+#include "app/calc/checks.h"
 #include "app/calc/routing.h"
 #include "app/case/casefile.h"
 #include "app/case/casejson.h"
-#include "app/shell/calcchecks.h"
 #include "app/shell/frminpkeijo.h"
 #include "app/shell/frminpshogen.h"
 #include "app/shell/frmmain.h"
@@ -73,7 +73,6 @@ private slots:
         test::IsolateEnvironment(dir);
         RegisterFrmInpShogen();
         RegisterFrmInpKeijo();
-        RegisterCaseChecks([] { return QString(); });
     }
 
     void newPondThroughTheWindowsCalculatesAsTheCli()
@@ -136,7 +135,7 @@ private slots:
         // --- reopened and calculated
         frmMain m;
         QVERIFY(m.AfterFileOpen(path + ".skd", false));
-        QVERIFY(!FirstFailingCheckGroup(m.caseData));
+        QVERIFY(CheckBeforeCalculation(m.caseData, {}, false).goAhead);
         MessageSink sink;
         ProgressObserver observer;
         const CalcResults mine = Calculate(m.caseData, sink, observer);
