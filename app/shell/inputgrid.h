@@ -33,8 +33,10 @@ public:
     std::function<QString(int row, int col, const QString &text)> cellCheck;
     // Recomputes the window's derived (computed) columns.
     std::function<void()> recomputeDerived;
-    // The Edit menu offers proportional fill while this grid has the focus.
+    // The Edit menu offers proportional fill while this grid has the focus, enabled while
+    // canProportionalFill answers true (always when it is not set).
     bool offersProportionalFill = false;
+    std::function<bool()> canProportionalFill;
     // The field the focus goes to after Enter in the last cell (none: the next in tab order).
     QWidget *nextField = nullptr;
 

@@ -3,6 +3,8 @@
 #include "startup.h"
 
 #include "aboutwindow.h"
+#include "frminpkeijo.h"
+#include "frminpshogen.h"
 #include "frmmain.h"
 #include "prgmsgbox.h"
 #include "reportcommands.h"
@@ -97,6 +99,8 @@ int RunProgram(const QStringList &arguments)
     frmMain main;
     InstallReportCommands(main);
     reportui::RecordPrinterAtStartUp();
+    RegisterFrmInpShogen();
+    RegisterFrmInpKeijo();
     BuildFontList();
     HoldSince(started, 2000);
     splash.reset();
