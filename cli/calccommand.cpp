@@ -21,8 +21,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -75,12 +75,16 @@ QString ParseArgs(const QStringList &args, CalcArgs &out)
     return QString();
 }
 
-bool WriteOutcome(const QString &path, const QByteArray &json)
+// 0 or the errno of the failed write.
+WriteStatus WriteOutcome(const QString &path, const QByteArray &json)
 {
     if (path == QLatin1String("-"))
-        return std::fwrite(json.constData(), 1, size_t(json.size()), stdout) == size_t(json.size());
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(json) == json.size() && f.commit();
+        return std::fwrite(json.constData(), 1, size_t(json.size()), stdout) ==
+                           size_t(json.size()) &&
+                       std::fflush(stdout) == 0
+                   ? 0
+                   : EIO;
+    return ReplaceFileWithBytes(path, json);
 }
 
 void PrintLine(const char *caption, double value, const char *pattern, const char *unit)
@@ -133,17 +137,20 @@ bool SaveWithResults(const CaseInput &in, const CaseData &c, const CalcResults &
                                         {QStringLiteral("QO"), qout[size_t(i - 1)]}});
             tables.insert(tables::Results, rows);
         }
-        return WriteJsonTables(in.path, tables);
+        return WriteJsonTables(in.path, tables, &in.identity);
     }
-    const bool ok =
+    WriteStatus status =
         SaveCase(in.workingPath, c) &&
-        (results ? WriteResults(in.workingPath, c.Initial.Qpch,
-                                QList<double>(qout.begin(), qout.end()), r.Summary.LastStep)
-                 : DiscardResults(in.workingPath)) &&
-        ReplaceFileSafely(in.workingPath, in.path);
-    if (!ok)
-        PrintError(in.path + QStringLiteral("||に書き込めません。"));
-    return ok;
+                (results ? WriteResults(in.workingPath, c.Initial.Qpch,
+                                        QList<double>(qout.begin(), qout.end()), r.Summary.LastStep)
+                         : DiscardResults(in.workingPath))
+            ? 0
+            : EIO;
+    if (!status)
+        status = ReplaceFileSafely(in.workingPath, in.path, &in.identity);
+    if (status)
+        PrintWriteFailure(in.path, status);
+    return status == 0;
 }
 
 int RunCalc(const QStringList &args)
@@ -166,9 +173,11 @@ int RunCalc(const QStringList &args)
     const CalcResults &r = *calculated;
     if (r.CalcDone && a.jsonPath != QLatin1String("-"))
         PrintSummary(c, r);
-    if (!a.jsonPath.isEmpty() && !WriteOutcome(a.jsonPath, CalcOutcomeJson(r, sink.texts))) {
-        PrintError(a.jsonPath + QStringLiteral("||に書き込めません。"));
-        return ExitUsage;
+    if (!a.jsonPath.isEmpty()) {
+        if (const WriteStatus status = WriteOutcome(a.jsonPath, CalcOutcomeJson(r, sink.texts))) {
+            PrintWriteFailure(a.jsonPath, status);
+            return ExitUsage;
+        }
     }
     if (a.save && !SaveWithResults(in, c, r))
         return ExitUsage;

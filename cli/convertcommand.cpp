@@ -4,6 +4,8 @@
 #include "caseinput.h"
 #include "commands.h"
 
+#include "app/case/messages.h"
+
 namespace ruziv::cli {
 
 int RunConvert(const QStringList &args)
@@ -18,9 +20,13 @@ int RunConvert(const QStringList &args)
     CaseInput in;
     if (!in.load(args[0]))
         return ExitUsage;
-    const QJsonObject tables = in.tables();
-    const bool ok = IsJsonPath(args[1]) ? WriteJsonTables(args[1], tables)
-                                        : WriteCaseFileTables(args[1], tables);
+    const std::optional<QJsonObject> tables = in.tables();
+    if (!tables) {
+        PrintError(args[0] + casetext::NotCaseData());
+        return ExitUsage;
+    }
+    const bool ok = IsJsonPath(args[1]) ? WriteJsonTables(args[1], *tables)
+                                        : WriteCaseFileTables(args[1], *tables);
     return ok ? ExitOk : ExitUsage;
 }
 

@@ -3,6 +3,7 @@
 // engine (pages, index entries, tables, the drawing layer); lines starting with "#" are comments.
 #include "commands.h"
 
+#include "app/case/safefile.h"
 #include "app/messagesink.h"
 #include "app/report/drawing.h"
 #include "app/report/pdfwriter.h"
@@ -206,7 +207,7 @@ int RunMarkup(const QStringList &args)
     if (in.isEmpty() || out.isEmpty())
         return Usage();
     QFile file(in);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!IsRegularFile(in) || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         PrintError(QStringLiteral("ファイルを開けません: ") + in);
         return ExitUsage;
     }
