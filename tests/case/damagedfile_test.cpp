@@ -101,7 +101,7 @@ TEST_F(DamagedFile, ExamplesAreRefusedOrReadWhole)
         ASSERT_TRUE(wholeOpen.ok);
         QFile::remove(wholeOpen.workingPath);
         int refused = 0;
-        const auto copies = DamagedCopies(good, CipherPage, {40, CipherPage - 8}, 2, 3);
+        const auto copies = DamagedCopies(good, CipherPage, {40, CipherPage - 8}, 3, 4);
         for (size_t k = 0; k < copies.size(); ++k) {
             const Damaged &d = copies[k];
             SCOPED_TRACE(d.what);
