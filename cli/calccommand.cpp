@@ -26,9 +26,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -38,12 +38,16 @@ namespace ruziv::cli {
 
 namespace {
 
-bool WriteOutcome(const QString &path, const QByteArray &json)
+// 0 or the errno of the failed write.
+WriteStatus WriteOutcome(const QString &path, const QByteArray &json)
 {
     if (path == QLatin1String("-"))
-        return std::fwrite(json.constData(), 1, size_t(json.size()), stdout) == size_t(json.size());
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(json) == json.size() && f.commit();
+        return std::fwrite(json.constData(), 1, size_t(json.size()), stdout) ==
+                           size_t(json.size()) &&
+                       std::fflush(stdout) == 0
+                   ? 0
+                   : EIO;
+    return ReplaceFileWithBytes(path, json);
 }
 
 // The maxima and detention times as the calculation window shows them, and the balance error.
@@ -78,17 +82,20 @@ bool SaveWithResults(const CaseInput &in, const CaseData &c, const CalcResults &
                                         {QStringLiteral("QO"), qout[size_t(i - 1)]}});
             tables.insert(tables::Results, rows);
         }
-        return WriteJsonTables(in.path, tables);
+        return WriteJsonTables(in.path, tables, &in.identity);
     }
-    const bool ok =
+    WriteStatus status =
         SaveCase(in.workingPath, c) &&
-        (results ? WriteResults(in.workingPath, c.Initial.Qpch,
-                                QList<double>(qout.begin(), qout.end()), r.Summary.LastStep)
-                 : DiscardResults(in.workingPath)) &&
-        ReplaceFileSafely(in.workingPath, in.path);
-    if (!ok)
-        PrintError(in.path + clitext::CannotWrite());
-    return ok;
+                (results ? WriteResults(in.workingPath, c.Initial.Qpch,
+                                        QList<double>(qout.begin(), qout.end()), r.Summary.LastStep)
+                         : DiscardResults(in.workingPath))
+            ? 0
+            : EIO;
+    if (!status)
+        status = ReplaceFileSafely(in.workingPath, in.path, &in.identity);
+    if (status)
+        PrintWriteFailure(in.path, status);
+    return status == 0;
 }
 
 namespace {
@@ -141,9 +148,11 @@ int CalcOne(CaseInput &in, const CalcRequest &q)
         PrintSummary(in.data, r);
     if (r.CalcDone && r.CalcState == CalcOverAllowable) // a warning: the exit status stays 0
         PrintError(ExceededWarning(r).mid(1));
-    if (!jsonPath.isEmpty() && !WriteOutcome(jsonPath, CalcOutcomeJson(r, sink.texts))) {
-        PrintError(jsonPath + clitext::CannotWrite());
-        return ExitUsage;
+    if (!jsonPath.isEmpty()) {
+        if (const WriteStatus status = WriteOutcome(jsonPath, CalcOutcomeJson(r, sink.texts))) {
+            PrintWriteFailure(jsonPath, status);
+            return ExitUsage;
+        }
     }
     if (!q.csvPath.isEmpty() && !WriteStepSeriesCsv(q.csvPath, in.data, r))
         return ExitUsage;

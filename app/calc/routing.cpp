@@ -298,6 +298,11 @@ FloodRouting::Stored FloodRouting::storageAt(double depth) const
 // Records the step, switches the pump for the next step and reports the water line.
 void FloodRouting::recordStep(int i, const Trial &t)
 {
+    // a value outside the finite range ends the calculation as an overflow, never as a result
+    RequireFinite(
+        {r.RainR[i], r.QRain[i], r.QInflow[i], r.QOut[i], t.Vc, h, t.area, t.w, t.overflow, t.Qp});
+    for (const double q : t.q)
+        RequireFinite({q});
     r.QOrifice[i] = t.q;
     r.Storage[i] = t.Vc;
     r.WaterDepth[i] = h;
@@ -397,6 +402,9 @@ void FloodRouting::afterStepping()
         s.QoaWeir = q.QoaWeir;
         s.QoaOrifice = q.QoaOrifice;
     }
+    RequireFinite({s.TotalArea, s.RunoffCoef, s.BaseLevel, s.Capacity, s.MaxRain, s.MaxInflow,
+                   s.MaxOutflow, s.MaxPump, s.MaxDepth, s.MaxArea, s.MaxVolume, s.MaxSpill, s.I60,
+                   s.Qoa, s.QoaWeir, s.QoaOrifice});
     observer.PrintResult(r);
     r.CalcDone = true;
 }

@@ -11,10 +11,13 @@
 #include "general/system.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <cerrno>
 
 namespace ruziv {
 
@@ -50,12 +53,16 @@ LoadOutcome LoadCase(const QString &workingPath, CaseData &c, const QString &dis
         return out;
     }
     out.SchemaUpgraded = UpgradeSchema(d);
-    const QJsonObject tables = ReadTables(d);
+    const std::optional<QJsonObject> tables = ReadTables(d);
     d.close();
+    if (!tables) {
+        out.message = displayPath + casetext::NotCaseData(); // a read failed: never half a case
+        return out;
+    }
 
     CaseData read;
     const CaseReadResult r =
-        ReadCaseJson(QJsonDocument(tables).toJson(QJsonDocument::Compact), displayPath, read);
+        ReadCaseJson(QJsonDocument(*tables).toJson(QJsonDocument::Compact), displayPath, read);
     if (!r.ok()) {
         out.message = r.message;
         return out;
@@ -70,10 +77,13 @@ OpenOutcome OpenCase(const QString &userPath, CaseData &c)
 {
     OpenOutcome out;
     db::OpenStatus status = db::OpenStatus::CannotOpen;
-    const QString copy =
-        QFileInfo(userPath).isFile() ? MakeWorkingCopy(userPath, &status) : QString();
+    int error = 0;
+    out.identity = IdentityOf(userPath);
+    const QString copy = MakeWorkingCopy(userPath, &status, &error);
     if (copy.isEmpty()) {
         out.message = OpenFailure(userPath, status);
+        if (error == ENOSPC || error == EDQUOT)
+            out.message += casetext::TempFolderFull(QDir::toNativeSeparators(kx::GetTempPath()));
         return out;
     }
     static_cast<LoadOutcome &>(out) =

@@ -2,6 +2,9 @@
 // its frame and header rule, and the cells whose text needs the mark-up (printed over the table).
 #include "printermodule.h"
 
+#include "reportmessages.h"
+
+#include "general/message.h"
 #include "general/strings.h"
 
 namespace ruziv::report {
@@ -22,7 +25,12 @@ SurfaceTable &PrinterModule::SnikPrint0(int cols, int rows, const QString &width
 {
     const SurfaceState &st = surface().state;
     CellOverlays.clear();
-    table_.resize(std::clamp(rows, 0, 100000), std::clamp(cols, 0, 1000));
+    if (rows > MaxTableRows || cols > MaxTableColumns) {
+        sink_.message(TableTooLarge(rows, cols, MaxTableRows, MaxTableColumns),
+                      kx::MB_OK | kx::MB_ICONHAND, ProgramTitle);
+        rows = cols = 0; // nothing of it is printed; its cell directives fall outside
+    }
+    table_.resize(std::max(rows, 0), std::max(cols, 0));
     const QStringList w = widths.split(u'|');
     for (int c = 0; c < table_.cols && c < w.size(); ++c)
         table_.colWidths[size_t(c)] = std::max(0.0, kx::Val(w[c]));
