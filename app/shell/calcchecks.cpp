@@ -2,6 +2,7 @@
 #include "calcchecks.h"
 
 #include "app/calc/checks.h"
+#include "app/shell/inputwindow.h"
 #include "app/shell/prgmsgbox.h"
 #include "general/message.h"
 
@@ -36,22 +37,23 @@ void RegisterCaseChecks(std::function<QString()> caseFile)
         const QString path = caseFile();
         return CheckContext{path, path.isEmpty() ? QString() : QFileInfo(path).absolutePath()};
     };
-    const auto group = [](std::function<CheckResult(const CaseData &)> check) {
-        return [check](const CaseData &c) {
+    // A window that shows the failure at its field needs no message box.
+    const auto group = [](CheckGroup g, std::function<CheckResult(const CaseData &)> check) {
+        return [g, check](const CaseData &c) {
             const CheckResult r = check(c);
-            if (!r.passed())
+            if (!r.passed() && !ShowsCheckFailures(CheckGroupWindowTag(g)))
                 PrgMsgBox(FailureMessage(r), kx::MB_ICONEXCLAMATION);
             return r.passed();
         };
     };
-    SetCheckGroup(CheckGroup::InitialData,
-                  group([](const CaseData &c) { return CheckInitialData(c); }));
-    SetCheckGroup(CheckGroup::Rainfall,
-                  group([context](const CaseData &c) { return CheckRainfall(c, context()); }));
-    SetCheckGroup(CheckGroup::PondSpec, group([](const CaseData &c) { return CheckPondSpec(c); }));
-    SetCheckGroup(CheckGroup::PondShape,
-                  group([](const CaseData &c) { return CheckPondShape(c); }));
-    SetCheckGroup(CheckGroup::Options, group([](const CaseData &c) { return CheckOptions(c); }));
+    const auto set = [&](CheckGroup g, std::function<CheckResult(const CaseData &)> check) {
+        SetCheckGroup(g, group(g, std::move(check)));
+    };
+    set(CheckGroup::InitialData, [](const CaseData &c) { return CheckInitialData(c); });
+    set(CheckGroup::Rainfall, [context](const CaseData &c) { return CheckRainfall(c, context()); });
+    set(CheckGroup::PondSpec, [](const CaseData &c) { return CheckPondSpec(c); });
+    set(CheckGroup::PondShape, [](const CaseData &c) { return CheckPondShape(c); });
+    set(CheckGroup::Options, [](const CaseData &c) { return CheckOptions(c); });
 }
 
 QString CheckGroupWindowTag(CheckGroup g)

@@ -54,7 +54,10 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 
 frmMain::~frmMain()
 {
-    // the input windows go first, while the run state they report to still exists
+    // the input windows go first, while the run state they report to still exists; the focus
+    // leaves them (a grid reports its Edit states on losing it) while the menus still stand
+    if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f))
+        f->clearFocus();
     OpenInputWindows.clear();
     delete mdi;
 }

@@ -48,9 +48,21 @@ QString InputWindow::HelpPage() const
     return QStringLiteral("input-%1.html").arg(m_tag.toLower());
 }
 
-void SetInputWindowFactory(InputWindowFactory factory)
+QStringList &windowTagsRef()
+{
+    static QStringList tags;
+    return tags;
+}
+
+void SetInputWindowFactory(InputWindowFactory factory, const QStringList &windowTags)
 {
     factoryRef() = std::move(factory);
+    windowTagsRef() = factoryRef() ? windowTags : QStringList();
+}
+
+bool ShowsCheckFailures(const QString &tag)
+{
+    return windowTagsRef().contains(tag);
 }
 
 InputWindow *MakeInputWindow(const QString &tag, frmMain &main)

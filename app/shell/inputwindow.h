@@ -60,7 +60,10 @@ private:
 
 // Makes the input window of a Tag for the main window; nullptr when none is registered.
 using InputWindowFactory = std::function<InputWindow *(const QString &tag, frmMain &main)>;
-void SetInputWindowFactory(InputWindowFactory factory);
+// windowTags: the Tags whose windows the factory makes (they show a failing check at its field).
+void SetInputWindowFactory(InputWindowFactory factory, const QStringList &windowTags = {});
+// The window of a Tag shows the failures of its check group itself.
+bool ShowsCheckFailures(const QString &tag);
 // The registered window, or the placeholder.
 InputWindow *MakeInputWindow(const QString &tag, frmMain &main);
 

@@ -65,6 +65,8 @@ protected:
     // Checks the controls; on failure shows the balloon (ShowErrorTip) and answers false.
     virtual bool checkDraft() = 0;
     virtual void storeDraft(CaseData &draft) = 0;
+    // The window's follow-ups after its draft went into the case (before: the case till then).
+    virtual void afterStore(const CaseData &before) { (void)before; }
     // Storing marks the empty fields (not the pond shape and graph-settings windows).
     virtual bool marksEmptyFields() const;
     // The row with OK, Cancel and Update, for the window's layout.

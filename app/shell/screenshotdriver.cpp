@@ -1,9 +1,11 @@
-// The picture walk of RUZIV_SHOTS: main window → calculation window → help → closing question.
+// The picture walk of RUZIV_SHOTS: main window → input windows → calculation window → help →
+// closing question.
 #include "screenshotdriver.h"
 
 #include "aboutwindow.h"
 #include "frmmain.h"
 #include "helpwindow.h"
+#include "inputwindow.h"
 
 #include "app/calc/ui/frmcalc.h"
 #include "general/ui/msgbox.h"
@@ -13,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <functional>
@@ -58,6 +61,31 @@ void poll(std::function<bool()> step)
     });
     timer->start();
 }
+// The initial-data window and both tabs of the rainfall window of the open case, each as its
+// own picture and once more over the main window.
+void shootInputWindows(frmMain &main)
+{
+    const auto shoot = [&main](const QString &tag, const QString &name) {
+        main.DataFormOpen(tag);
+        InputWindow *w = main.openInputWindow(tag);
+        if (!w)
+            return;
+        QCoreApplication::processEvents();
+        save(w->parentWidget(), name);
+        w->parentWidget()->grab().save(QDir(shotFolder()).filePath(QStringLiteral("w") + name));
+    };
+    shoot(QStringLiteral("Shoki"), QStringLiteral("9-shoki.png"));
+    shoot(QStringLiteral("Kouu"), QStringLiteral("10-kouu-rain.png"));
+    if (auto *tabs = main.findChild<QTabWidget *>(QStringLiteral("tabKouu"))) {
+        tabs->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        main.openInputWindow(QStringLiteral("Kouu"))
+            ->parentWidget()
+            ->grab()
+            .save(QDir(shotFolder()).filePath(QStringLiteral("w11-kouu-inflow.png")));
+        tabs->setCurrentIndex(0);
+    }
+}
 } // namespace
 
 void StartScreenshotDriver(frmMain &main)
@@ -77,6 +105,7 @@ void StartScreenshotDriver(frmMain &main)
             save(&about, QStringLiteral("7-about.png"));
         }
         save(&main, QStringLiteral("1-main.png"));
+        shootInputWindows(main);
         // --- the calculation window, once it shows its summary
         poll([&main] {
             auto *calc = findTopLevel<calcui::frmCalc>();

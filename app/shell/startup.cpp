@@ -2,6 +2,8 @@
 // list, two-second hold, main window shown, command-line case opened.
 #include "startup.h"
 
+#include "inputwindows.h"
+
 #include "calcchecks.h"
 
 #include "aboutwindow.h"
@@ -93,6 +95,7 @@ int RunProgram(const QStringList &arguments)
         QCoreApplication::processEvents();
     }
     frmMain main;
+    RegisterInputWindows();
     RegisterCaseChecks(
         [&main] { return main.state.CaseIsUntitled ? QString() : main.state.CasePath; });
     BuildFontList();

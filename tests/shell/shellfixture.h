@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace ruziv::test {
 
 // Points the settings store and the temporary folder at fresh folders (call before any window).
@@ -26,6 +28,10 @@ struct MessageScript {
     QList<QString> texts;
     QList<int> answers;
 };
+
+// Types text into w key by key, Japanese and full-width characters too (as an input method
+// delivers them).
+void TypeText(QWidget *w, const QString &text);
 
 // Clicks "閉じる" of the calculation window as soon as it can be clicked.
 void CloseCalcWindowWhenDone();
