@@ -5,7 +5,7 @@
 #include "aboutwindow.h"
 #include "frmmain.h"
 #include "helpwindow.h"
-#include "inputwindow.h"
+#include "inputwindowbase.h"
 
 #include "app/calc/ui/frmcalc.h"
 #include "general/ui/msgbox.h"
@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -84,6 +85,27 @@ void shootInputWindows(frmMain &main)
             ->grab()
             .save(QDir(shotFolder()).filePath(QStringLiteral("w11-kouu-inflow.png")));
         tabs->setCurrentIndex(0);
+    }
+    // the typed series: both tables, then the edits dropped again
+    if (auto *kouu =
+            qobject_cast<InputWindowBase *>(main.openInputWindow(QStringLiteral("Kouu")))) {
+        const auto choose = [kouu](const QString &name, int index) {
+            for (QRadioButton *b : kouu->findChildren<QRadioButton *>(name))
+                if (b->property("index").toInt() == index)
+                    b->click();
+        };
+        choose(QStringLiteral("optKkou"), 4);
+        choose(QStringLiteral("optInFlow"), 3);
+        QCoreApplication::processEvents();
+        kouu->parentWidget()->grab().save(
+            QDir(shotFolder()).filePath(QStringLiteral("w12-kouu-table.png")));
+        if (auto *tabs = kouu->findChild<QTabWidget *>(QStringLiteral("tabKouu"))) {
+            tabs->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            kouu->parentWidget()->grab().save(
+                QDir(shotFolder()).filePath(QStringLiteral("w13-kouu-inflow-table.png")));
+        }
+        kouu->RunCancel();
     }
 }
 } // namespace
