@@ -24,14 +24,14 @@ CaseData StormCase()
     d.QTim = 6;
     d.Qpch = 1;
     d.Etim = 25;
-    d.Kkou = 1;
+    d.Kkou = RainfallFormula::Talbot;
     d.KesA = 5000;
     d.KesB = 40;
-    d.Hake = 2;
-    d.InFlowKD = 2;
+    d.Hake = RainfallWaveform::Centre;
+    d.InFlowKD = AdditionalInflow::Constant;
     d.InFlowQ = 0.05;
     c.Options.OneArea = true;
-    c.Options.Qtype = 1;
+    c.Options.Qtype = FlowAveraging::CentralDifference;
     return c;
 }
 
@@ -40,11 +40,11 @@ CaseData GeneralPond()
     CaseData c = StormCase();
     PondSpec &p = c.Pond;
     p.HGrd = 20.0;
-    p.Orifices[0] = {20.0, RectangularOrifice, 0.4, 0.3, 0.6, 1.8};
-    p.Orifices[1] = {20.5, CircularOrifice, 0.3, 0, 0.6, 1.8};
-    p.Orifices[2] = {21.0, RectangularOrifice, 0.5, 0.3, 0.6, 1.8};
-    p.Orifices[3] = {21.5, CircularOrifice, 0.4, 0, 0.6, 1.8};
-    p.Orifices[4] = {22.0, RectangularOrifice, 0.6, 0.4, 0.6, 1.8};
+    p.Orifices[0] = {20.0, OrificeKind::Rectangular, 0.4, 0.3, 0.6, 1.8};
+    p.Orifices[1] = {20.5, OrificeKind::Circular, 0.3, 0, 0.6, 1.8};
+    p.Orifices[2] = {21.0, OrificeKind::Rectangular, 0.5, 0.3, 0.6, 1.8};
+    p.Orifices[3] = {21.5, OrificeKind::Circular, 0.4, 0, 0.6, 1.8};
+    p.Orifices[4] = {22.0, OrificeKind::Rectangular, 0.6, 0.4, 0.6, 1.8};
     p.YosuFg = true;
     p.YosuHL = 23.5;
     p.YosuB = 4;
@@ -65,7 +65,7 @@ CaseData GeneralPond()
 CaseData StoragePipe()
 {
     CaseData c = StormCase();
-    c.Initial.FcType = ruziv::StoragePipe;
+    c.Initial.FcType = FacilityType::StoragePipe;
     c.Initial.Area = 3;
     c.Initial.InFlowQ = 0.01;
     PondSpec &p = c.Pond;

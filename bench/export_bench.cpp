@@ -18,9 +18,9 @@ constexpr int Steps = 1500;
 CaseData BenchCase()
 {
     CaseData c;
-    c.Initial.FcType = GeneralPond;
+    c.Initial.FcType = FacilityType::GeneralPond;
     c.Initial.Qpch = 2;
-    c.Initial.InFlowKD = 1;
+    c.Initial.InFlowKD = AdditionalInflow::Absent;
     return c;
 }
 

@@ -21,7 +21,6 @@ constexpr int FieldRunoff = 6;
 constexpr int FieldDuration = 8;
 constexpr int FieldTc = 9;
 constexpr int FieldCutOff = 10;
-constexpr int DirectInputFormula = 5;
 constexpr int MaxDirectSteps = 600; // intensities that can be entered
 constexpr int MaxRainSteps = 1500;  // rainfall steps of a calculation
 
@@ -61,7 +60,7 @@ std::optional<CheckResult> StepRules(const CaseData &c)
     const QString rounded = SignedNumberText(kx::RoundA(steps, 0));
     if (HasFraction(steps))
         return Fail(FieldTc, checktext::NotWholeMultiple());
-    if (steps > MaxDirectSteps && d.Kkou == DirectInputFormula)
+    if (steps > MaxDirectSteps && d.Kkou == RainfallFormula::DirectInput)
         return Fail(FieldTc,
                     checktext::TooManyDirectIntensities(SignedNumberText(MaxDirectSteps), rounded));
     if (steps > MaxRainSteps)
@@ -79,7 +78,7 @@ CheckResult CheckInitialData(const CaseData &c)
         if (auto f = CatchmentTable(d))
             return *f;
     // --- facility type
-    if (d.FcType != GeneralPond && d.FcType != StoragePipe)
+    if (d.FcType != FacilityType::GeneralPond && d.FcType != FacilityType::StoragePipe)
         return Fail(FieldFacilityType, checktext::NoFacilityType());
     // --- ranges; Qc is checked for a storage pipe too (it is printed with the facility)
     std::vector<std::pair<int, double>> ranges;

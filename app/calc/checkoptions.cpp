@@ -7,14 +7,13 @@ namespace ruziv {
 
 namespace {
 
-constexpr int UserReference = 5; // height reference given as a user text
 constexpr int FieldReferenceText = 2;
 
 } // namespace
 
 CheckResult CheckOptions(const CaseData &c)
 {
-    if (c.Options.HKijun == UserReference && c.Options.HkMoj.isEmpty())
+    if (c.Options.HKijun == HeightReference::UserText && c.Options.HkMoj.isEmpty())
         return checks::Fail(FieldReferenceText, checktext::NoReferenceText());
     return {};
 }

@@ -13,24 +13,23 @@ using namespace checks;
 
 namespace {
 
-constexpr int GroundReferenceGL = 4; // heights measured from the ground surface
 constexpr int FieldNoOutlet = 41;
 
 // The facts of the pond specification that decide which fields apply.
 struct Facility {
     bool general = false, pipe = false, dischargePipe = false;
     double ground = 0; // m, the ground surface (0 when heights are measured from it)
-    std::array<bool, MaxOrifices> active{}; // orifice j in use: no orifice 1..j of kind 3
+    std::array<bool, MaxOrifices> active{}; // orifice j in use: none of 1..j is absent
 
     explicit Facility(const CaseData &c)
     {
-        general = c.Initial.FcType == GeneralPond;
-        pipe = c.Initial.FcType == StoragePipe;
+        general = c.Initial.FcType == FacilityType::GeneralPond;
+        pipe = c.Initial.FcType == FacilityType::StoragePipe;
         dischargePipe = pipe && c.Pond.hasDischargePipe();
-        ground = c.Options.HKijun == GroundReferenceGL ? 0 : c.Pond.GL;
+        ground = c.Options.HKijun == HeightReference::GroundSurface ? 0 : c.Pond.GL;
         bool open = general;
         for (int j = 0; j < MaxOrifices; ++j) {
-            open = open && c.Pond.Orifices[size_t(j)].KjOrf != NoOrifice;
+            open = open && c.Pond.Orifices[size_t(j)].KjOrf != OrificeKind::Absent;
             active[size_t(j)] = open;
         }
     }
@@ -46,7 +45,7 @@ std::optional<CheckResult> SillAndPipes(const CaseData &c, const Facility &f)
         if (auto r = Range(c, 25, p.HGrd))
             return r;
     }
-    if (f.dischargePipe && c.Options.HKijun != GroundReferenceGL)
+    if (f.dischargePipe && c.Options.HKijun != HeightReference::GroundSurface)
         if (auto r = Range(c, 26, p.GL))
             return r;
     if (f.pipe) {
@@ -99,7 +98,7 @@ std::optional<CheckResult> Orifices(const CaseData &c, const Facility &f)
     for (const auto &g : groups)
         for (int j = 0; j < MaxOrifices; ++j) {
             const Orifice &o = p.Orifices[size_t(j)];
-            if (!f.active[size_t(j)] || (g.rectangularOnly && o.KjOrf != RectangularOrifice))
+            if (!f.active[size_t(j)] || (g.rectangularOnly && o.KjOrf != OrificeKind::Rectangular))
                 continue;
             if (auto r = Range(c, g.first + j, o.*g.member))
                 return r;

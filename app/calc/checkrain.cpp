@@ -20,10 +20,6 @@ constexpr double MaxIntensity = 1000;     // mm/hr
 constexpr double MaxSeriesInflow = 100;   // m³/s, an entry of the inflow series
 constexpr double MaxCountableSteps = 1e7; // beyond this no storm can be built
 
-enum Formula { Talbot = 1, Sherman = 2, KunoIshiguro = 3, Cleveland = 4, DirectInput = 5 };
-// Kinds of additional inflow (InFlowKD).
-constexpr double InflowConstant = 2, InflowUpstream = 3, InflowSeries = 4;
-
 // The rainfall steps of the storm (T × 60 / tc rounded up as the storm rounds it), or -1 when tc
 // gives no storm at all.
 int StormSteps(const InitialData &d)
@@ -59,6 +55,7 @@ CheckResult DirectIntensities(const InitialData &d)
 CheckResult CheckRainfall(const CaseData &c, const CheckContext &context)
 {
     const InitialData &d = c.Initial;
+    using enum RainfallFormula;
     if (d.Kkou == DirectInput)
         return DirectIntensities(d);
     // --- the constants that the formula uses
@@ -71,15 +68,15 @@ CheckResult CheckRainfall(const CaseData &c, const CheckContext &context)
         ranges.push_back({15, d.KesN});
     if (usesN && c.Options.InpBunsu)
         ranges.push_back({16, d.KesN1});
-    if (d.InFlowKD == InflowConstant)
+    if (d.InFlowKD == AdditionalInflow::Constant)
         ranges.push_back({20, d.InFlowQ});
     for (const auto &[field, value] : ranges)
         if (auto f = Range(c, field, value))
             return *f;
     // --- the additional inflow
-    if (d.InFlowKD == InflowUpstream)
+    if (d.InFlowKD == AdditionalInflow::Upstream)
         return CheckUpstreamPonds(c, context);
-    if (d.InFlowKD == InflowSeries)
+    if (d.InFlowKD == AdditionalInflow::Series)
         return CheckInflowSeries(c);
     return {};
 }

@@ -96,7 +96,7 @@ std::optional<CheckResult> ReferenceLevels(const CaseData &c, const ShapeNotes &
     const PondSpec &p = c.Pond;
     if (p.ShapeCount() < 2)
         return Fail(FieldShape, checktext::TooFewShapeRows(), 2);
-    if (p.Orifices[0].KjOrf != NoOrifice && !n.levelAtSill)
+    if (p.Orifices[0].KjOrf != OrificeKind::Absent && !n.levelAtSill)
         return Fail(FieldShape, checktext::NoLevelAtSill(Level(OrificeExtremes(c).lowestSill)),
                     n.lastBelowSill + 1, 1);
     const int row = std::min(p.ShapeCount() + 1, MaxShapeRows);
@@ -144,7 +144,7 @@ std::optional<CheckResult> Sediment(const CaseData &c)
 
 CheckResult CheckPondShape(const CaseData &c)
 {
-    if (c.Initial.FcType == StoragePipe)
+    if (c.Initial.FcType == FacilityType::StoragePipe)
         return {};
     ShapeNotes notes;
     if (auto f = WalkRows(c, notes))

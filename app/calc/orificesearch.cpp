@@ -58,7 +58,7 @@ OrificeSearchResult OrificeSizeSearch(const OrificeSearchInput &in)
         const double h = std::max(hwl - in.sill - s / 2, MinHead);
         const double area = in.QHry / (in.coefficient * std::sqrt(TwoG * h));
         previous = s;
-        s = in.kind == CircularOrifice ? std::sqrt(4 * area / kx::PI()) : std::sqrt(area);
+        s = in.kind == OrificeKind::Circular ? std::sqrt(4 * area / kx::PI()) : std::sqrt(area);
         if (std::fabs(s - previous) < SizeTolerance || !std::isfinite(s))
             break;
     }

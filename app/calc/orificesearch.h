@@ -12,13 +12,13 @@
 namespace ruziv {
 
 struct OrificeSearchInput {
-    int kind = CircularOrifice; // 1 circular, 2 rectangular
-    double sill = 0;            // m, sill Hc
-    double coefficient = 0.6;   // discharge coefficient C
-    double QHry = 0;            // m³/s, allowable discharge Qc
-    bool spillway = false;      // the spillway box is ticked
-    double spillwayCrest = 0;   // m, HwL
-    std::vector<Cell> Hskd;     // m, levels of the shape table
+    OrificeKind kind = OrificeKind::Circular; // circular or rectangular
+    double sill = 0;                          // m, sill Hc
+    double coefficient = 0.6;                 // discharge coefficient C
+    double QHry = 0;                          // m³/s, allowable discharge Qc
+    bool spillway = false;                    // the spillway box is ticked
+    double spillwayCrest = 0;                 // m, HwL
+    std::vector<Cell> Hskd;                   // m, levels of the shape table
 };
 
 // The proposal: size in m (width and, for a rectangular orifice, height too), or the warning of

@@ -14,7 +14,6 @@ namespace {
 
 constexpr double TransitionHeadRatio = 1.3; // 1.8 D − D/2: head over the centre at h2
 constexpr double LevelPipeSlope = 1e-13;    // below this the pipe counts as level
-constexpr double HeightsFromGround = 4;     // HKijun: heights measured from the ground surface
 
 // The central angle θ of a water surface at cos θ = x, and sin θ. The argument is held in
 // [−1, 1], so that a pipe filled a rounding error past its crown stays full instead of failing.
@@ -37,7 +36,7 @@ double FullSection(double D)
 OrificeConstants MakeOrificeConstants(const Orifice &o)
 {
     OrificeConstants k;
-    if (o.KjOrf == CircularOrifice) {
+    if (o.KjOrf == OrificeKind::Circular) {
         k.D = o.Borf;
         k.CA = o.ccc * o.Borf * o.Borf * kx::PI() / 4;
     } else {
@@ -134,7 +133,8 @@ DischargePipeFlows DischargePipeCapacity(const CaseData &c)
 {
     const PondSpec &p = c.Pond;
     const double D = p.OutPD;
-    const double Hd = c.Options.HKijun == HeightsFromGround ? -p.OutPH : p.GL - p.OutPH;
+    const double Hd =
+        c.Options.HKijun == HeightReference::GroundSurface ? -p.OutPH : p.GL - p.OutPH;
     const double CA = p.OutPC * FullSection(D);
     const double kD = p.OutPK * D;
     const double h1 = WeirEndRatio * D, h2 = OrificeStartRatio * D;

@@ -23,7 +23,7 @@ struct OrificeConstants {
     double Qw1 = 0;   // m³/s, weir flow at h1
     double slope = 0; // m²/s, transition line from (h1, Qw1) to the orifice flow at h2
 };
-// Circular (kind 1): D = Borf, CA = C·Borf²·π/4; otherwise rectangular: D = Dorf, CA = C·Borf·Dorf.
+// Circular: D = Borf, CA = C·Borf²·π/4; otherwise rectangular: D = Dorf, CA = C·Borf·Dorf.
 // kB = k·Borf; Qw1 = kB·h1^1.5; slope = (CA·√(25.48 D) − Qw1) / (0.6 D), 25.48 = 19.6 × 1.3.
 OrificeConstants MakeOrificeConstants(const Orifice &o);
 

@@ -60,8 +60,8 @@ void FloodRouting::setFacilityFlags()
     if (!general)
         return;
     const auto &o = c.Pond.Orifices;
-    r.OrificeInUse = o[0].KjOrf != NoOrifice;
-    while (r.OrificeCount < MaxOrifices && o[size_t(r.OrificeCount)].KjOrf != NoOrifice)
+    r.OrificeInUse = o[0].KjOrf != OrificeKind::Absent;
+    while (r.OrificeCount < MaxOrifices && o[size_t(r.OrificeCount)].KjOrf != OrificeKind::Absent)
         ++r.OrificeCount;
     for (int j = 0; j < r.OrificeCount; ++j)
         r.OrificeOrder[size_t(j)] = j + 1;
@@ -289,7 +289,7 @@ double FloodRouting::storageAt(Trial &t)
     if (t.Vc >= Vfull) {
         const PondSpec &p = c.Pond;
         t.overflow = (t.Vc - Vfull) / dt;
-        h = p.PipeD + std::fabs(p.PipeI) * p.PipeL * 0.001; // full to the upper crown
+        h = StoragePipeFullDepth(p);
         t.Vc = Vfull;
     }
     return PipeStorage(pipe, h);

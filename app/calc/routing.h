@@ -50,8 +50,8 @@ private:
     bool searchDepth(int i, double Qi, Trial &t);
     double storageAt(Trial &t);
     void recordStep(int i, const Trial &t);
-    // Qtype 2: current flows only; any other value: central differences.
-    bool currentOnly() const { return c.Options.Qtype == 2; }
+    // Current flows only; any other value of Qtype: central differences.
+    bool currentOnly() const { return c.Options.Qtype == FlowAveraging::CurrentOnly; }
     void recordMaxima(int i);
     bool endOfStep(int i, double overflow);
     void afterStepping();

@@ -10,11 +10,11 @@
 
 namespace ruziv {
 
-// Volume (m³) between two horizontal sections of areas a1, a2 (m²) a height (m) apart:
-// Vtype 2 prism (a1 + a2)·h/2, otherwise truncated pyramid (a1 + a2 + √(a1·a2))·h/3.
-inline double SectionVolume(double a1, double a2, double height, int Vtype)
+// Volume (m³) between two horizontal sections of areas a1, a2 (m²) a height (m) apart: by
+// Vtype a prism (a1 + a2)·h/2, otherwise a truncated pyramid (a1 + a2 + √(a1·a2))·h/3.
+inline double SectionVolume(double a1, double a2, double height, SectionVolumeFormula Vtype)
 {
-    if (Vtype == 2)
+    if (Vtype == SectionVolumeFormula::Prism)
         return (a1 + a2) * height / 2;
     return (a1 + a2 + SquareRoot(a1 * a2)) * height / 3;
 }
@@ -24,7 +24,7 @@ struct StageTable {
     std::vector<double> StageDepth;  // m above BaseLevel
     std::vector<double> StageArea;   // m²
     std::vector<double> StageVolume; // m³ from the bottom (zero below the sediment surface)
-    int Vtype = 1;
+    SectionVolumeFormula Vtype = SectionVolumeFormula::TruncatedPyramid;
 
     int rows() const { return int(StageDepth.size()) - 1; }
     double lastShapeDepth() const { return StageDepth[size_t(rows() - 1)]; } // m

@@ -17,9 +17,6 @@ constexpr double FractionTolerance = 1e-13; // of a step count
 constexpr int MaxTotalSteps = 1500;
 constexpr int StormStepLimit = 1'000'000; // beyond this the storm is refused as out of memory
 
-enum Formula { Talbot = 1, Sherman = 2, KunoIshiguro = 3, Cleveland = 4, DirectInput = 5 };
-constexpr double InflowConstant = 2, InflowUpstream = 3, InflowSeries = 4; // InFlowKD
-
 // Constants a, b, e of I(t) = a / (tᵉ + b) for the case's formula. Only the formulas with a free
 // exponent use n (and divide KesN by KesN1 when n is entered as a fraction).
 struct FormulaConstants {
@@ -30,13 +27,13 @@ FormulaConstants Constants(const CaseData &c)
     const InitialData &d = c.Initial;
     FormulaConstants k{d.KesA, d.KesB, 0};
     switch (d.Kkou) {
-    case Talbot:
+    case RainfallFormula::Talbot:
         k.e = 1;
         return k;
-    case KunoIshiguro:
+    case RainfallFormula::KunoIshiguro:
         k.e = 0.5;
         return k;
-    case Sherman:
+    case RainfallFormula::Sherman:
         k.b = 0;
         break;
     default:
@@ -74,17 +71,17 @@ StepCounts CountSteps(const CaseData &c)
     return s;
 }
 
-StepSeries<double> ArrangeBlocks(const StepSeries<double> &blocks, int Hake)
+StepSeries<double> ArrangeBlocks(const StepSeries<double> &blocks, RainfallWaveform Hake)
 {
     const int n = blocks.size();
     StepSeries<double> rain;
     rain.resize(n);
     int peak = 0; // a waveform the rainfall window does not offer behaves as the front
-    if (Hake == 1)
+    if (Hake == RainfallWaveform::Front)
         peak = 1;
-    else if (Hake == 2)
+    else if (Hake == RainfallWaveform::Centre)
         peak = (n + 1) / 2;
-    else if (Hake == 3)
+    else if (Hake == RainfallWaveform::Rear)
         peak = n;
     int after = peak, before = peak + 1, d = +1;
     for (int k = 1; k <= n; ++k) {
@@ -107,7 +104,7 @@ DesignStorm BuildDesignStorm(const CaseData &c, MessageSink &sink)
     const int n = RoundUpSteps(Quotient(d.QTim * 60.0, d.Qpch));
     s.RainR.resize(n);
     // --- entered intensities
-    if (d.Kkou == DirectInput) {
+    if (d.Kkou == RainfallFormula::DirectInput) {
         for (int i = 1; i <= n; ++i)
             s.RainR[i] = i <= d.AmeCount() ? d.Ame[size_t(i - 1)] : 0;
         s.ok = true;
@@ -142,7 +139,7 @@ DesignStorm BuildDesignStorm(const CaseData &c, MessageSink &sink)
 bool ReadUpstreamOutflows(const CaseData &c, CalcResults &r, MessageSink &sink)
 {
     const InitialData &d = c.Initial;
-    const bool upstream = d.InFlowKD == InflowUpstream;
+    const bool upstream = d.InFlowKD == AdditionalInflow::Upstream;
     r.QUpstream.resize(r.TotalSteps);
     for (int i = 1; i <= r.TotalSteps; ++i)
         r.QUpstream[i].assign(upstream ? size_t(d.UpstreamCount()) : 0, 0.0);
@@ -172,15 +169,15 @@ bool ReadUpstreamOutflows(const CaseData &c, CalcResults &r, MessageSink &sink)
 double StepInflow(const CaseData &c, const CalcResults &r, int i)
 {
     const InitialData &d = c.Initial;
-    if (d.InFlowKD == InflowConstant)
+    if (d.InFlowKD == AdditionalInflow::Constant)
         return d.InFlowQ;
-    if (d.InFlowKD == InflowUpstream) {
+    if (d.InFlowKD == AdditionalInflow::Upstream) {
         double sum = 0;
         for (const double q : r.QUpstream[i])
             sum += q;
         return sum;
     }
-    if (d.InFlowKD == InflowSeries)
+    if (d.InFlowKD == AdditionalInflow::Series)
         return i <= d.QinCount() ? d.Qin[size_t(i - 1)] : 0;
     return 0; // none
 }

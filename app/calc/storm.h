@@ -32,11 +32,11 @@ struct DesignStorm {
 };
 DesignStorm BuildDesignStorm(const CaseData &c, MessageSink &sink);
 
-// Places blocks B1 ≥ B2 ≥ … around the peak step (1 front, 2 centre ⌈n/2⌉, 3 rear n),
+// Places blocks B1 ≥ B2 ≥ … around the peak step (front 1, centre ⌈n/2⌉, rear n),
 // alternately after and before it, continuing on one side when the other is full.
-StepSeries<double> ArrangeBlocks(const StepSeries<double> &blocks, int Hake);
+StepSeries<double> ArrangeBlocks(const StepSeries<double> &blocks, RainfallWaveform Hake);
 
-// Fills r.QUpstream (TotalSteps entries; one value per upstream pond when InFlowKD = 3, else
+// Fills r.QUpstream (TotalSteps entries; one value per upstream pond with upstream inflow, else
 // empty): each pond's result rows shifted by its lag ⌈RTm / tc⌉ steps, cut at TotalSteps.
 // False (warning given, CalcState = -1) when a pond has no readable results.
 bool ReadUpstreamOutflows(const CaseData &c, CalcResults &r, MessageSink &sink);

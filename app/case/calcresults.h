@@ -77,11 +77,11 @@ struct CalcResults {
     double SpillCrestDepth = 0;                           // m above BaseLevel
     double PumpStartThreshold = 0, PumpStopThreshold = 0; // m (pond) or % (pipe)
 
-    StepSeries<double> RainR;                             // mm/hr
-    StepSeries<double> QRain;                             // m³/s, catchment runoff
-    StepSeries<double> QInflow;                           // m³/s, total inflow
-    StepSeries<std::vector<double>> QUpstream;            // m³/s per upstream pond (InFlowKD = 3)
-    StepSeries<double> QOut;                              // m³/s, orifices + pump
+    StepSeries<double> RainR;                  // mm/hr
+    StepSeries<double> QRain;                  // m³/s, catchment runoff
+    StepSeries<double> QInflow;                // m³/s, total inflow
+    StepSeries<std::vector<double>> QUpstream; // m³/s per upstream pond (upstream inflow)
+    StepSeries<double> QOut;                   // m³/s, orifices + pump
     StepSeries<std::array<double, MaxOrifices>> QOrifice; // m³/s by orifice number
     StepSeries<double> QPumpOut;                          // m³/s
     StepSeries<double> QSpill;       // m³/s, spillway or pipe overflow (溢水量)

@@ -14,10 +14,6 @@ struct BoolColumn {
 struct BoolAsDouble {
     double &d;
 };
-// An Integer column held in a Double field (InFlowKD).
-struct IntAsDouble {
-    double &d;
-};
 
 template <class V> void VisitInitialData(V &v, InitialData &d)
 {
@@ -43,7 +39,7 @@ template <class V> void VisitInitialData(V &v, InitialData &d)
     v.field("KesN", d.KesN);
     v.field("KesN1", d.KesN1);
     v.field("Hake", d.Hake);
-    v.field("InFlowKD", IntAsDouble{d.InFlowKD});
+    v.field("InFlowKD", d.InFlowKD);
     v.field("InFlowQ", d.InFlowQ);
 }
 

@@ -1,21 +1,24 @@
-// Clearing a case, the adopted sediment level, the orifice extremes and the catchment totals.
+// Clearing a case, the adopted sediment level, the full depth of a storage pipe, the orifice
+// extremes and the catchment totals.
 #include "casedata.h"
+
+#include <cmath>
 
 namespace ruziv {
 
 void ClearCase(CaseData &c)
 {
     c = CaseData{};
-    c.Initial.FcType = 0;
+    c.Initial.FcType = FacilityType::NotSelected;
     c.Pond.OutPFg = 0;
     c.Pond.OutPC = 0;
     c.Pond.OutPK = 0;
     for (Orifice &o : c.Pond.Orifices)
-        o = Orifice{0, 0, 0, 0, 0, 0};
+        o = Orifice{0, OrificeKind::Blank, 0, 0, 0, 0};
     c.Pond.PmpQs = 0;
     c.Options = CaseOptions{};
-    c.Options.HKijun = 0;
-    c.Options.Vtype = 0;
+    c.Options.HKijun = HeightReference::Blank;
+    c.Options.Vtype = SectionVolumeFormula::Blank;
     c.Options.PRTopMgn = c.Options.PRBtmMgn = c.Options.PRLftMgn = c.Options.PRRgtMgn = 0;
     c.Options.PNFontName.clear();
     c.Options.PNFontSize = 0;
@@ -25,6 +28,11 @@ void ClearCase(CaseData &c)
     c.Options.HFFontSize = 0;
     c.Options.USFontName.clear();
     c.Options.USFontSize = 0;
+}
+
+double StoragePipeFullDepth(const PondSpec &p)
+{
+    return p.PipeD + std::fabs(p.PipeI) * p.PipeL * 0.001;
 }
 
 bool SedimentAdopted(const CaseData &c)
@@ -44,9 +52,9 @@ OrificeExtremesResult OrificeExtremes(const CaseData &c)
 {
     OrificeExtremesResult r;
     for (const Orifice &o : c.Pond.Orifices) {
-        if (o.KjOrf == NoOrifice)
+        if (o.KjOrf == OrificeKind::Absent)
             break;
-        const double top = o.HOrf + (o.KjOrf == RectangularOrifice ? o.Dorf : o.Borf);
+        const double top = o.HOrf + (o.KjOrf == OrificeKind::Rectangular ? o.Dorf : o.Borf);
         if (top > r.highestTop)
             r.highestTop = top;
         if (o.HOrf < r.lowestSill)

@@ -1,6 +1,7 @@
 // The one design case of a detention pond or storage pipe: initial data, rainfall, additional
 // inflow, pond specification and shape, graph scales, options and control data. The default member
-// initialisers are the values a case file reads for a missing column.
+// initialisers are the values a case file reads for a missing column; each coded field has its
+// named codes beside it.
 #pragma once
 
 #include <QString>
@@ -39,21 +40,88 @@ constexpr int MaxOrifices = 5;
 constexpr int MaxShapeRows = 25;
 constexpr int MaxDirectIntensities = 600;
 
-// Facility types (FcType).
-constexpr int GeneralPond = 1; // 一般調整池
-constexpr int StoragePipe = 2; // 貯留管
+// The coded fields keep the stored integer as it is: a value outside the list survives reading
+// and writing unchanged and counts as described at each code.
 
-// Orifice kinds (KjOrf).
-constexpr int CircularOrifice = 1;
-constexpr int RectangularOrifice = 2;
-constexpr int NoOrifice = 3;
+// Facility type (FcType). Any other value: no type selected.
+enum class FacilityType : int {
+    NotSelected = 0, // 未選択
+    GeneralPond = 1, // 一般調整池
+    StoragePipe = 2, // 貯留管
+};
+
+// Rainfall intensity formula (Kkou, 降雨強度式).
+enum class RainfallFormula : int {
+    Blank = 0,
+    Talbot = 1,       // タルボット型 a / (t + b)
+    Sherman = 2,      // シャーマン型 a / tⁿ
+    KunoIshiguro = 3, // 久野･石黒型 a / (√t + b)
+    Cleveland = 4,    // クリーブランド型 a / (tⁿ + b)
+    DirectInput = 5,  // 数値入力: intensities entered step by step
+};
+
+// Rainfall waveform (Hake, 降雨波形): where the peak of the concentrated storm lies.
+enum class RainfallWaveform : int {
+    Blank = 0,
+    Front = 1,  // 前方集中型
+    Centre = 2, // 中央集中型
+    Rear = 3,   // 後方集中型
+};
+
+// Kind of additional inflow (InFlowKD, 外部流入).
+enum class AdditionalInflow : int {
+    Blank = 0,
+    Absent = 1,   // なし
+    Constant = 2, // 一定: InFlowQ at every step
+    Upstream = 3, // 上流施設: the routed outflow of upstream ponds
+    Series = 4,   // 数値入力: a series entered by step (Qin)
+};
+
+// Orifice kinds (KjOrf). A general pond's orifices end at the first of kind Absent.
+enum class OrificeKind : int {
+    Blank = 0,       // read from a file as Absent
+    Circular = 1,    // 円形: Borf is the diameter
+    Rectangular = 2, // 矩形: Borf wide, Dorf high
+    Absent = 3,      // なし
+};
+
+// Height reference of the elevations (HKijun, 高さの基準).
+enum class HeightReference : int {
+    Blank = 0,
+    Unspecified = 1,   // 指定なし
+    TP = 2,            // T.P. (東京湾平均海面)
+    OP = 3,            // O.P. (大阪湾最低潮位)
+    GroundSurface = 4, // GL: heights measured from the ground surface, GL counts as 0
+    UserText = 5,      // the user's text HkMoj
+};
+
+// Inflow and outflow of a routing step (Qtype). Any value other than CurrentOnly: central
+// differences.
+enum class FlowAveraging : int {
+    Blank = 0,
+    CentralDifference = 1, // 中央差分: mean of previous and current flows
+    CurrentOnly = 2,       // 今回流量のみ
+};
+
+// Volume between two pond-shape rows (Vtype). Any value other than Prism: truncated pyramid.
+enum class SectionVolumeFormula : int {
+    Blank = 0,
+    TruncatedPyramid = 1, // 錐台 (a1 + a2 + √(a1·a2))·h/3
+    Prism = 2,            // 柱体 (a1 + a2)·h/2
+};
+
+// The stored integer of a code.
+template <class Code> constexpr int CodeValue(Code code)
+{
+    return static_cast<int>(code);
+}
 
 // Initial data (初期データ) with rainfall and additional inflow.
 struct InitialData {
     QString Titl, Plac, Rivr; // 件名, 設置場所, 流末河川
-    int FcType = GeneralPond; // 1 general pond, 2 storage pipe, other = not selected
-    double Area = 0;          // ha, catchment area A (OneArea)
-    double FOut = 0;          // runoff coefficient f (OneArea)
+    FacilityType FcType = FacilityType::GeneralPond;
+    double Area = 0;                          // ha, catchment area A (OneArea)
+    double FOut = 0;                          // runoff coefficient f (OneArea)
     std::array<Cell, MaxSubCatchments> Areas; // ha, sub-catchment areas, [0] = row 1
     std::array<Cell, MaxSubCatchments> FOuts; // runoff coefficients of the sub-catchments
     int AreaCount = 0;                        // sub-catchments in use
@@ -63,14 +131,14 @@ struct InitialData {
     double Qpch = 0;     // min, concentration time tc (流達時間) = time step
     int Etim = 0;        // h, cut-off time Et (計算打切時間); 0 = blank
     bool EtmChk = false; // more than 750 rainfall steps confirmed
-    int Kkou = 0;        // 1 Talbot, 2 Sherman, 3 久野･石黒, 4 Cleveland, 5 direct input
+    RainfallFormula Kkou = RainfallFormula::Blank;
     double KesA = 0, KesB = 0; // constants a, b
     double KesN = 0;           // constant n, or its numerator (InpBunsu)
     double KesN1 = 0;          // denominator of n (InpBunsu)
-    int Hake = 0;              // waveform: 1 front (前方), 2 centre (中央), 3 rear (後方)
-    std::vector<double> Ame;   // mm/hr, directly entered intensities (AmeCount = size)
-    double InFlowKD = 0;       // additional inflow: 1 none, 2 constant, 3 upstream, 4 series
-    double InFlowQ = 0;        // m³/s, constant additional inflow
+    RainfallWaveform Hake = RainfallWaveform::Blank;
+    std::vector<double> Ame; // mm/hr, directly entered intensities (AmeCount = size)
+    AdditionalInflow InFlowKD = AdditionalInflow::Blank;
+    double InFlowQ = 0;                      // m³/s, constant additional inflow
     std::vector<UpstreamPond> UpstreamPonds; // UpstreamCount = size, at most 3
     std::vector<double> Qin;                 // m³/s, additional inflow by step (QinCount = size)
 
@@ -81,12 +149,12 @@ struct InitialData {
 
 // One orifice of a general pond.
 struct Orifice {
-    double HOrf = 0;       // m, sill elevation
-    int KjOrf = NoOrifice; // 1 circular, 2 rectangular, 3 none
-    double Borf = 0;       // m, width B (rectangular) or diameter (circular)
-    double Dorf = 0;       // m, height D (rectangular)
-    double ccc = 0.6;      // discharge coefficient C
-    double kkk = 1.8;      // weir coefficient k
+    double HOrf = 0; // m, sill elevation
+    OrificeKind KjOrf = OrificeKind::Absent;
+    double Borf = 0;  // m, width B (rectangular) or diameter (circular)
+    double Dorf = 0;  // m, height D (rectangular)
+    double ccc = 0.6; // discharge coefficient C
+    double kkk = 1.8; // weir coefficient k
 };
 
 // Pond specification (池諸元データ) and pond shape (池形状データ).
@@ -125,15 +193,15 @@ struct PondSpec {
 
 // Per-case options (オプション設定), including the page settings of the report.
 struct CaseOptions {
-    int HKijun = 1;        // height reference: 1 none, 2 T.P., 3 O.P., 4 GL, 5 user text
+    HeightReference HKijun = HeightReference::Unspecified;
     QString HkMoj;         // user text of the height reference (≤ 4 characters)
     bool OneArea = false;  // one catchment area instead of up to four
     bool AjustT = false;   // duration need not be a multiple of tc
     int TcKeta = 0;        // decimals of tc shown
     bool InpBunsu = false; // n entered as KesN / KesN1
     bool TChojkn = false;  // long-duration formula: t in hours
-    int Qtype = 0; // 1 central difference (中央差分), 2 current flows only (今回流量のみ)
-    int Vtype = 1; // 1 truncated pyramid (錐台), 2 prism (柱体)
+    FlowAveraging Qtype = FlowAveraging::Blank;
+    SectionVolumeFormula Vtype = SectionVolumeFormula::TruncatedPyramid;
     bool NPShgn = false, Nkoukyd = false, NQiLst = false, NQoLst = false, ExpTxt = false;
     bool Color = false;
     int Border = 0;
@@ -205,7 +273,7 @@ struct CaseData {
     ControlData Control;
     BlankFlags Blank;
 
-    bool isStoragePipe() const { return Initial.FcType == StoragePipe; }
+    bool isStoragePipe() const { return Initial.FcType == FacilityType::StoragePipe; }
 };
 
 // Sets every field to zero, empty or false (before a file is read).
@@ -217,7 +285,11 @@ double AdoptedSedimentLevel(const CaseData &c);
 // True when a sediment level is adopted (TaisaiCal > 0).
 bool SedimentAdopted(const CaseData &c);
 
-// Highest orifice top and lowest orifice sill (m), walking orifices 1..5 up to the first of kind 3.
+// Depth (m) of a storage pipe filled to the crown of its upper end, above the invert of its low
+// end: D + |I|·L / 1000.
+double StoragePipeFullDepth(const PondSpec &p);
+
+// Highest orifice top and lowest orifice sill (m), walking orifices 1..5 up to the first absent.
 struct OrificeExtremesResult {
     double highestTop = -9e20;
     double lowestSill = 9e20;

@@ -1,6 +1,7 @@
 // Case tables in and out of the encrypted database, and the schema upgrade.
 #include "casedatabase.h"
 
+#include "app/case/casedata.h"
 #include "app/case/jetfile.h"
 #include "general/registry.h"
 #include "general/strings.h"
@@ -331,7 +332,7 @@ bool UpgradeSchema(Database &db)
     for (int n = 2; n <= 5; ++n) {
         const QByteArray s = QByteArray::number(n);
         add(pond, ("HOrf" + s).constData(), T::Double, 0.0);
-        add(pond, ("KjOrf" + s).constData(), T::Double, 3.0);
+        add(pond, ("KjOrf" + s).constData(), T::Double, double(CodeValue(OrificeKind::Absent)));
         add(pond, ("Borf" + s).constData(), T::Double, 0.0);
         add(pond, ("Dorf" + s).constData(), T::Double, 0.0);
         add(pond, ("ccc" + s).constData(), T::Double, 0.6);
@@ -343,7 +344,7 @@ bool UpgradeSchema(Database &db)
     // --- initial data
     const QString initial = tables::Initial;
     add(initial, "Qpch", T::Double);
-    add(initial, "FcType", T::Integer, 1);
+    add(initial, "FcType", T::Integer, CodeValue(FacilityType::GeneralPond));
     changed = DropColumn(db, initial, QStringLiteral("QPmp")) || changed;
     add(initial, "KesN1", T::Double);
     add(initial, "InflowKD", T::Integer);
@@ -365,11 +366,11 @@ bool UpgradeSchema(Database &db)
 
     // --- options
     const QString options = tables::Options;
-    add(options, "HKijun", T::Integer, 1);
+    add(options, "HKijun", T::Integer, CodeValue(HeightReference::Unspecified));
     add(options, "AjustT", T::Boolean, 0);
     add(options, "TcKeta", T::Integer, 0);
     add(options, "InpBunsu", T::Boolean, 0);
-    add(options, "VType", T::Integer, 1);
+    add(options, "VType", T::Integer, CodeValue(SectionVolumeFormula::TruncatedPyramid));
     for (const char *c : {"TChojkn", "NPShgn", "NQiLst", "NQoLst"})
         add(options, c, T::Boolean, 0);
     add(options, "HkMoj", T::Text, QString(), 4);

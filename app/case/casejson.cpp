@@ -14,6 +14,7 @@
 #include <QJsonObject>
 
 #include <cmath>
+#include <type_traits>
 
 namespace ruziv {
 
@@ -99,11 +100,14 @@ public:
             return wrong(name, casetext::ExpectInteger());
         out = int(std::nearbyint(d)); // an integer column rounds halves to even
     }
-    void field(const QString &name, IntAsDouble f)
+    // A coded column: any stored integer is kept, also one outside the code's list.
+    template <class Code>
+    requires std::is_enum_v<Code>
+    void field(const QString &name, Code &out)
     {
-        int i = int(f.d);
+        int i = CodeValue(out);
         field(name, i);
-        f.d = i;
+        out = Code(i);
     }
     void field(const QString &name, BoolColumn f)
     {
@@ -296,8 +300,8 @@ void ReadPondSpec(TableSet &t, ReadError &e, CaseData &c)
     RowReader r(*rec, TablePond, e);
     VisitPondSpec(r, c.Pond);
     for (Orifice &o : c.Pond.Orifices)
-        if (o.KjOrf == 0)
-            o.KjOrf = NoOrifice;
+        if (o.KjOrf == OrificeKind::Blank)
+            o.KjOrf = OrificeKind::Absent;
     c.Blank.set(71, c.Pond.QPmp == 0);
 }
 
@@ -347,7 +351,9 @@ public:
     void field(const QString &name, const QString &v) { w.key(name), w.value(v); }
     void field(const QString &name, double v) { w.key(name), w.value(v); }
     void field(const QString &name, int v) { w.key(name), w.value(v); }
-    void field(const QString &name, IntAsDouble f) { w.key(name), w.value(f.d); }
+    template <class Code>
+    requires std::is_enum_v<Code>
+    void field(const QString &name, Code v) { w.key(name), w.value(CodeValue(v)); }
     void field(const QString &name, BoolColumn f) { w.key(name), w.value(f.b ? -1 : 0); }
     void field(const QString &name, BoolAsDouble f) { w.key(name), w.value(f.d != 0 ? -1 : 0); }
     void field(const QString &name, const Cell &c)

@@ -1,6 +1,8 @@
 // The case-file schema.
 #include "caseschema.h"
 
+#include "casedata.h"
+
 namespace ruziv {
 
 namespace {
@@ -19,7 +21,8 @@ QList<ColumnDef> OrificeColumns()
     for (int n = 2; n <= 5; ++n) {
         const QString s = QString::number(n);
         cols << ColumnDef{QStringLiteral("HOrf") + s, T::Double, 0, 0.0}
-             << ColumnDef{QStringLiteral("KjOrf") + s, T::Double, 0, 3.0}
+             << ColumnDef{QStringLiteral("KjOrf") + s, T::Double, 0,
+                          double(CodeValue(OrificeKind::Absent))}
              << ColumnDef{QStringLiteral("Borf") + s, T::Double, 0, 0.0}
              << ColumnDef{QStringLiteral("Dorf") + s, T::Double, 0, 0.0}
              << ColumnDef{QStringLiteral("ccc") + s, T::Double, 0, 0.6}
@@ -36,9 +39,12 @@ QList<TableDef> BuildSchema()
                   {Col("LastInputData", T::Text, {}, 50), Col("Version", T::Integer),
                    Col("Writer", T::Memo), Col("Author", T::Memo), Col("WriteDate", T::Date),
                    Col("Note", T::Memo), Col("LstCal", T::Date)}};
-    QList<ColumnDef> initial{Col("Titl", T::Text, {}, 50), Col("Plac", T::Text, {}, 50),
-                             Col("Rivr", T::Text, {}, 50), Col("FcType", T::Integer, 1),
-                             Col("Area", T::Double),       Col("FOut", T::Double)};
+    QList<ColumnDef> initial{Col("Titl", T::Text, {}, 50),
+                             Col("Plac", T::Text, {}, 50),
+                             Col("Rivr", T::Text, {}, 50),
+                             Col("FcType", T::Integer, CodeValue(FacilityType::GeneralPond)),
+                             Col("Area", T::Double),
+                             Col("FOut", T::Double)};
     for (int k = 1; k <= 4; ++k)
         initial << ColumnDef{QStringLiteral("Areas%1").arg(k), T::Cell, 50, {}};
     for (int k = 1; k <= 4; ++k)
@@ -47,7 +53,8 @@ QList<TableDef> BuildSchema()
             << Col("Qpch", T::Double) << Col("Etim", T::Integer) << Col("EtmChk", T::Boolean)
             << Col("Kkou", T::Integer) << Col("KesA", T::Double) << Col("KesB", T::Double)
             << Col("KesN", T::Double) << Col("KesN1", T::Double) << Col("Hake", T::Integer)
-            << Col("InFlowKD", T::Integer, 1) << Col("InFlowQ", T::Double);
+            << Col("InFlowKD", T::Integer, CodeValue(AdditionalInflow::Absent))
+            << Col("InFlowQ", T::Double);
     s << TableDef{tables::Initial, true, initial};
     s << TableDef{tables::Upstream, false, {Col("SkdFil", T::Memo), Col("RTm", T::Double)}};
     s << TableDef{tables::Inflow, false, {Col("Qin", T::Double)}};
@@ -77,7 +84,7 @@ QList<TableDef> BuildSchema()
                    Col("XOPT", T::Integer), Col("YOPT", T::Integer), Col("FedF", T::Boolean)}};
     s << TableDef{tables::Options,
                   true,
-                  {Col("HKijun", T::Integer, 1),
+                  {Col("HKijun", T::Integer, CodeValue(HeightReference::Unspecified)),
                    Col("HkMoj", T::Text, QString(), 4),
                    Col("OneArea", T::Boolean, 0),
                    Col("AjustT", T::Boolean, 0),
@@ -85,7 +92,7 @@ QList<TableDef> BuildSchema()
                    Col("InpBunsu", T::Boolean, 0),
                    Col("TChojkn", T::Boolean, 0),
                    Col("Qtype", T::Integer),
-                   Col("Vtype", T::Integer, 1),
+                   Col("Vtype", T::Integer, CodeValue(SectionVolumeFormula::TruncatedPyramid)),
                    Col("NPShgn", T::Boolean, 0),
                    Col("Nkoukyd", T::Boolean, 0),
                    Col("NQiLst", T::Boolean, 0),
@@ -211,7 +218,7 @@ QVariantMap DefaultOptionsRow()
     }
     // The page set-up of a new report: colour, a box round the page, the usual margins, the page
     // number at the foot, the case title at the top right, no user text.
-    row.insert(QStringLiteral("Qtype"), 1);
+    row.insert(QStringLiteral("Qtype"), CodeValue(FlowAveraging::CentralDifference));
     row.insert(QStringLiteral("Color"), -1);
     row.insert(QStringLiteral("Border"), 3);
     row.insert(QStringLiteral("PRTopMgn"), 24);

@@ -8,8 +8,6 @@ namespace ruziv {
 
 namespace {
 
-constexpr double InflowFromUpstream = 3; // InFlowKD: upstream ponds
-constexpr double InflowBySeries = 4;     // InFlowKD: a series entered by step
 constexpr const char *Discharge = "0.0000";
 constexpr const char *ThreeDecimals = "0.000";
 
@@ -69,16 +67,16 @@ QString TimeFormat(int TcKeta)
                       : QStringLiteral("0");
 }
 
-QString HeightPrefix(int HKijun, const QString &HkMoj)
+QString HeightPrefix(HeightReference HKijun, const QString &HkMoj)
 {
     switch (HKijun) {
-    case 2:
+    case HeightReference::TP:
         return QStringLiteral("T.P.");
-    case 3:
+    case HeightReference::OP:
         return QStringLiteral("O.P.");
-    case 4:
+    case HeightReference::GroundSurface:
         return QStringLiteral("GL ");
-    case 5:
+    case HeightReference::UserText:
         return HkMoj;
     default:
         return {};
@@ -92,18 +90,18 @@ ExportColumns BuildExportColumns(const CaseData &c, const CalcResults &r)
     v = {ColTime, ColRain};
     // --- inflow
     const InitialData &d = c.Initial;
-    if (d.InFlowKD == InflowFromUpstream) {
+    if (d.InFlowKD == AdditionalInflow::Upstream) {
         v.push_back(ColRainInflow);
         for (int k = 0; k < std::min(d.UpstreamCount(), MaxUpstreamPonds); ++k)
             v.push_back(ColUpstream1 + k);
         v.push_back(ColInflowTotal);
-    } else if (d.InFlowKD == InflowBySeries) {
+    } else if (d.InFlowKD == AdditionalInflow::Series) {
         v.insert(v.end(), {ColRainInflow, ColExternalInflow, ColInflowTotal});
     } else {
         v.push_back(ColInflow);
     }
     // --- outflow, level and storage
-    if (d.FcType == StoragePipe) {
+    if (d.FcType == FacilityType::StoragePipe) {
         if (r.PumpInUse)
             v.push_back(ColPipePump);
         v.insert(v.end(), {ColOverflow, ColLevel, ColStorage, ColStorageRatio, ColRemark});

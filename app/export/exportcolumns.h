@@ -60,7 +60,7 @@ ExportKind ExportKindOf(int code);
 // Pattern of the times: "0", or "0." and TcKeta zeros.
 QString TimeFormat(int TcKeta);
 // Prefix of levels in the height reference: "", "T.P.", "O.P.", "GL " or the user's text.
-QString HeightPrefix(int HKijun, const QString &HkMoj);
+QString HeightPrefix(HeightReference HKijun, const QString &HkMoj);
 
 // One cell: empty text = an empty cell; numeric cells also carry the value as shown.
 struct ExportCell {

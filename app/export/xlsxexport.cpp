@@ -145,7 +145,7 @@ QString ColumnName(int col)
 // Title of the inflow–outflow chart, as the hydrograph of the report names it.
 QString FlowChartTitle(const CaseData &c, const CalcResults &r)
 {
-    if (c.Initial.FcType == StoragePipe)
+    if (c.Initial.FcType == FacilityType::StoragePipe)
         return QStringLiteral("流入ハイドログラフ");
     return r.SpillwayInUse ? QStringLiteral("流入ハイドログラフ、放流量、余水吐出量")
                            : QStringLiteral("流入ハイドログラフと放流量");

@@ -78,7 +78,7 @@ void PrintAllowableDischarge(ReportContext &x)
 {
     PrinterModule &pm = x.pm;
     const PondSpec &ps = x.pond();
-    const bool fromGround = x.opt().HKijun == 4;
+    const bool fromGround = x.opt().HKijun == HeightReference::GroundSurface;
     Pipe p;
     p.d = ps.OutPD;
     p.h = fromGround ? -ps.OutPH : ps.GL - ps.OutPH;

@@ -157,7 +157,7 @@ void PrintFacilityPicture(ReportContext &x)
     const double left = kx::TwipToMm(10 * IndentCell(x));
     Pen pen{d, x.st(), x.opt().Color};
     d.SetDrawOrigin(left, 0, 1);
-    const bool pipe = x.ini().FcType == StoragePipe;
+    const bool pipe = x.ini().FcType == FacilityType::StoragePipe;
     if (pipe)
         DrawStoragePipe(pen);
     else
@@ -167,9 +167,9 @@ void PrintFacilityPicture(ReportContext &x)
     if (!pipe && x.r.OrificeInUse) {
         bool kinds[2] = {false, false};
         for (int j = 0; j < x.r.OrificeCount && j < MaxOrifices; ++j) {
-            const int k = x.pond().Orifices[size_t(j)].KjOrf;
-            kinds[0] = kinds[0] || k == CircularOrifice;
-            kinds[1] = kinds[1] || k == RectangularOrifice;
+            const OrificeKind k = x.pond().Orifices[size_t(j)].KjOrf;
+            kinds[0] = kinds[0] || k == OrificeKind::Circular;
+            kinds[1] = kinds[1] || k == OrificeKind::Rectangular;
         }
         double ix = left + PictureWidth;
         for (int k = 0; k < 2; ++k) {

@@ -30,7 +30,7 @@ QString OrificeLines(const PondSpec &p, int count)
     QStringList lines;
     for (int j = 0; j < count; ++j) {
         const Orifice &o = p.Orifices[size_t(j)];
-        if (o.KjOrf == RectangularOrifice)
+        if (o.KjOrf == OrificeKind::Rectangular)
             lines << QStringLiteral("(高) ") + General(o.Dorf * 1000) +
                          QStringLiteral(" ㎜×(幅) ") + General(o.Borf * 1000) +
                          QStringLiteral(" ㎜");
@@ -52,7 +52,7 @@ std::vector<SheetRow> SheetRows(const ReportContext &x)
     rows.push_back({QStringLiteral("流　　入　　面　　積"),
                     Fmt(s.TotalArea, QStringLiteral("       ####0.000 ha")),
                     {}});
-    const bool intensity = !x.opt().Nkoukyd && d.Kkou != 5;
+    const bool intensity = !x.opt().Nkoukyd && d.Kkou != RainfallFormula::DirectInput;
     rows.push_back({QStringLiteral("最　 大　 流　入　量"),
                     Fmt(s.MaxInflow, QStringLiteral("          #0.0000 ")) + M3s,
                     intensity ? QStringLiteral(" 降雨強度 ") + Fmt(s.I60, QStringLiteral("0")) +
@@ -69,7 +69,7 @@ std::vector<SheetRow> SheetRows(const ReportContext &x)
                      QStringLiteral("m\\U3%U/sec/ha");
     }
     rows.push_back(out);
-    if (d.InFlowKD == 2)
+    if (d.InFlowKD == AdditionalInflow::Constant)
         rows.push_back({QStringLiteral("外　 部   流  入  量"),
                         Fmt(d.InFlowQ, QStringLiteral("        ###0.0000 ")) + M3s,
                         QStringLiteral(" 常時一定流入")});

@@ -101,7 +101,9 @@ bool PrintList(ReportContext &x, const ListSpec &l, int from, int share)
 
 bool InflowListWanted(const ReportContext &x)
 {
-    return (x.ini().InFlowKD == 3 || x.ini().InFlowKD == 4) && !x.opt().NQiLst;
+    return (x.ini().InFlowKD == AdditionalInflow::Upstream ||
+            x.ini().InFlowKD == AdditionalInflow::Series) &&
+           !x.opt().NQiLst;
 }
 
 bool OutflowListWanted(const ReportContext &x)
@@ -112,7 +114,7 @@ bool OutflowListWanted(const ReportContext &x)
 bool PrintInflowList(ReportContext &x, int from, int share)
 {
     const InitialData &d = x.ini();
-    const bool series = d.InFlowKD == 4;
+    const bool series = d.InFlowKD == AdditionalInflow::Series;
     const int ponds = series ? 0 : std::min(d.UpstreamCount(), MaxUpstreamPonds);
     QStringList values{QStringLiteral("降雨流入量")};
     if (series)

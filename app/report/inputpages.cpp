@@ -38,13 +38,13 @@ QString FormulaText(const CaseData &c)
     const QString open = QStringLiteral("ｒ＝\\/") + a + QStringLiteral("~");
     const QString close = QStringLiteral("%/   (mm/hr)");
     switch (d.Kkou) {
-    case 1:
+    case RainfallFormula::Talbot:
         return open + QStringLiteral("ｔ") + b + close;
-    case 2:
+    case RainfallFormula::Sherman:
         return open + QStringLiteral("\\_020ｔ\\U") + n + QStringLiteral("%U") + close;
-    case 3:
+    case RainfallFormula::KunoIshiguro:
         return open + QStringLiteral("\\^-08\\R1  ｔ%R") + b + close;
-    case 4:
+    case RainfallFormula::Cleveland:
         return open + QStringLiteral("ｔ\\U") + n + QStringLiteral("%U") + b + close;
     default:
         return QStringLiteral("数値入力");
@@ -106,11 +106,11 @@ static double InputListHeight(ReportContext &x)
     double f = InputListLines;
     if (d.AreaCount >= 2 && !x.opt().OneArea)
         f += (280.0 * d.AreaCount + 590) / pitch - 1;
-    if (d.Kkou != 5)
+    if (d.Kkou != RainfallFormula::DirectInput)
         f += 2;
-    if (d.InFlowKD == 2 || d.InFlowKD == 4)
+    if (d.InFlowKD == AdditionalInflow::Constant || d.InFlowKD == AdditionalInflow::Series)
         f += 2;
-    else if (d.InFlowKD == 3)
+    else if (d.InFlowKD == AdditionalInflow::Upstream)
         f += (280.0 * d.UpstreamCount() + 310) / pitch + 1;
     return f;
 }
@@ -125,13 +125,13 @@ static void ListLine(PrinterModule &pm, const QString &text)
 static void PrintInflowLine(ReportContext &x)
 {
     const InitialData &d = x.ini();
-    if (d.InFlowKD == 2)
+    if (d.InFlowKD == AdditionalInflow::Constant)
         ListLine(x.pm, QStringLiteral("外部流入量　   \\;： ") +
                            Fmt(d.InFlowQ, QStringLiteral("0.0000")) +
                            QStringLiteral(" m\\U3%U/sec ･･ 常時一定流入 "));
-    else if (d.InFlowKD == 4)
+    else if (d.InFlowKD == AdditionalInflow::Series)
         ListLine(x.pm, QStringLiteral("外部流入量　   \\;： 数値入力"));
-    else if (d.InFlowKD == 3)
+    else if (d.InFlowKD == AdditionalInflow::Upstream)
         PrintUpstreamTable(x);
 }
 
@@ -165,15 +165,15 @@ bool PrintInputPages(ReportContext &x)
     pm.SkipLines(1);
     ListLine(pm, QStringLiteral("\\;　ここに、ｔ：時間") +
                      (x.opt().TChojkn ? QStringLiteral("(hr)") : QStringLiteral("(min)")));
-    if (d.Kkou != 5) {
-        static const char *const Waves[] = {"前方", "中央", "後方"};
-        const QString wave = QString::fromUtf8(Waves[std::clamp(d.Hake, 1, 3) - 1]);
+    if (d.Kkou != RainfallFormula::DirectInput) {
+        static const char *const Waves[] = {"前方", "中央", "後方"}; // front, centre, rear
+        const QString wave = QString::fromUtf8(Waves[std::clamp(CodeValue(d.Hake), 1, 3) - 1]);
         ListLine(pm, QStringLiteral("計画降雨波形   \\;： ") + wave + QStringLiteral("集中型"));
     }
     PrintInflowLine(x);
     // --- 4. the picture; 5. the pond or pipe data
     PrintFacilityPicture(x);
-    if (d.FcType == StoragePipe)
+    if (d.FcType == FacilityType::StoragePipe)
         PrintPipeSpec(x);
     else
         PrintPondSpec(x);

@@ -93,7 +93,8 @@ void LegendMarks(Graph &g, const LevelScale &ls)
     }
     for (int j = 0; j < x.r.OrificeCount && j < MaxOrifices && !x.r.IsStoragePipe; ++j) {
         const Orifice &o = p.Orifices[size_t(j)];
-        const QString mark = o.KjOrf == CircularOrifice ? QStringLiteral("○") : QStringLiteral("□");
+        const QString mark =
+            o.KjOrf == OrificeKind::Circular ? QStringLiteral("○") : QStringLiteral("□");
         g.d().DrawLabel(x0 - 1, ls.y(o.HOrf), mark, 70, 9, true, 12);
     }
 }
@@ -204,7 +205,7 @@ void PrintLevelDischargeGraph(ReportContext &x)
     LevelScale ls;
     ls.bottom = s.BaseLevel;
     if (pipe)
-        ls.top = s.BaseLevel + p.PipeD + std::abs(p.PipeI) * p.PipeL / 1000;
+        ls.top = s.BaseLevel + StoragePipeFullDepth(p);
     else
         ls.top = p.ShapeCount() > 0 ? p.Hskd[size_t(p.ShapeCount() - 1)].value() : s.BaseLevel + 1;
     if (ls.top <= ls.bottom)

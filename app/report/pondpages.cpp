@@ -32,7 +32,8 @@ void PrintOrificeTable(ReportContext &x)
         t.setText(k, 0, QString::number(k));
         t.setText(k, 1, Fmt(o.HOrf, f));
         t.setText(k, 2, Fmt(o.Borf, f));
-        t.setText(k, 3, o.KjOrf == CircularOrifice ? QStringLiteral("-      ") : Fmt(o.Dorf, f));
+        t.setText(k, 3,
+                  o.KjOrf == OrificeKind::Circular ? QStringLiteral("-      ") : Fmt(o.Dorf, f));
     }
     pm.FinishTable(1);
     shelt.Operate(x.surface(), PrinterSheltClass::Restore);
@@ -42,14 +43,14 @@ void PrintOrificeTable(ReportContext &x)
 void PrintOrificeLines(ReportContext &x)
 {
     const Orifice &o = x.pond().Orifices[0];
-    if (o.KjOrf == NoOrifice)
+    if (o.KjOrf == OrificeKind::Absent)
         return;
     if (x.r.OrificeCount >= 2) {
         PrintOrificeTable(x);
     } else {
         QString line = QStringLiteral("【オリフィス諸元】\\;1 敷高 　 Hc\\;：") +
                        Fmt(o.HOrf, QStringLiteral("##0.000  m"));
-        if (o.KjOrf == RectangularOrifice)
+        if (o.KjOrf == OrificeKind::Rectangular)
             line += QStringLiteral("     幅 B： ") + Fmt(o.Borf, QStringLiteral("0.000")) +
                     QStringLiteral(" m    高さ D： ") + Fmt(o.Dorf, QStringLiteral("0.000")) +
                     QStringLiteral(" m");
@@ -121,21 +122,21 @@ std::vector<StageRow> StageRows(const CaseData &c)
 
 // --- storage pipe
 
-struct HeightReference {
+struct ElevationLayout {
     QString prefix, pad;
     int width = 9;
 };
 
-HeightReference ReferenceOf(const CaseData &c)
+ElevationLayout ReferenceOf(const CaseData &c)
 {
     switch (c.Options.HKijun) {
-    case 2:
+    case HeightReference::TP:
         return {QStringLiteral("T.P."), QStringLiteral("###"), 12};
-    case 3:
+    case HeightReference::OP:
         return {QStringLiteral("O.P."), QStringLiteral("###"), 12};
-    case 4:
+    case HeightReference::GroundSurface:
         return {QStringLiteral("GL "), QStringLiteral("##"), 11};
-    case 5: {
+    case HeightReference::UserText: {
         const QString m = c.Options.HkMoj;
         return {m, QString(std::max<qsizetype>(0, m.size() - 1), u'#'), int(m.size()) + 8};
     }
@@ -144,7 +145,7 @@ HeightReference ReferenceOf(const CaseData &c)
     }
 }
 
-QString Elevation(const HeightReference &h, double v)
+QString Elevation(const ElevationLayout &h, double v)
 {
     return (QString(10, u' ') + h.prefix + Fmt(v, QStringLiteral("0.000"))).right(h.width) +
            QStringLiteral(" m");
@@ -241,9 +242,9 @@ void PrintPipeSpec(ReportContext &x)
 {
     PrinterModule &pm = x.pm;
     const PondSpec &p = x.pond();
-    const HeightReference h = ReferenceOf(x.c);
+    const ElevationLayout h = ReferenceOf(x.c);
     const bool outPipe = p.hasDischargePipe();
-    const bool ground = outPipe && x.opt().HKijun != 4;
+    const bool ground = outPipe && x.opt().HKijun != HeightReference::GroundSurface;
     const bool pumpLevels = p.PmpFg && p.PmpQs > 0 && p.PmpQe > 0;
     pm.ReserveLines(6.45 + (ground ? 2.7 : 0.0) + (outPipe ? 1.7 : 0.0) +
                     (p.PmpFg ? 1.5 + (pumpLevels ? 2.4 : 0.0) : 0.0));

@@ -83,13 +83,13 @@ void PrintHeading(ReportContext &x, const QString &title, const QString &index, 
 QString HeightPrefix(const CaseData &c)
 {
     switch (c.Options.HKijun) {
-    case 2:
+    case HeightReference::TP:
         return QStringLiteral("T.P.");
-    case 3:
+    case HeightReference::OP:
         return QStringLiteral("O.P.");
-    case 4:
+    case HeightReference::GroundSurface:
         return QStringLiteral("GL ");
-    case 5:
+    case HeightReference::UserText:
         return c.Options.HkMoj;
     default:
         return QString();

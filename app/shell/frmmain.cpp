@@ -355,7 +355,7 @@ void frmMain::CheckValidDataMenu()
         mnu.value(name)->setEnabled(haveResults);
     itb.value("Graph")->setEnabled(haveResults);
     itb.value("Graph2")->setEnabled(haveResults);
-    const bool pond = caseData.Initial.FcType == GeneralPond;
+    const bool pond = caseData.Initial.FcType == FacilityType::GeneralPond;
     mnu.value("mnuDataKeijo")->setEnabled(pond);
     itb.value("Keijo")->setEnabled(pond);
 }
@@ -379,7 +379,7 @@ void frmMain::afterFileOpenEnabling()
 
 void frmMain::InputToolbarButtonEnabled()
 {
-    const bool pipe = caseData.Initial.FcType == StoragePipe;
+    const bool pipe = caseData.Initial.FcType == FacilityType::StoragePipe;
     if (pipe)
         if (QMdiSubWindow *w = OpenInputWindows.value("Keijo"))
             w->close();

@@ -27,7 +27,8 @@ void RunState::SetChanged(const QString &tag)
 bool InitialDataValid(const CaseData &c)
 {
     return c.Initial.QTim != 0 && kx::RoundA(c.Initial.Qpch, 0) > 0 &&
-           (c.Initial.FcType == GeneralPond || c.Initial.FcType == StoragePipe);
+           (c.Initial.FcType == FacilityType::GeneralPond ||
+            c.Initial.FcType == FacilityType::StoragePipe);
 }
 
 QStringList AddRecentFile(const QStringList &list, const QString &path)

@@ -18,23 +18,23 @@ inline CaseData GeneralPondCase()
 {
     CaseData c;
     InitialData &d = c.Initial;
-    d.FcType = GeneralPond;
+    d.FcType = FacilityType::GeneralPond;
     d.Area = 10;
     d.FOut = 0.9;
     d.QHry = 2.0;
     d.QTim = 2;
     d.Qpch = 10;
     d.Etim = 24;
-    d.Kkou = 1;
+    d.Kkou = RainfallFormula::Talbot;
     d.KesA = 5000;
     d.KesB = 40;
-    d.Hake = 2;
-    d.InFlowKD = 1;
+    d.Hake = RainfallWaveform::Centre;
+    d.InFlowKD = AdditionalInflow::Absent;
     c.Options.OneArea = true;
-    c.Options.Qtype = 1;
+    c.Options.Qtype = FlowAveraging::CentralDifference;
     PondSpec &p = c.Pond;
     p.HGrd = 10.0;
-    p.Orifices[0] = {10.0, RectangularOrifice, 1.0, 0.5, 0.6, 1.8};
+    p.Orifices[0] = {10.0, OrificeKind::Rectangular, 1.0, 0.5, 0.6, 1.8};
     p.YosuFg = true;
     p.YosuHL = 13.5;
     p.YosuB = 2;
@@ -51,7 +51,7 @@ inline CaseData GeneralPondCase()
 inline CaseData StoragePipeCase()
 {
     CaseData c = GeneralPondCase();
-    c.Initial.FcType = StoragePipe;
+    c.Initial.FcType = FacilityType::StoragePipe;
     c.Initial.Area = 2;
     PondSpec &p = c.Pond;
     p.PipeD = 1.5;

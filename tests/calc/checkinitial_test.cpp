@@ -70,7 +70,7 @@ TEST(CheckInitialData, CatchmentTableCells)
 TEST(CheckInitialData, FacilityTypeAndRanges)
 {
     CaseData c = test::GeneralPondCase();
-    c.Initial.FcType = 0;
+    c.Initial.FcType = FacilityType::NotSelected;
     EXPECT_EQ(CheckInitialData(c).field, 4);
     EXPECT_EQ(CheckInitialData(c).message, QStringLiteral("施設種別が選択されていません。"));
 
@@ -133,24 +133,34 @@ TEST(CheckInitialData, DurationAgainstConcentrationTime)
         const char *name;
         int T;
         double tc;
-        int Kkou;
+        RainfallFormula Kkou;
         bool AjustT;
         QString message; // "" = passes
     };
     const Row rows[] = {
-        {"3 h over 7 min is not whole", 3, 7, 1, false,
+        {"3 h over 7 min is not whole", 3, 7, RainfallFormula::Talbot, false,
          QStringLiteral("降雨継続時間が流達時間の整数倍|になるようにして下さい。")},
-        {"3 h over 7 min with automatic adjustment", 3, 7, 1, true, {}},
-        {"3 h over 7.5 min is 24 steps", 3, 7.5, 1, false, {}},
-        {"7 h over 1.12 min is 375 steps despite rounding", 7, 1.12, 1, false, {}},
-        {"9 h over 2.16 min is 250 steps despite rounding", 9, 2.16, 1, false, {}},
-        {"72 h over 1 min is 4320 steps", 72, 1, 1, false,
+        {"3 h over 7 min with automatic adjustment", 3, 7, RainfallFormula::Talbot, true, {}},
+        {"3 h over 7.5 min is 24 steps", 3, 7.5, RainfallFormula::Talbot, false, {}},
+        {"7 h over 1.12 min is 375 steps despite rounding",
+         7,
+         1.12,
+         RainfallFormula::Talbot,
+         false,
+         {}},
+        {"9 h over 2.16 min is 250 steps despite rounding",
+         9,
+         2.16,
+         RainfallFormula::Talbot,
+         false,
+         {}},
+        {"72 h over 1 min is 4320 steps", 72, 1, RainfallFormula::Talbot, false,
          QStringLiteral("降雨時間数が 1500を越えます。|Ｔ/ｔc= 4320")},
-        {"25 h over 1 min is 1500 steps exactly", 25, 1, 1, false, {}},
-        {"11 h over 1 min entered directly", 11, 1, 5, false,
+        {"25 h over 1 min is 1500 steps exactly", 25, 1, RainfallFormula::Talbot, false, {}},
+        {"11 h over 1 min entered directly", 11, 1, RainfallFormula::DirectInput, false,
          QStringLiteral("直接入力する降雨データ数が 600を越えます。| Ｔ/ｔc= 660")},
-        {"10 h over 1 min entered directly", 10, 1, 5, false, {}},
-        {"72 h over 1 min with automatic adjustment", 72, 1, 1, true, {}},
+        {"10 h over 1 min entered directly", 10, 1, RainfallFormula::DirectInput, false, {}},
+        {"72 h over 1 min with automatic adjustment", 72, 1, RainfallFormula::Talbot, true, {}},
     };
     for (const Row &r : rows) {
         CaseData c = test::GeneralPondCase();

@@ -56,36 +56,40 @@ TEST(CheckPondSpec, GeneralPond)
              51, Range},
             {"no height for a circular orifice",
              [](CaseData &c) {
-                 c.Pond.Orifices[0].KjOrf = 1;
+                 c.Pond.Orifices[0].KjOrf = OrificeKind::Circular;
                  c.Pond.Orifices[0].Dorf = 0;
              },
              0,
              {}},
             {"coefficient C", [](CaseData &c) { c.Pond.Orifices[0].ccc = 1.1; }, 56, Range},
             {"coefficient k", [](CaseData &c) { c.Pond.Orifices[0].kkk = 1.6; }, 61, Range},
-            {"orifice 2 in use", [](CaseData &c) { c.Pond.Orifices[1] = {11, 1, 0, 0, 0.6, 1.8}; },
+            {"orifice 2 in use",
+             [](CaseData &c) { c.Pond.Orifices[1] = {11, OrificeKind::Circular, 0, 0, 0.6, 1.8}; },
              47, Range},
             {"orifice 3 after a none is not used",
-             [](CaseData &c) { c.Pond.Orifices[2] = {11, 1, 0, 0, 0.6, 1.8}; },
+             [](CaseData &c) { c.Pond.Orifices[2] = {11, OrificeKind::Circular, 0, 0, 0.6, 1.8}; },
              0,
              {}},
             {"sills of all orifices before widths",
              [](CaseData &c) {
                  c.Pond.Orifices[0].Borf = 0;
-                 c.Pond.Orifices[1] = {-200, 1, 0.3, 0, 0.6, 1.8};
+                 c.Pond.Orifices[1] = {-200, OrificeKind::Circular, 0.3, 0, 0.6, 1.8};
              },
              37, Range},
             {"no orifice, spillway or pump",
              [](CaseData &c) {
-                 c.Pond.Orifices[0].KjOrf = NoOrifice;
+                 c.Pond.Orifices[0].KjOrf = OrificeKind::Absent;
                  c.Pond.YosuFg = false;
              },
              41,
              QStringLiteral("余水吐、ポンプが無くてオリフィスを|［なし］とすることはできません。")},
-            {"only a spillway", [](CaseData &c) { c.Pond.Orifices[0].KjOrf = NoOrifice; }, 0, {}},
+            {"only a spillway",
+             [](CaseData &c) { c.Pond.Orifices[0].KjOrf = OrificeKind::Absent; },
+             0,
+             {}},
             {"only a pump",
              [](CaseData &c) {
-                 c.Pond.Orifices[0].KjOrf = NoOrifice;
+                 c.Pond.Orifices[0].KjOrf = OrificeKind::Absent;
                  c.Pond.YosuFg = false;
                  c.Pond.PmpFg = true;
                  c.Pond.QPmp = 0.2;
@@ -194,7 +198,7 @@ TEST(CheckPondSpec, StoragePipe)
             {"general-pond fields do not apply",
              [](CaseData &c) {
                  c.Pond.HGrd = -500;
-                 c.Pond.Orifices[0].KjOrf = NoOrifice;
+                 c.Pond.Orifices[0].KjOrf = OrificeKind::Absent;
                  c.Pond.YosuFg = true;
                  c.Pond.YosuB = 0;
              },
@@ -209,7 +213,7 @@ TEST(CheckPondSpec, StoragePipe)
              26, Range},
             {"ground not checked with heights from GL",
              [](CaseData &c) {
-                 c.Options.HKijun = 4;
+                 c.Options.HKijun = HeightReference::GroundSurface;
                  c.Pond.GL = -100;
                  c.Pond.PipeH = -5;
                  c.Pond.OutPH = -2;

@@ -14,7 +14,7 @@ namespace {
 CaseData Direct(int T, double tc, int count)
 {
     CaseData c = test::GeneralPondCase();
-    c.Initial.Kkou = 5;
+    c.Initial.Kkou = RainfallFormula::DirectInput;
     c.Initial.QTim = T;
     c.Initial.Qpch = tc;
     c.Initial.Ame.assign(size_t(count), 50.0);
@@ -88,7 +88,7 @@ TEST(CheckRainfall, DirectIntensities)
 TEST(CheckRainfall, DirectInputSkipsTheInflowChecks)
 {
     CaseData c = Direct(2, 10, 12);
-    c.Initial.InFlowKD = 4; // an empty series would fail
+    c.Initial.InFlowKD = AdditionalInflow::Series; // an empty series would fail
     EXPECT_TRUE(Rain(c).passed());
 }
 
@@ -96,17 +96,17 @@ TEST(CheckRainfall, FormulaConstantsThatTheFormulaUses)
 {
     struct Row {
         const char *name;
-        int Kkou;
+        RainfallFormula Kkou;
         bool fraction;
         int field; // expected failure, 0 = passes
     };
     // all of b, n and n's denominator out of range; a in range
     const Row rows[] = {
-        {"Talbot uses b", 1, true, 14},
-        {"Sherman uses n", 2, false, 15},
-        {"Sherman with a fraction n", 2, true, 15},
-        {"久野･石黒 uses b", 3, false, 14},
-        {"Cleveland uses b first", 4, true, 14},
+        {"Talbot uses b", RainfallFormula::Talbot, true, 14},
+        {"Sherman uses n", RainfallFormula::Sherman, false, 15},
+        {"Sherman with a fraction n", RainfallFormula::Sherman, true, 15},
+        {"久野･石黒 uses b", RainfallFormula::KunoIshiguro, false, 14},
+        {"Cleveland uses b first", RainfallFormula::Cleveland, true, 14},
     };
     for (const Row &r : rows) {
         CaseData c = test::GeneralPondCase();
@@ -118,7 +118,7 @@ TEST(CheckRainfall, FormulaConstantsThatTheFormulaUses)
         EXPECT_EQ(Rain(c).field, r.field) << r.name;
     }
     CaseData c = test::GeneralPondCase();
-    c.Initial.Kkou = 2;
+    c.Initial.Kkou = RainfallFormula::Sherman;
     c.Initial.KesN = 0.75;
     c.Options.InpBunsu = true;
     c.Initial.KesN1 = 0;
@@ -130,7 +130,7 @@ TEST(CheckRainfall, FormulaConstantsThatTheFormulaUses)
 TEST(CheckRainfall, ConstantInflow)
 {
     CaseData c = test::GeneralPondCase();
-    c.Initial.InFlowKD = 2;
+    c.Initial.InFlowKD = AdditionalInflow::Constant;
     c.Initial.InFlowQ = 0;
     EXPECT_EQ(Rain(c).field, 20);
     c.Initial.InFlowQ = 0.5;
@@ -154,7 +154,7 @@ TEST(CheckRainfall, InflowSeries)
     };
     for (const Row &r : rows) {
         CaseData c = test::GeneralPondCase();
-        c.Initial.InFlowKD = 4;
+        c.Initial.InFlowKD = AdditionalInflow::Series;
         c.Initial.Qin = r.q;
         const CheckResult f = Rain(c);
         EXPECT_EQ(f.message, r.message) << r.name;

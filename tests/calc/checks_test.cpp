@@ -44,7 +44,7 @@ TEST(CheckBeforeCalculation, FirstFailureInGroupOrder)
          [](CaseData &c) {
              c.Initial.QTim = 0;
              c.Initial.KesA = 0;
-             c.Options.HKijun = 5;
+             c.Options.HKijun = HeightReference::UserText;
          },
          CheckGroup::InitialData, 8},
         {"rainfall before the pond",
@@ -64,10 +64,11 @@ TEST(CheckBeforeCalculation, FirstFailureInGroupOrder)
          [](CaseData &c) {
              c.Pond.Hskd.resize(1);
              c.Pond.Askd.resize(1);
-             c.Options.HKijun = 5;
+             c.Options.HKijun = HeightReference::UserText;
          },
          CheckGroup::PondShape, 79},
-        {"options last", [](CaseData &c) { c.Options.HKijun = 5; }, CheckGroup::Options, 2},
+        {"options last", [](CaseData &c) { c.Options.HKijun = HeightReference::UserText; },
+         CheckGroup::Options, 2},
     };
     for (const Row &r : rows) {
         CaseData c = test::GeneralPondCase();
@@ -107,12 +108,12 @@ TEST(CheckBeforeCalculation, CancelledPendingEditsStopBeforeTheChecks)
 TEST(CheckOptions, UserHeightReferenceNeedsItsText)
 {
     CaseData c = test::GeneralPondCase();
-    c.Options.HKijun = 5;
+    c.Options.HKijun = HeightReference::UserText;
     EXPECT_EQ(CheckOptions(c).field, 2);
     EXPECT_EQ(CheckOptions(c).message, QStringLiteral("文字が入力されていません。"));
     c.Options.HkMoj = QStringLiteral("A.P.");
     EXPECT_TRUE(CheckOptions(c).passed());
-    c.Options.HKijun = 2;
+    c.Options.HKijun = HeightReference::TP;
     c.Options.HkMoj.clear();
     EXPECT_TRUE(CheckOptions(c).passed());
 }
@@ -142,7 +143,8 @@ TEST(FailureMessage, EntryBoxRangeTextsInTheFieldsFormat)
          QStringLiteral("データが許容値を超えています。|v ≦ 100")},
         {"pump discharge blank", test::StoragePipeCase, [](CaseData &c) { c.Blank.set(71, true); },
          QStringLiteral("数値を入力して下さい。")},
-        {"not a range failure", test::GeneralPondCase, [](CaseData &c) { c.Initial.FcType = 3; },
+        {"not a range failure", test::GeneralPondCase,
+         [](CaseData &c) { c.Initial.FcType = FacilityType{3}; },
          QStringLiteral("施設種別が選択されていません。")},
     };
     for (const Row &r : rows) {
@@ -163,15 +165,17 @@ TEST(CheckBeforeCalculation, ExtremeValuesEndInAMessage)
                                std::numeric_limits<double>::quiet_NaN(),
                                1e-300};
     for (double v : extremes) {
-        for (int kind : {GeneralPond, StoragePipe}) {
-            CaseData c = kind == GeneralPond ? test::GeneralPondCase() : test::StoragePipeCase();
+        for (FacilityType kind : {FacilityType::GeneralPond, FacilityType::StoragePipe}) {
+            CaseData c = kind == FacilityType::GeneralPond ? test::GeneralPondCase()
+                                                           : test::StoragePipeCase();
             c.Initial.Qpch = v;
             EXPECT_EQ(CheckBeforeCalculation(c, {}, false).failure.field, 9) << v;
             // the rainfall window runs its check on its own: no storm to compare with
-            c.Initial.Kkou = 5;
+            c.Initial.Kkou = RainfallFormula::DirectInput;
             c.Initial.Ame.assign(12, 10.0);
             EXPECT_EQ(CheckRainfall(c, {}).field, 18) << v;
-            c = kind == GeneralPond ? test::GeneralPondCase() : test::StoragePipeCase();
+            c = kind == FacilityType::GeneralPond ? test::GeneralPondCase()
+                                                  : test::StoragePipeCase();
             c.Pond.HGrd = c.Pond.PipeD = c.Pond.YosuHL = c.Pond.OutPH = v;
             c.Pond.Orifices[0].HOrf = c.Pond.Orifices[0].Dorf = v;
             c.Pond.Hskd[1] = Cell{v, {}};

@@ -55,7 +55,7 @@ struct UpstreamFixture : ::testing::Test {
     CaseData Downstream(const QString &file, double RTm = 20) const
     {
         CaseData c = test::GeneralPondCase(); // tc = 10 min, cut-off 24 h
-        c.Initial.InFlowKD = 3;
+        c.Initial.InFlowKD = AdditionalInflow::Upstream;
         c.Initial.UpstreamPonds.push_back(UpstreamPond{file, RTm, {}, 0, std::nullopt});
         return c;
     }

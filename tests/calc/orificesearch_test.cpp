@@ -14,7 +14,7 @@ namespace {
 OrificeSearchInput Base()
 {
     OrificeSearchInput in;
-    in.kind = CircularOrifice;
+    in.kind = OrificeKind::Circular;
     in.sill = 10;
     in.coefficient = 0.6;
     in.QHry = 0.5;
@@ -36,7 +36,7 @@ TEST(OrificeSizeSearch, ProposalsAtTheDesignFloodLevel)
 
     // square: the side √A of the same flow, about 0.375 m
     OrificeSearchInput in = Base();
-    in.kind = RectangularOrifice;
+    in.kind = OrificeKind::Rectangular;
     r = OrificeSizeSearch(in);
     ASSERT_TRUE(r.ok);
     EXPECT_DOUBLE_EQ(r.size, 0.37);

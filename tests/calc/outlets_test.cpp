@@ -14,7 +14,7 @@ using namespace ruziv::test;
 
 TEST(Outlets, CircularOrificeAcrossTheTransition)
 {
-    const OrificeConstants k = MakeOrificeConstants({0, CircularOrifice, 0.3, 0, 0.6, 1.8});
+    const OrificeConstants k = MakeOrificeConstants({0, OrificeKind::Circular, 0.3, 0, 0.6, 1.8});
     EXPECT_DOUBLE_EQ(k.h1, 0.36);
     EXPECT_DOUBLE_EQ(k.h2, 0.54);
     const double q1 = OrificeDischarge(k, 0.36); // weir formula at exactly h1
@@ -33,7 +33,8 @@ TEST(Outlets, CircularOrificeAcrossTheTransition)
 
 TEST(Outlets, RectangularOrificeUsesItsHeight)
 {
-    const OrificeConstants k = MakeOrificeConstants({0, RectangularOrifice, 0.5, 0.2, 0.6, 1.8});
+    const OrificeConstants k =
+        MakeOrificeConstants({0, OrificeKind::Rectangular, 0.5, 0.2, 0.6, 1.8});
     EXPECT_DOUBLE_EQ(k.D, 0.2);
     EXPECT_DOUBLE_EQ(k.CA, 0.6 * 0.5 * 0.2);
     EXPECT_DOUBLE_EQ(k.kB, 0.9);
@@ -116,7 +117,7 @@ TEST(Outlets, DischargePipeCapacity)
     EXPECT_DOUBLE_EQ(q.QoaWeir, 0.1166);
     EXPECT_DOUBLE_EQ(q.QoaOrifice, 0.1173);
     EXPECT_DOUBLE_EQ(q.Qoa, std::round(CA * std::sqrt(19.6 * 1.85) * 1e4) / 1e4);
-    c.Options.HKijun = 4; // heights from the ground: head = −OutPH
+    c.Options.HKijun = HeightReference::GroundSurface; // heights from the ground: head = −OutPH
     c.Pond.OutPH = -0.45;
     EXPECT_DOUBLE_EQ(DischargePipeCapacity(c).Qoa, 0.117); // 0.11695 on the transition line
 }

@@ -57,7 +57,7 @@ void ExpectAllFinite(const CalcResults &r)
 CaseData PumpOnlyPond()
 {
     CaseData c = GeneralPondCase();
-    c.Pond.Orifices[0].KjOrf = NoOrifice;
+    c.Pond.Orifices[0].KjOrf = OrificeKind::Absent;
     c.Pond.YosuFg = false;
     c.Pond.PmpFg = true;
     c.Pond.QPmp = 1.0;
@@ -265,7 +265,7 @@ TEST(Routing, StoragePipeWithDischargePipe)
     c.Pond.PmpQe = 0; // no stop ratio: the pump runs on until the pipe is empty
     // Current flows only: with central differences the first step of a starting pump removes half
     // its flow while the whole is recorded, which the plain sums of the balance show as +8 %.
-    c.Options.Qtype = 2;
+    c.Options.Qtype = FlowAveraging::CurrentOnly;
     const Routed run(c);
     const CalcResults &r = run.r;
     ASSERT_TRUE(r.CalcDone);
@@ -282,7 +282,7 @@ TEST(Routing, StoragePipeWithDischargePipe)
 TEST(Routing, UpstreamPondArrivesThreeStepsLate)
 {
     CaseData c = GeneralPondCase();
-    c.Initial.InFlowKD = 3;
+    c.Initial.InFlowKD = AdditionalInflow::Upstream;
     c.Initial.UpstreamPonds = {{QStringLiteral("up.skd"), 20, {}, 0, {{{10, 0.4}, {20, 0.6}}}}};
     const Routed run(c);
     ASSERT_TRUE(run.r.CalcDone);
@@ -309,7 +309,7 @@ TEST(Routing, EqualBottomLevelsRouteWithoutDivisionByZero)
 TEST(Routing, ZeroRainfallWithSpillway)
 {
     CaseData c = GeneralPondCase();
-    c.Initial.Kkou = 5;
+    c.Initial.Kkou = RainfallFormula::DirectInput;
     c.Initial.Ame.assign(12, 0.0);
     const Routed run(c);
     ASSERT_TRUE(run.r.CalcDone);

@@ -12,8 +12,9 @@ using namespace ruziv::test;
 
 TEST(StageTable, SectionVolume)
 {
-    EXPECT_DOUBLE_EQ(SectionVolume(100, 400, 3, 1), (100 + 400 + 200) * 3 / 3.0);
-    EXPECT_DOUBLE_EQ(SectionVolume(100, 400, 3, 2), 750);
+    EXPECT_DOUBLE_EQ(SectionVolume(100, 400, 3, SectionVolumeFormula::TruncatedPyramid),
+                     (100 + 400 + 200) * 3 / 3.0);
+    EXPECT_DOUBLE_EQ(SectionVolume(100, 400, 3, SectionVolumeFormula::Prism), 750);
 }
 
 TEST(StageTable, InterpolatesAreaAndVolume)
@@ -22,11 +23,13 @@ TEST(StageTable, InterpolatesAreaAndVolume)
     const StageTable t = BuildStageTable(c, 10.0);
     ASSERT_EQ(t.rows(), 4); // three shape rows and the sentinel
     EXPECT_EQ(t.lastShapeDepth(), 4.0);
-    const double v2 = SectionVolume(1000, 1500, 2, 1);
-    EXPECT_DOUBLE_EQ(t.capacity(), v2 + SectionVolume(1500, 2000, 2, 1));
+    const double v2 = SectionVolume(1000, 1500, 2, SectionVolumeFormula::TruncatedPyramid);
+    EXPECT_DOUBLE_EQ(t.capacity(),
+                     v2 + SectionVolume(1500, 2000, 2, SectionVolumeFormula::TruncatedPyramid));
     const StagePoint mid = StageLookup(t, 1.0);
     EXPECT_DOUBLE_EQ(mid.area, 1250);
-    EXPECT_DOUBLE_EQ(mid.volume, SectionVolume(1000, 1250, 1, 1));
+    EXPECT_DOUBLE_EQ(mid.volume,
+                     SectionVolume(1000, 1250, 1, SectionVolumeFormula::TruncatedPyramid));
     EXPECT_DOUBLE_EQ(StageLookup(t, 2.0).volume, v2);
     EXPECT_EQ(StageLookup(t, 0).volume, 0);
 }
@@ -42,7 +45,8 @@ TEST(StageTable, SedimentVolumeCountsAsZero)
     EXPECT_EQ(t.StageArea[3], 1250);
     EXPECT_EQ(StageLookup(t, 0.5).volume, 0);
     EXPECT_EQ(StageLookup(t, 1.0).volume, 0);
-    EXPECT_DOUBLE_EQ(StageLookup(t, 2.0).volume, SectionVolume(1250, 1500, 1, 1));
+    EXPECT_DOUBLE_EQ(StageLookup(t, 2.0).volume,
+                     SectionVolume(1250, 1500, 1, SectionVolumeFormula::TruncatedPyramid));
 }
 
 // Rows 1 and 2 at one level (a vertical wall at the bottom) and two equal rows higher up: the

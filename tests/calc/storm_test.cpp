@@ -31,7 +31,7 @@ TEST(Storm, StepCounts)
         c.Initial.QTim = r.T;
         c.Initial.Qpch = r.tc;
         c.Initial.Etim = r.Et;
-        c.Initial.FcType = r.pipe ? StoragePipe : GeneralPond;
+        c.Initial.FcType = r.pipe ? FacilityType::StoragePipe : FacilityType::GeneralPond;
         c.Pond.PmpFg = r.pump;
         const StepCounts s = CountSteps(c);
         EXPECT_EQ(s.RainSteps, r.rain) << r.name;
@@ -67,20 +67,23 @@ TEST(Storm, FormulaConstants)
 {
     struct Row {
         const char *name;
-        int Kkou;
+        RainfallFormula Kkou;
         bool fraction, hours;
         double n, n1, b;
         double I60;
     } rows[] = {
-        {"Cleveland with n = 3/4", 4, true, false, 3, 4, 10, 500 / (std::pow(60, 0.75) + 10)},
-        {"Sherman in hours: I60 = a", 2, false, true, 0.5, 0, 10, 500},
-        {"久野･石黒 ignores n", 3, false, false, 7, 0, 10, 500 / (std::sqrt(60) + 10)},
+        {"Cleveland with n = 3/4", RainfallFormula::Cleveland, true, false, 3, 4, 10,
+         500 / (std::pow(60, 0.75) + 10)},
+        {"Sherman in hours: I60 = a", RainfallFormula::Sherman, false, true, 0.5, 0, 10, 500},
+        {"久野･石黒 ignores n", RainfallFormula::KunoIshiguro, false, false, 7, 0, 10,
+         500 / (std::sqrt(60) + 10)},
         // A blank denominator does not matter where the formula fixes its exponent (issue 3).
-        {"Talbot with a blank denominator", 1, true, false, 3, 0, 10, 500.0 / 70},
-        {"久野･石黒 with a blank denominator", 3, true, false, 3, 0, 10,
+        {"Talbot with a blank denominator", RainfallFormula::Talbot, true, false, 3, 0, 10,
+         500.0 / 70},
+        {"久野･石黒 with a blank denominator", RainfallFormula::KunoIshiguro, true, false, 3, 0, 10,
          500 / (std::sqrt(60) + 10)},
         // 60 + b = 0: I60 is 0 instead of a division by zero (issue 3).
-        {"Talbot, b = -60, tc = 70 min", 1, false, false, 1, 0, -60, 0},
+        {"Talbot, b = -60, tc = 70 min", RainfallFormula::Talbot, false, false, 1, 0, -60, 0},
     };
     for (const Row &r : rows) {
         CaseData c = GeneralPondCase();
@@ -119,11 +122,18 @@ TEST(Storm, NegativeDenominatorStopsWithAMessage)
 TEST(Storm, Arrangements)
 {
     struct Row {
-        int n, Hake;
+        int n;
+        RainfallWaveform Hake;
         std::vector<int> order; // block number at each step
     } rows[] = {
-        {5, 2, {5, 3, 1, 2, 4}}, {4, 2, {3, 1, 2, 4}}, {2, 2, {1, 2}}, {1, 2, {1}},
-        {4, 1, {1, 2, 3, 4}},    {4, 3, {4, 3, 2, 1}}, {1, 3, {1}},    {3, 0, {1, 2, 3}},
+        {5, RainfallWaveform::Centre, {5, 3, 1, 2, 4}},
+        {4, RainfallWaveform::Centre, {3, 1, 2, 4}},
+        {2, RainfallWaveform::Centre, {1, 2}},
+        {1, RainfallWaveform::Centre, {1}},
+        {4, RainfallWaveform::Front, {1, 2, 3, 4}},
+        {4, RainfallWaveform::Rear, {4, 3, 2, 1}},
+        {1, RainfallWaveform::Rear, {1}},
+        {3, RainfallWaveform::Blank, {1, 2, 3}},
     };
     for (const Row &r : rows) {
         StepSeries<double> blocks;
@@ -134,14 +144,14 @@ TEST(Storm, Arrangements)
         std::vector<int> got;
         for (int i = 1; i <= r.n; ++i)
             got.push_back(int(rain[i]));
-        EXPECT_EQ(got, r.order) << "n = " << r.n << ", Hake = " << r.Hake;
+        EXPECT_EQ(got, r.order) << "n = " << r.n << ", Hake = " << CodeValue(r.Hake);
     }
 }
 
 TEST(Storm, DirectIntensities)
 {
     CaseData c = GeneralPondCase();
-    c.Initial.Kkou = 5;
+    c.Initial.Kkou = RainfallFormula::DirectInput;
     c.Initial.QTim = 1;
     c.Initial.Ame = {10, 20, 30};
     RecordingSink sink;
@@ -157,21 +167,21 @@ TEST(Storm, AdditionalInflows)
     CaseData c = GeneralPondCase();
     CalcResults r;
     r.TotalSteps = 8;
-    c.Initial.InFlowKD = 2;
+    c.Initial.InFlowKD = AdditionalInflow::Constant;
     c.Initial.InFlowQ = 0.25;
     EXPECT_EQ(StepInflow(c, r, 8), 0.25); // also after the rainfall
-    c.Initial.InFlowKD = 4;
+    c.Initial.InFlowKD = AdditionalInflow::Series;
     c.Initial.Qin = {0.1, 0.2};
     EXPECT_EQ(StepInflow(c, r, 2), 0.2);
     EXPECT_EQ(StepInflow(c, r, 3), 0);
-    c.Initial.InFlowKD = 1;
+    c.Initial.InFlowKD = AdditionalInflow::Absent;
     EXPECT_EQ(StepInflow(c, r, 1), 0);
 }
 
 TEST(Storm, UpstreamPondsArriveAfterTheirLag)
 {
     CaseData c = GeneralPondCase();
-    c.Initial.InFlowKD = 3;
+    c.Initial.InFlowKD = AdditionalInflow::Upstream;
     UpstreamPond first{QStringLiteral("a.skd"), 20, {}, 0, {{{10, 0.5}, {20, 0.7}, {30, 0.9}}}};
     UpstreamPond second{QStringLiteral("b.skd"),
                         0,

@@ -9,15 +9,15 @@ using namespace ruziv;
 TEST(CaseData, DefaultsAreTheReadingDefaultsAndClearCaseZeroesThem)
 {
     CaseData c;
-    EXPECT_EQ(c.Initial.FcType, GeneralPond);
+    EXPECT_EQ(c.Initial.FcType, FacilityType::GeneralPond);
     EXPECT_EQ(c.Pond.OutPC, 0.6);
-    EXPECT_EQ(c.Pond.Orifices[1].KjOrf, NoOrifice);
+    EXPECT_EQ(c.Pond.Orifices[1].KjOrf, OrificeKind::Absent);
     EXPECT_EQ(c.Pond.PmpQs, 100);
     EXPECT_EQ(c.Options.PRTopMgn, 24);
     ClearCase(c);
-    EXPECT_EQ(c.Initial.FcType, 0);
+    EXPECT_EQ(c.Initial.FcType, FacilityType::NotSelected);
     EXPECT_EQ(c.Pond.OutPC, 0);
-    EXPECT_EQ(c.Pond.Orifices[1].KjOrf, 0);
+    EXPECT_EQ(c.Pond.Orifices[1].KjOrf, OrificeKind::Blank);
     EXPECT_EQ(c.Pond.PmpQs, 0);
     EXPECT_EQ(c.Options.PRTopMgn, 0);
     EXPECT_TRUE(c.Options.PNFontName.isEmpty());
@@ -54,13 +54,13 @@ TEST(CaseData, OrificeExtremesStopAtTheFirstNone)
     auto none = OrificeExtremes(c);
     EXPECT_EQ(none.highestTop, -9e20);
     EXPECT_EQ(none.lowestSill, 9e20);
-    c.Pond.Orifices[0] = {10.0, CircularOrifice, 0.3, 0, 0.6, 1.8};
-    c.Pond.Orifices[1] = {9.0, NoOrifice, 0.5, 0.5, 0.6, 1.8};
-    c.Pond.Orifices[2] = {8.0, RectangularOrifice, 0.5, 0.4, 0.6, 1.8};
+    c.Pond.Orifices[0] = {10.0, OrificeKind::Circular, 0.3, 0, 0.6, 1.8};
+    c.Pond.Orifices[1] = {9.0, OrificeKind::Absent, 0.5, 0.5, 0.6, 1.8};
+    c.Pond.Orifices[2] = {8.0, OrificeKind::Rectangular, 0.5, 0.4, 0.6, 1.8};
     auto one = OrificeExtremes(c);
     EXPECT_DOUBLE_EQ(one.highestTop, 10.3);
     EXPECT_EQ(one.lowestSill, 10.0);
-    c.Pond.Orifices[1].KjOrf = RectangularOrifice;
+    c.Pond.Orifices[1].KjOrf = OrificeKind::Rectangular;
     auto three = OrificeExtremes(c);
     EXPECT_DOUBLE_EQ(three.highestTop, 10.3);
     EXPECT_EQ(three.lowestSill, 8.0);

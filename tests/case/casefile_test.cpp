@@ -201,7 +201,7 @@ TEST_F(CaseFile, ReadingRulesOfAnOlderFile)
     EXPECT_TRUE(r.SchemaUpgraded);
     EXPECT_TRUE(c.Pond.PmpFg);
     EXPECT_EQ(c.Pond.QPmp, 0.05);
-    EXPECT_EQ(c.Pond.Orifices[2].KjOrf, NoOrifice); // a 0 read for orifice 3 means none
+    EXPECT_EQ(c.Pond.Orifices[2].KjOrf, OrificeKind::Absent); // a 0 read for orifice 3 means none
     EXPECT_EQ(c.Initial.Titl, QString());
     EXPECT_EQ(c.Initial.AreaCount, 1);
     EXPECT_TRUE(c.Blank[10]);
@@ -287,7 +287,7 @@ TEST_F(CaseFile, JetFixturesLoadAsTheirJsonSays)
     EXPECT_TRUE(old.Pond.PmpFg);
     EXPECT_EQ(old.Pond.QPmp, 0.05);
     EXPECT_EQ(old.Pond.YosuB, 3.0);
-    EXPECT_EQ(old.Initial.FcType, GeneralPond);
+    EXPECT_EQ(old.Initial.FcType, FacilityType::GeneralPond);
     EXPECT_TRUE(old.Options.OneArea);
     EXPECT_EQ(old.Initial.Area, 2.4);
 

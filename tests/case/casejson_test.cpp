@@ -1,5 +1,6 @@
 // The JSON form of a case: lookup without letter case, reading defaults and rules, damaged input
-// refused with a message, and a write that reads back to the same case.
+// refused with a message, a write that reads back to the same case, and codes outside their lists
+// kept as stored.
 #include "app/case/casejson.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST(CaseJson, ReadsColumnsWithoutLetterCaseAndAppliesTheReadingRules)
     const CaseData c = Read(MinimalCase);
     EXPECT_EQ(c.Initial.Titl, QStringLiteral("テスト池"));
     EXPECT_EQ(c.Initial.QHry, 0.5);
-    EXPECT_EQ(c.Initial.InFlowKD, 4);
+    EXPECT_EQ(c.Initial.InFlowKD, AdditionalInflow::Series);
     EXPECT_EQ(c.Initial.AreaCount, 2);
     EXPECT_FALSE(c.Initial.Areas[1].isNumber());
     EXPECT_EQ(c.Initial.FOuts[1].value(), 0.5);
@@ -47,14 +48,14 @@ TEST(CaseJson, ReadsColumnsWithoutLetterCaseAndAppliesTheReadingRules)
     EXPECT_EQ(c.Initial.QinCount(), 2);
     // Missing columns take the reading defaults; orifice kind 0 reads as none.
     EXPECT_EQ(c.Pond.Orifices[0].ccc, 0.6);
-    EXPECT_EQ(c.Pond.Orifices[2].KjOrf, NoOrifice);
+    EXPECT_EQ(c.Pond.Orifices[2].KjOrf, OrificeKind::Absent);
     EXPECT_EQ(c.Pond.Orifices[4].kkk, 1.8);
     EXPECT_EQ(c.Pond.OutPFg, -1);
     EXPECT_TRUE(c.Pond.PmpFg);
     EXPECT_TRUE(c.Pond.YosuFg);
     EXPECT_EQ(c.Pond.ShapeCount(), 2);
     EXPECT_FALSE(c.Pond.Askd[1].isNumber());
-    EXPECT_EQ(c.Options.Qtype, 1);
+    EXPECT_EQ(c.Options.Qtype, FlowAveraging::CentralDifference);
     EXPECT_EQ(c.Options.PNFontSize, 10); // out of range → default
     EXPECT_EQ(c.Graph.Xmax, 0);
 }
@@ -126,4 +127,31 @@ TEST(CaseJson, WrittenCaseReadsBackTheSame)
     EXPECT_EQ(back.Initial.Ame[1], 0.1 + 0.2); // full precision
     EXPECT_EQ(back.Pond.Hskd[0].text, QStringLiteral("x"));
     EXPECT_EQ(back.Initial.UpstreamPonds[0].SkdFil, QStringLiteral("上流.skd"));
+}
+
+// A code outside its list is kept as stored: read, written and read again unchanged.
+TEST(CaseJson, UnknownCodesSurviveReadingAndWriting)
+{
+    QByteArray json(MinimalCase);
+    json.replace("\"FcType\": 1", "\"FcType\": 7")
+        .replace("\"Kkou\": 1", "\"Kkou\": 9")
+        .replace("\"Hake\": 2", "\"Hake\": -3")
+        .replace("\"InflowKD\": 4", "\"InflowKD\": 6")
+        .replace("\"KjOrf\": 1", "\"KjOrf\": 8")
+        .replace("\"Qtype\": 1", "\"Qtype\": 5, \"Vtype\": 4, \"HKijun\": 11");
+    CaseData c;
+    ASSERT_TRUE(ReadCaseJson(json, QStringLiteral("odd.json"), c).ok());
+    CaseData back;
+    ASSERT_TRUE(ReadCaseJson(WriteCaseJson(c), QStringLiteral("w.json"), back).ok());
+    for (const CaseData *d : {&c, &back}) {
+        EXPECT_EQ(CodeValue(d->Initial.FcType), 7);
+        EXPECT_FALSE(d->isStoragePipe()); // anything but a storage pipe counts as a pond
+        EXPECT_EQ(CodeValue(d->Initial.Kkou), 9);
+        EXPECT_EQ(CodeValue(d->Initial.Hake), -3);
+        EXPECT_EQ(CodeValue(d->Initial.InFlowKD), 6);
+        EXPECT_EQ(CodeValue(d->Pond.Orifices[0].KjOrf), 8);
+        EXPECT_EQ(CodeValue(d->Options.Qtype), 5);
+        EXPECT_EQ(CodeValue(d->Options.Vtype), 4);
+        EXPECT_EQ(CodeValue(d->Options.HKijun), 11);
+    }
 }

@@ -93,7 +93,7 @@ TEST(CheckCommand, TheCaseFileAsItsOwnUpstreamPondInOtherLetterCase)
     QTemporaryDir dir;
     const QString cfg = dir.filePath(QStringLiteral("cfg"));
     CaseData c = test::GeneralPondCase();
-    c.Initial.InFlowKD = 3;
+    c.Initial.InFlowKD = AdditionalInflow::Upstream;
     c.Initial.UpstreamPonds.push_back(
         UpstreamPond{dir.filePath(QStringLiteral("DOWN.SKD")), 20, {}, 0, std::nullopt});
     const QString json = WriteCase(dir, QStringLiteral("down.json"), c);

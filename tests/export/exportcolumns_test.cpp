@@ -12,8 +12,8 @@ namespace {
 
 struct Facility {
     const char *scenario;
-    int FcType;
-    double InFlowKD;
+    FacilityType FcType;
+    AdditionalInflow InFlowKD;
     int upstreamPonds;
     int orifices;
     bool pump, spillway;
@@ -22,64 +22,64 @@ struct Facility {
 
 const Facility Facilities[] = {
     {"general pond, one orifice, no pump",
-     GeneralPond,
-     1,
+     FacilityType::GeneralPond,
+     AdditionalInflow::Absent,
      0,
      1,
      false,
      false,
      {1, 2, 8, 14, 19, 20, 21, 24}},
     {"one orifice and a pump: pump and total",
-     GeneralPond,
-     2,
+     FacilityType::GeneralPond,
+     AdditionalInflow::Constant,
      0,
      1,
      true,
      false,
      {1, 2, 8, 13, 15, 19, 20, 21, 24}},
     {"pump only: plain discharge",
-     GeneralPond,
-     1,
+     FacilityType::GeneralPond,
+     AdditionalInflow::Absent,
      0,
      0,
      true,
      true,
      {1, 2, 8, 13, 14, 18, 19, 20, 21, 24}},
     {"two upstream ponds, four orifices, pump and spillway",
-     GeneralPond,
-     3,
+     FacilityType::GeneralPond,
+     AdditionalInflow::Upstream,
      2,
      4,
      true,
      true,
      {1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 15, 18, 19, 20, 21, 24}},
     {"three upstream ponds, two orifices",
-     GeneralPond,
-     3,
+     FacilityType::GeneralPond,
+     AdditionalInflow::Upstream,
      3,
      2,
      false,
      false,
      {1, 2, 3, 4, 5, 6, 9, 10, 11, 15, 19, 20, 21, 24}},
     {"inflow series, spillway",
-     GeneralPond,
-     4,
+     FacilityType::GeneralPond,
+     AdditionalInflow::Series,
      0,
      1,
      false,
      true,
      {1, 2, 3, 7, 9, 14, 18, 19, 20, 21, 24}},
     {"storage pipe without pump",
-     StoragePipe,
-     1,
+     FacilityType::StoragePipe,
+     AdditionalInflow::Absent,
      0,
      0,
      false,
      false,
      {1, 2, 8, 17, 19, 22, 23, 24}},
     {"storage pipe with pump",
-     StoragePipe,
-     1,
+     FacilityType::StoragePipe,
+     AdditionalInflow::Absent,
      0,
      0,
      true,
@@ -120,15 +120,17 @@ TEST(ExportColumns, OneOrificeNoPumpHeaders)
 TEST(ExportColumns, LevelHeaderCarriesTheHeightReferenceOfAStoragePipe)
 {
     const struct {
-        int FcType, HKijun;
+        FacilityType FcType;
+        HeightReference HKijun;
         const char *HkMoj, *header;
     } rows[] = {
-        {StoragePipe, 1, "", "貯水位~(m)"},
-        {StoragePipe, 2, "", "貯水位~T.P.(m)"},
-        {StoragePipe, 3, "", "貯水位~O.P.(m)"},
-        {StoragePipe, 4, "", "貯水位~GL (m)"},
-        {StoragePipe, 5, "AP", "貯水位~AP(m)"},
-        {GeneralPond, 2, "", "貯水位~(m)"}, // a general pond's levels carry no prefix
+        {FacilityType::StoragePipe, HeightReference::Unspecified, "", "貯水位~(m)"},
+        {FacilityType::StoragePipe, HeightReference::TP, "", "貯水位~T.P.(m)"},
+        {FacilityType::StoragePipe, HeightReference::OP, "", "貯水位~O.P.(m)"},
+        {FacilityType::StoragePipe, HeightReference::GroundSurface, "", "貯水位~GL (m)"},
+        {FacilityType::StoragePipe, HeightReference::UserText, "AP", "貯水位~AP(m)"},
+        {FacilityType::GeneralPond, HeightReference::TP, "",
+         "貯水位~(m)"}, // a general pond's levels carry no prefix
     };
     for (const auto &row : rows) {
         CaseData c = test::SmallPond();
@@ -137,7 +139,7 @@ TEST(ExportColumns, LevelHeaderCarriesTheHeightReferenceOfAStoragePipe)
         c.Options.HkMoj = QString::fromUtf8(row.HkMoj);
         const ExportColumns cols = BuildExportColumns(c, test::EmptyResults(1));
         EXPECT_EQ(ExportHeader(ColLevel, cols.levelPrefix), QString::fromUtf8(row.header))
-            << row.HKijun;
+            << CodeValue(row.HKijun);
     }
 }
 
@@ -151,7 +153,7 @@ TEST(ExportColumns, TimeFormatFollowsTheDecimalsOfTc)
 TEST(ExportView, CellsAreEmptyWhereNothingFlows)
 {
     CaseData c = test::SmallPond();
-    c.Initial.InFlowKD = 4;
+    c.Initial.InFlowKD = AdditionalInflow::Series;
     c.Initial.Qin = {0.5, 0};
     c.Initial.UpstreamPonds.resize(1);
     const CalcResults r = test::SmallPondResults();

@@ -18,9 +18,9 @@ namespace ruziv::test {
 inline CaseData SmallPond()
 {
     CaseData c;
-    c.Initial.FcType = GeneralPond;
+    c.Initial.FcType = FacilityType::GeneralPond;
     c.Initial.Qpch = 10;
-    c.Initial.InFlowKD = 1;
+    c.Initial.InFlowKD = AdditionalInflow::Absent;
     c.Options.TcKeta = 1;
     return c;
 }

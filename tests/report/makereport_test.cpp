@@ -126,12 +126,12 @@ TEST_F(Report, OrderOfTheIndexForAGeneralPond)
 TEST_F(Report, NothingCrossesTheBottomMargin)
 {
     CaseData pond = PondCase();
-    pond.Pond.Orifices[1] = Orifice{11.3, CircularOrifice, 0.25, 0, 0.6, 1.8};
+    pond.Pond.Orifices[1] = Orifice{11.3, OrificeKind::Circular, 0.25, 0, 0.6, 1.8};
     pond.Pond.PmpFg = true;
     pond.Pond.QPmp = 0.05;
     pond.Pond.TaisaRyo = 150;
     pond.Pond.TaisaiCal = 10.5;
-    pond.Initial.InFlowKD = 4;
+    pond.Initial.InFlowKD = AdditionalInflow::Series;
     pond.Initial.Qin.assign(120, 0.01);
     for (int k = 0; k < 10; ++k) { // a long stage table
         pond.Pond.Hskd.push_back(Num(13.2 + 0.2 * k));
@@ -177,7 +177,8 @@ TEST_F(Report, ResultTableOf120StepsPrintsSegmentsOf50_50_20EachWithItsHeader)
 TEST_F(Report, ThreeColumnInflowListOf80StepsPutsTwoSegmentsSideBySide)
 {
     CaseData c = WithoutGraphs(PondCase());
-    c.Initial.InFlowKD = 3; // upstream inflow, no pond: time, runoff, total
+    c.Initial.InFlowKD =
+        AdditionalInflow::Upstream; // upstream inflow, no pond: time, runoff, total
     make(c, 80);
     ASSERT_TRUE(status.completed());
     const int p = pageOf(QStringLiteral("流入量一覧表"));
@@ -194,7 +195,7 @@ TEST_F(Report, ThreeColumnInflowListOf80StepsPutsTwoSegmentsSideBySide)
 TEST_F(Report, WideInflowListTakesOneSegmentPerPage)
 {
     CaseData c = WithoutGraphs(PondCase());
-    c.Initial.InFlowKD = 3;
+    c.Initial.InFlowKD = AdditionalInflow::Upstream;
     c.Initial.UpstreamPonds.resize(2);
     c.Initial.UpstreamPonds[0].UpTitle = QStringLiteral("上流一号");
     make(c, 80);
@@ -242,7 +243,7 @@ TEST_F(Report, FacilitySheetRows)
 TEST_F(Report, DirectIntensitiesPrintNumericInputWithoutWaveformOrIntensityRemark)
 {
     CaseData c = WithoutGraphs(PondCase());
-    c.Initial.Kkou = 5;
+    c.Initial.Kkou = RainfallFormula::DirectInput;
     make(c, 30);
     const int p = pageOf(QStringLiteral("入力データ一覧"));
     EXPECT_TRUE(doc().findText(QStringLiteral("数値入力"), p));
@@ -257,7 +258,7 @@ TEST_F(Report, DirectIntensitiesPrintNumericInputWithoutWaveformOrIntensityRemar
 TEST(FormulaText, ExponentAsAFraction)
 {
     CaseData c = PondCase();
-    c.Initial.Kkou = 2;
+    c.Initial.Kkou = RainfallFormula::Sherman;
     c.Initial.KesN = 2;
     c.Initial.KesN1 = 3;
     c.Options.InpBunsu = true;
@@ -266,7 +267,7 @@ TEST(FormulaText, ExponentAsAFraction)
     EXPECT_TRUE(FormulaText(c).contains(QStringLiteral("\\U2.000%U")));
     c.Options.InpBunsu = false;
     EXPECT_TRUE(FormulaText(c).contains(QStringLiteral("\\U2.0000%U")));
-    c.Initial.Kkou = 3;
+    c.Initial.Kkou = RainfallFormula::KunoIshiguro;
     c.Initial.KesB = -1.5;
     EXPECT_EQ(FormulaText(c),
               QStringLiteral("ｒ＝\\/5000.00~\\^-08\\R1  ｔ%R － 1.500%/   (mm/hr)"));
@@ -299,7 +300,7 @@ TEST_F(Report, SedimentBetweenTwoShapeLevelsAddsAStageRow)
 TEST_F(Report, SeveralOrificesPrintATableAndTheOutflowList)
 {
     CaseData c = WithoutGraphs(PondCase());
-    c.Pond.Orifices[1] = Orifice{11.3, CircularOrifice, 0.25, 0, 0.6, 1.8};
+    c.Pond.Orifices[1] = Orifice{11.3, OrificeKind::Circular, 0.25, 0, 0.6, 1.8};
     make(c, 30);
     EXPECT_TRUE(doc().findText(QStringLiteral("-      ")));
     EXPECT_TRUE(doc().findText(QStringLiteral("幅B/径φ(m)")));
@@ -310,7 +311,7 @@ TEST_F(Report, SeveralOrificesPrintATableAndTheOutflowList)
 TEST_F(Report, FacilityPictureWithAnIconPerOrificeShapeCircularFirst)
 {
     CaseData c = WithoutGraphs(PondCase());
-    c.Pond.Orifices[1] = Orifice{11.3, CircularOrifice, 0.25, 0, 0.6, 1.8};
+    c.Pond.Orifices[1] = Orifice{11.3, OrificeKind::Circular, 0.25, 0, 0.6, 1.8};
     make(c, 30);
     const auto pond = findRun(QStringLiteral("調整池")),
                circle = findRun(QStringLiteral("円形ｵﾘﾌｨｽ"));
@@ -334,7 +335,7 @@ TEST_F(Report, FacilityPictureWithAnIconPerOrificeShapeCircularFirst)
 TEST_F(Report, StoragePipeWithGroundReference)
 {
     CaseData c = WithoutGraphs(PipeCase());
-    c.Options.HKijun = 4;
+    c.Options.HKijun = HeightReference::GroundSurface;
     make(c, 30);
     ASSERT_TRUE(status.completed());
     EXPECT_FALSE(doc().findText(QStringLiteral("【地　　表　　高】")));
@@ -349,7 +350,7 @@ TEST_F(Report, StoragePipeWithGroundReference)
 TEST_F(Report, StoragePipeWithUserReferenceAndNoOverflow)
 {
     CaseData c = WithoutGraphs(PipeCase());
-    c.Options.HKijun = 5;
+    c.Options.HKijun = HeightReference::UserText;
     c.Options.HkMoj = QStringLiteral("DL");
     CalcResults r = MadeResults(c, 30);
     r.Summary.MaxSpill = 0;

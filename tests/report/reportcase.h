@@ -23,7 +23,7 @@ inline CaseData PondCase()
     d.Titl = QStringLiteral("試験調整池");
     d.Plac = QStringLiteral("試験町一丁目");
     d.Rivr = QStringLiteral("試験川");
-    d.FcType = GeneralPond;
+    d.FcType = FacilityType::GeneralPond;
     d.Areas[0] = Num(3.2);
     d.FOuts[0] = Num(0.9);
     d.Areas[1] = Num(1.5);
@@ -32,16 +32,16 @@ inline CaseData PondCase()
     d.QHry = 0.35;
     d.QTim = 24;
     d.Qpch = 10;
-    d.Kkou = 1;
+    d.Kkou = RainfallFormula::Talbot;
     d.KesA = 5000;
     d.KesB = 40;
     d.KesN = 1;
     d.KesN1 = 1;
-    d.Hake = 2;
-    d.InFlowKD = 1;
+    d.Hake = RainfallWaveform::Centre;
+    d.InFlowKD = AdditionalInflow::Absent;
     PondSpec &p = c.Pond;
     p.HGrd = 10;
-    p.Orifices[0] = Orifice{10.25, RectangularOrifice, 0.3, 0.3, 0.6, 1.8};
+    p.Orifices[0] = Orifice{10.25, OrificeKind::Rectangular, 0.3, 0.3, 0.6, 1.8};
     p.YosuFg = true;
     p.YosuHL = 12.4;
     p.YosuB = 4;
@@ -50,7 +50,7 @@ inline CaseData PondCase()
         p.Hskd.push_back(Num(h));
         p.Askd.push_back(Num(700 + 100 * (h - 10)));
     }
-    c.Options.HKijun = 2;
+    c.Options.HKijun = HeightReference::TP;
     c.Options.Color = true;
     c.Options.Border = 3;
     c.Options.PNLocate = 5;
@@ -78,12 +78,12 @@ inline CaseData PondCase()
 inline CaseData PipeCase()
 {
     CaseData c = PondCase();
-    c.Initial.FcType = StoragePipe;
+    c.Initial.FcType = FacilityType::StoragePipe;
     c.Options.OneArea = true;
     c.Initial.Area = 1.8;
     c.Initial.FOut = 0.85;
     PondSpec &p = c.Pond;
-    p.Orifices[0].KjOrf = NoOrifice;
+    p.Orifices[0].KjOrf = OrificeKind::Absent;
     p.YosuFg = false;
     p.GL = 14;
     p.PipeD = 2.6;
@@ -108,10 +108,10 @@ inline CalcResults MadeResults(const CaseData &c, int steps)
     CalcResults r;
     const bool pipe = c.isStoragePipe();
     r.IsStoragePipe = pipe;
-    r.OrificeInUse = !pipe && c.Pond.Orifices[0].KjOrf != NoOrifice;
+    r.OrificeInUse = !pipe && c.Pond.Orifices[0].KjOrf != OrificeKind::Absent;
     r.OrificeCount = 0;
     while (!pipe && r.OrificeCount < MaxOrifices &&
-           c.Pond.Orifices[size_t(r.OrificeCount)].KjOrf != NoOrifice)
+           c.Pond.Orifices[size_t(r.OrificeCount)].KjOrf != OrificeKind::Absent)
         ++r.OrificeCount;
     r.SpillwayInUse = !pipe && c.Pond.YosuFg;
     r.PumpInUse = c.Pond.PmpFg;

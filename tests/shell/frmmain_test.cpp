@@ -117,7 +117,7 @@ private slots:
         draft.Initial.Titl = QStringLiteral("北台調整池");
         draft.Initial.QTim = 24;
         draft.Initial.Qpch = 10;
-        draft.Initial.FcType = GeneralPond;
+        draft.Initial.FcType = FacilityType::GeneralPond;
         m.ApplyToCase("Shoki", draft);
         QVERIFY(m.state.CaseChanged());
         QVERIFY(enabled(m, "mnuFileSave") && enabled(m, "mnuDataKouu"));

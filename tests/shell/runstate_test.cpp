@@ -36,20 +36,20 @@ private slots:
     {
         QTest::addColumn<int>("QTim");
         QTest::addColumn<double>("Qpch");
-        QTest::addColumn<int>("FcType");
+        QTest::addColumn<FacilityType>("FcType");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("pond of 24 h, tc 10 min") << 24 << 10.0 << 1 << true;
-        QTest::newRow("storage pipe") << 24 << 10.0 << 2 << true;
-        QTest::newRow("no rainfall duration") << 0 << 10.0 << 1 << false;
-        QTest::newRow("tc rounds to zero") << 24 << 0.4 << 1 << false;
-        QTest::newRow("tc 0.5 rounds up to 1") << 24 << 0.5 << 1 << true;
-        QTest::newRow("facility not chosen") << 24 << 10.0 << 0 << false;
+        QTest::newRow("pond of 24 h, tc 10 min") << 24 << 10.0 << FacilityType::GeneralPond << true;
+        QTest::newRow("storage pipe") << 24 << 10.0 << FacilityType::StoragePipe << true;
+        QTest::newRow("no rainfall duration") << 0 << 10.0 << FacilityType::GeneralPond << false;
+        QTest::newRow("tc rounds to zero") << 24 << 0.4 << FacilityType::GeneralPond << false;
+        QTest::newRow("tc 0.5 rounds up to 1") << 24 << 0.5 << FacilityType::GeneralPond << true;
+        QTest::newRow("facility not chosen") << 24 << 10.0 << FacilityType::NotSelected << false;
     }
     void validInitialData()
     {
         QFETCH(int, QTim);
         QFETCH(double, Qpch);
-        QFETCH(int, FcType);
+        QFETCH(FacilityType, FcType);
         QFETCH(bool, valid);
         CaseData c;
         c.Initial.QTim = QTim;

@@ -109,9 +109,9 @@ void CalcDrawing::DrawSnikGraphFrame(const CalcResults &r)
         const double top = c.Pond.Hskd.empty() ? baseLevel : c.Pond.Hskd.back().value();
         depthScale = 200 / (top - baseLevel + 1e-30);
     } else {
-        depthScale = 200 / (c.Pond.PipeD + std::abs(c.Pond.PipeI) * c.Pond.PipeL * 0.001 + 1e-30);
+        depthScale = 200 / (StoragePipeFullDepth(c.Pond) + 1e-30);
     }
-    outflowDrawn = c.Pond.Orifices[0].KjOrf != NoOrifice || c.Pond.PmpFg;
+    outflowDrawn = c.Pond.Orifices[0].KjOrf != OrificeKind::Absent || c.Pond.PmpFg;
     prevOut = QPointF(AxisX, ZeroY);
     prevSpill = QPointF(AxisX, ZeroY);
     prevLevel = QPointF(AxisX, BottomY);
@@ -221,7 +221,7 @@ void CalcDrawing::drawOrifices(QPainter &p)
     double widest = 0, lowest = 9e20;
     int count = 0;
     for (const Orifice &o : orifices) {
-        if (o.KjOrf == NoOrifice)
+        if (o.KjOrf == OrificeKind::Absent)
             break;
         ++count;
         widest = std::max(widest, o.Borf);
@@ -243,7 +243,7 @@ void CalcDrawing::drawOrifices(QPainter &p)
         p.setPen(QPen(Brown, 0.8));
         p.setBrush(Qt::white);
         const double w = o.Borf * depthScale;
-        if (o.KjOrf == RectangularOrifice)
+        if (o.KjOrf == OrificeKind::Rectangular)
             p.drawRect(QRectF(cx - w / 2, y - o.Dorf * depthScale, w, o.Dorf * depthScale));
         else
             p.drawEllipse(QRectF(cx - w / 2, y - w, w, w));
