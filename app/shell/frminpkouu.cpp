@@ -393,12 +393,13 @@ void frmInpKouu::GridInitialize()
 
 void frmInpKouu::onFormulaKind()
 {
-    const int kind = kkouGroup->checkedId();
+    using F = RainfallFormula;
+    const auto kind = F(kkouGroup->checkedId());
     ClearErrorTip();
     mainWindow().SetStatusText(QString());
-    rainPanels->setCurrentIndex(kind == 5 ? 1 : 0);
-    const bool usesB = kind == 1 || kind == 3 || kind == 4;
-    const bool usesN = kind == 2 || kind == 4;
+    rainPanels->setCurrentIndex(kind == F::DirectInput ? 1 : 0);
+    const bool usesB = kind == F::Talbot || kind == F::KunoIshiguro || kind == F::Cleveland;
+    const bool usesN = kind == F::Sherman || kind == F::Cleveland;
     EnableControls(usesB, rowB);
     EnableControls(usesN, rowN);
     EnableControls(usesN, {lblTeisuN1});
@@ -407,10 +408,13 @@ void frmInpKouu::onFormulaKind()
 
 void frmInpKouu::onInflowKind()
 {
-    const int kind = inflowGroup->checkedId();
-    inflowPanels->setCurrentIndex(kind <= 2 ? 0 : kind - 2);
-    EnableControls(kind == 2, {nmbInflowQ, findChild<QLabel *>(QStringLiteral("lblInflowQ")),
-                               findChild<QLabel *>(QStringLiteral("lblInflowQUnit"))});
+    using K = AdditionalInflow;
+    const auto kind = K(inflowGroup->checkedId());
+    // one panel for none and constant (greyed for none), one for the ponds, one for the series
+    inflowPanels->setCurrentIndex(kind == K::Upstream ? 1 : kind == K::Series ? 2 : 0);
+    EnableControls(kind == K::Constant,
+                   {nmbInflowQ, findChild<QLabel *>(QStringLiteral("lblInflowQ")),
+                    findChild<QLabel *>(QStringLiteral("lblInflowQUnit"))});
     MarkChanged();
 }
 
@@ -495,16 +499,22 @@ void frmInpKouu::loadDraft(const CaseData &c)
     const InitialData &d = c.Initial;
     SetUpByOption();
     GridInitialize();
-    const int kkou = d.Kkou >= 1 && d.Kkou <= 5 ? d.Kkou : 4;
+    const int kkou = CodeValue(d.Kkou) >= 1 && CodeValue(d.Kkou) <= 5
+                         ? CodeValue(d.Kkou)
+                         : CodeValue(RainfallFormula::Cleveland);
     optKkou[size_t(kkou - 1)]->setChecked(true);
     onFormulaKind();
     nmbTeisuA->setNumber(PositiveText(d.KesA));
     nmbTeisuB->setNumber(d.KesB != 0 ? QString::number(d.KesB, 'g', 15) : QString());
     nmbTeisuN0->setNumber(PositiveText(d.KesN));
     nmbTeisuN1->setNumber(PositiveText(d.KesN1));
-    const int hake = d.Hake >= 1 && d.Hake <= 3 ? d.Hake : 1;
+    const int hake = CodeValue(d.Hake) >= 1 && CodeValue(d.Hake) <= 3
+                         ? CodeValue(d.Hake)
+                         : CodeValue(RainfallWaveform::Front);
     optHake[size_t(hake - 1)]->setChecked(true);
-    const int inflow = d.InFlowKD >= 1 && d.InFlowKD <= 4 ? int(d.InFlowKD) : 1;
+    const int inflow = CodeValue(d.InFlowKD) >= 1 && CodeValue(d.InFlowKD) <= 4
+                           ? CodeValue(d.InFlowKD)
+                           : CodeValue(AdditionalInflow::Absent);
     optInFlow[size_t(inflow - 1)]->setChecked(true);
     onInflowKind();
     nmbInflowQ->setNumber(PositiveText(d.InFlowQ));
@@ -530,13 +540,13 @@ void frmInpKouu::loadDraft(const CaseData &c)
 void frmInpKouu::storeDraft(CaseData &draft)
 {
     InitialData &d = draft.Initial;
-    d.Kkou = kkouGroup->checkedId();
+    d.Kkou = RainfallFormula(kkouGroup->checkedId());
     d.KesA = FieldNumber(nmbTeisuA);
     d.KesB = FieldNumber(nmbTeisuB);
     d.KesN = FieldNumber(nmbTeisuN0);
     d.KesN1 = FieldNumber(nmbTeisuN1);
-    d.Hake = hakeGroup->checkedId();
-    d.InFlowKD = inflowGroup->checkedId();
+    d.Hake = RainfallWaveform(hakeGroup->checkedId());
+    d.InFlowKD = AdditionalInflow(inflowGroup->checkedId());
     d.InFlowQ = FieldNumber(nmbInflowQ);
     // --- the upstream list ends at the first frame left blank
     d.UpstreamPonds.clear();
@@ -573,10 +583,7 @@ bool frmInpKouu::checkDraft()
 bool frmInpKouu::CheckKouuJouken(int mode)
 {
     (void)mode;
-    CaseData copy = mainWindow().caseData;
-    storeDraft(copy);
-    MarkEmptyFields(this, copy.Blank);
-    ClearErrorTip();
+    const CaseData copy = DraftCopy();
     const CheckResult r = CheckRainfall(copy, checkContext());
     if (r.passed())
         return false;

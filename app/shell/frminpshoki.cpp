@@ -241,7 +241,7 @@ void frmInpShoki::SetByOption()
 
 void frmInpShoki::onFacilityType()
 {
-    const bool pond = fcGroup->checkedId() != StoragePipe;
+    const bool pond = fcGroup->checkedId() != CodeValue(FacilityType::StoragePipe);
     EnableControls(pond, {lblHouryu, nmbHouryu, lblHouryuUnit});
     vfaAreas->nextField = pond ? static_cast<QWidget *>(nmbHouryu) : nmbKouuTime;
     MarkChanged();
@@ -256,8 +256,8 @@ void frmInpShoki::loadDraft(const CaseData &c)
     txtTitle->setText(d.Titl);
     txtPlace->setText(d.Plac);
     txtRiver->setText(d.Rivr);
-    const int fc = d.FcType == StoragePipe ? StoragePipe : GeneralPond;
-    optFcType[fc - 1]->setChecked(true);
+    // a type outside the list shows as a general pond
+    optFcType[d.FcType == FacilityType::StoragePipe ? 1 : 0]->setChecked(true);
     onFacilityType();
     nmbArea->setNumber(PositiveText(d.Area));
     nmbDrain->setNumber(PositiveText(d.FOut));
@@ -272,17 +272,14 @@ void frmInpShoki::loadDraft(const CaseData &c)
         areasModel->setCell(r, 2, f.isNumber() ? PositiveText(f.value()) : f.text);
     }
     SetUpDownLimits(nmbDrain, updDrain, 10);
-    for (auto [box, upDown] : {std::pair{nmbKouuTime, updKouuTime},
-                               {nmbRyutatsu, updRyutatsu},
-                               {nmbBreakTime, updBreakTime},
-                               {nmbKakuritsuNen, updKakuritsuNen}})
-        SetUpDownLimits(box, upDown);
     SyncUpDownFromField(nmbDrain, updDrain, 10);
     for (auto [box, upDown] : {std::pair{nmbKouuTime, updKouuTime},
                                {nmbRyutatsu, updRyutatsu},
                                {nmbBreakTime, updBreakTime},
-                               {nmbKakuritsuNen, updKakuritsuNen}})
+                               {nmbKakuritsuNen, updKakuritsuNen}}) {
+        SetUpDownLimits(box, upDown);
         SyncUpDownFromField(box, upDown);
+    }
     longStormAccepted = d.EtmChk;
 }
 
@@ -292,7 +289,7 @@ void frmInpShoki::storeDraft(CaseData &draft)
     d.Titl = txtTitle->text();
     d.Plac = txtPlace->text();
     d.Rivr = txtRiver->text();
-    d.FcType = fcGroup->checkedId() == StoragePipe ? StoragePipe : GeneralPond;
+    d.FcType = FacilityType(fcGroup->checkedId());
     d.Area = FieldNumber(nmbArea);
     d.FOut = FieldNumber(nmbDrain);
     d.QHry = FieldNumber(nmbHouryu);
@@ -315,7 +312,7 @@ void frmInpShoki::afterStore(const CaseData &before)
         if (auto *rain = qobject_cast<frmInpKouu *>(mainWindow().openInputWindow("Kouu")))
             rain->GridInitialize();
     if (was.FcType != now.FcType)
-        emit mainWindow().FacilityTypeChanged(now.FcType);
+        emit mainWindow().FacilityTypeChanged(CodeValue(now.FcType));
 }
 
 // ------------------------------------------------------------------- the check
@@ -328,10 +325,7 @@ bool frmInpShoki::checkDraft()
 bool frmInpShoki::CheckShokiJouken(int mode)
 {
     (void)mode;
-    CaseData copy = mainWindow().caseData;
-    storeDraft(copy);
-    MarkEmptyFields(this, copy.Blank);
-    ClearErrorTip();
+    const CaseData copy = DraftCopy();
     const CheckResult r = CheckInitialData(copy);
     if (!r.passed()) {
         showFailure(r);

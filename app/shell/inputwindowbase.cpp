@@ -116,6 +116,16 @@ bool InputWindowBase::store(bool runCheck)
     return true;
 }
 
+CaseData InputWindowBase::DraftCopy()
+{
+    CaseData copy = m_main.caseData;
+    storeDraft(copy);
+    if (marksEmptyFields())
+        MarkEmptyFields(this, copy.Blank);
+    ClearErrorTip();
+    return copy;
+}
+
 void InputWindowBase::RunUpdate()
 {
     store(true);

@@ -144,7 +144,7 @@ private slots:
         w->RunUpdate();
         QVERIFY(!w->AnyPendingUpdate());
         const InitialData &d = m.caseData.Initial;
-        QCOMPARE(d.InFlowKD, 3.0);
+        QCOMPARE(d.InFlowKD, AdditionalInflow::Upstream);
         QCOMPARE(d.UpstreamCount(), 1);
         QCOMPARE(d.UpstreamPonds[0].SkdFil, QStringLiteral("upper.skd"));
         QCOMPARE(d.UpstreamPonds[0].RTm, 20.0);

@@ -160,11 +160,11 @@ private slots:
         QVERIFY(w->AnyPendingUpdate());
         QVERIFY(m.IsInputWindowOpen(QStringLiteral("Keijo"))); // not before it is stored
         w->RunUpdate();
-        QCOMPARE(m.caseData.Initial.FcType, StoragePipe);
+        QCOMPARE(m.caseData.Initial.FcType, FacilityType::StoragePipe);
         QTRY_VERIFY(!m.IsInputWindowOpen(QStringLiteral("Keijo")));
         QVERIFY(!m.menuItem(QStringLiteral("mnuDataKeijo"))->isEnabled());
         QCOMPARE(told.size(), 1);
-        QCOMPARE(told[0][0].toInt(), StoragePipe);
+        QCOMPARE(told[0][0].toInt(), CodeValue(FacilityType::StoragePipe));
         w->optFcType[0]->click();
         QVERIFY(w->nmbHouryu->isEnabled());
         m.CloseAllInputWindows(false);

@@ -123,7 +123,7 @@ private slots:
         const InitialData &d = saved.Initial;
         QCOMPARE(d.Titl, QStringLiteral("南台調整池"));
         QCOMPARE(d.Plac, QStringLiteral("南台三丁目"));
-        QCOMPARE(d.FcType, GeneralPond);
+        QCOMPARE(d.FcType, FacilityType::GeneralPond);
         QCOMPARE(d.AreaCount, 2);
         QCOMPARE(d.Areas[0].value(), 3.2);
         QCOMPARE(d.FOuts[1].value(), 0.5);
@@ -131,11 +131,11 @@ private slots:
         QCOMPARE(d.QTim, 24);
         QCOMPARE(d.Qpch, 10.0);
         QCOMPARE(d.Etim, 48);
-        QCOMPARE(d.Kkou, 1);
+        QCOMPARE(d.Kkou, RainfallFormula::Talbot);
         QCOMPARE(d.KesA, 5000.0);
         QCOMPARE(d.KesB, 40.0);
-        QCOMPARE(d.Hake, 2);
-        QCOMPARE(d.InFlowKD, 2.0);
+        QCOMPARE(d.Hake, RainfallWaveform::Centre);
+        QCOMPARE(d.InFlowKD, AdditionalInflow::Constant);
         QCOMPARE(d.InFlowQ, 0.05);
 
         // --- reopen and calculate
