@@ -1,79 +1,41 @@
-// ruziv-cli calc: reads the JSON form of a case, runs the calculation without waiting, prints the
-// messages to stderr and the summary to stdout, and writes the outcome as JSON on request.
-#include "calccommand.h"
-
+// ruziv-cli calc: reads cases, runs the checks and the calculation of each without waiting,
+// prints the messages to stderr and the summary to stdout, and writes the outcome as JSON and the
+// step series as CSV on request. Several cases run in one process; with --save an upstream pond
+// given among them is calculated before the ponds that name it.
+#include "caseinput.h"
+#include "clisink.h"
+#include "clitexts.h"
 #include "commands.h"
+#include "stepseriescsv.h"
 
 #include "app/calc/balance.h"
 #include "app/calc/calcjson.h"
 #include "app/calc/routing.h"
 #include "app/case/casefile.h"
 #include "app/case/casejson.h"
+#include "app/case/casepaths.h"
 #include "app/case/caseschema.h"
 #include "app/case/resulttable.h"
 #include "app/case/workingcopy.h"
-#include "caseinput.h"
 
-#include "general/message.h"
 #include "general/using.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <set>
 #include <vector>
 
 namespace ruziv::cli {
 
 namespace {
-
-// Prints every message to stderr, keeps its text and answers with the default button.
-class CliSink : public MessageSink {
-public:
-    std::vector<QString> texts;
-    int message(const QString &text, int style, const QString &) override
-    {
-        texts.push_back(text);
-        PrintError(text);
-        return kx::DefaultAnswer(style);
-    }
-};
-
-struct CalcArgs {
-    QString casePath;
-    QString jsonPath; // empty: no JSON output
-    bool force = false;
-    bool save = false; // save the case with its result table
-};
-
-// Parses the arguments; an error text when they are wrong.
-QString ParseArgs(const QStringList &args, CalcArgs &out)
-{
-    for (int k = 0; k < args.size(); ++k) {
-        const QString &a = args[k];
-        if (a == QLatin1String("--json")) {
-            if (k + 1 >= args.size())
-                return QStringLiteral("--json の後に出力ファイルを指定して下さい。");
-            out.jsonPath = args[++k];
-        } else if (a == QLatin1String("--save")) {
-            out.save = true;
-        } else if (a == QLatin1String("--force")) {
-            out.force = true; // skip the checks before calculation, as Shift+Ctrl does
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return QStringLiteral("不明なオプションです: ") + a;
-        } else if (out.casePath.isEmpty()) {
-            out.casePath = a;
-        } else {
-            return QStringLiteral("ケースファイルは一つだけ指定して下さい。");
-        }
-    }
-    if (out.casePath.isEmpty())
-        return QStringLiteral("ケースファイルを指定して下さい。");
-    return QString();
-}
 
 bool WriteOutcome(const QString &path, const QByteArray &json)
 {
@@ -142,37 +104,147 @@ bool SaveWithResults(const CaseInput &in, const CaseData &c, const CalcResults &
                  : DiscardResults(in.workingPath)) &&
         ReplaceFileSafely(in.workingPath, in.path);
     if (!ok)
-        PrintError(in.path + QStringLiteral("||に書き込めません。"));
+        PrintError(in.path + clitext::CannotWrite());
     return ok;
 }
 
-int RunCalc(const QStringList &args)
+namespace {
+
+struct CalcRequest {
+    QString jsonPath, jsonDir, csvPath; // empty: not written
+    bool force = false, save = false;
+    bool batch = false; // several cases: one summary line each
+};
+
+// "path  計算終了  最大放流量 … " — the one line of a case in a batch.
+void PrintSummaryLine(const QString &path, const CalcResults *r, const QString &state)
 {
-    CalcArgs a;
-    if (const QString error = ParseArgs(args, a); !error.isEmpty()) {
-        PrintError(error);
-        PrintError(QStringLiteral("使い方: ruziv-cli calc CASE [--json OUT] [--save] [--force]"));
-        return ExitUsage;
+    QString line = path + QStringLiteral("  ") + state;
+    if (r && r->CalcDone) {
+        const CalcSummary &s = r->Summary;
+        line += QStringLiteral("  最大放流量 %1 m3/s  最大貯水位 %2 m  最大貯水容量 %3 m3")
+                    .arg(kx::Using(s.MaxOutflow, QStringLiteral("0.0000")),
+                         kx::Using(s.MaxDepth + s.BaseLevel, QStringLiteral("0.000")),
+                         kx::Using(s.MaxVolume, QStringLiteral("0.000")));
     }
-    CaseInput in;
-    if (!in.load(a.casePath))
-        return ExitUsage;
-    CaseData &c = in.data;
+    PrintText(stdout, line + QLatin1Char('\n'));
+}
+
+QString JsonPathFor(const CalcRequest &q, const QString &casePath)
+{
+    if (!q.jsonDir.isEmpty())
+        return QDir(q.jsonDir).filePath(QFileInfo(casePath).completeBaseName() +
+                                        QStringLiteral(".json"));
+    return q.jsonPath;
+}
+
+// Checks, calculates, prints and writes one loaded case; its exit status.
+int CalcOne(CaseInput &in, const CalcRequest &q)
+{
     CliSink sink;
     ProgressObserver observer;
-    const std::optional<CalcResults> calculated = CheckAndCalculate(in, a.force, sink, observer);
-    if (!calculated)
+    const std::optional<CalcResults> calculated = CheckAndCalculate(in, q.force, sink, observer);
+    if (!calculated) {
+        if (q.batch)
+            PrintSummaryLine(in.path, nullptr, clitext::BatchRefused());
         return ExitRefused;
+    }
     const CalcResults &r = *calculated;
-    if (r.CalcDone && a.jsonPath != QLatin1String("-"))
-        PrintSummary(c, r);
-    if (!a.jsonPath.isEmpty() && !WriteOutcome(a.jsonPath, CalcOutcomeJson(r, sink.texts))) {
-        PrintError(a.jsonPath + QStringLiteral("||に書き込めません。"));
+    const QString jsonPath = JsonPathFor(q, in.path);
+    if (q.batch)
+        PrintSummaryLine(in.path, &r,
+                         r.CalcDone ? clitext::BatchFinished() : clitext::BatchNotFinished());
+    else if (r.CalcDone && jsonPath != QLatin1String("-"))
+        PrintSummary(in.data, r);
+    if (!jsonPath.isEmpty() && !WriteOutcome(jsonPath, CalcOutcomeJson(r, sink.texts))) {
+        PrintError(jsonPath + clitext::CannotWrite());
         return ExitUsage;
     }
-    if (a.save && !SaveWithResults(in, c, r))
+    if (!q.csvPath.isEmpty() && !WriteStepSeriesCsv(q.csvPath, in.data, r))
+        return ExitUsage;
+    if (q.save && !SaveWithResults(in, in.data, r))
         return ExitUsage;
     return r.CalcDone ? ExitOk : ExitRefused;
+}
+
+// The order of calculation: each case after the given cases it names as upstream ponds (a chain
+// given in any order), otherwise in the order given. A cycle keeps the order given.
+std::vector<size_t> UpstreamFirst(const std::vector<std::unique_ptr<CaseInput>> &cases)
+{
+    std::vector<QString> keys;
+    for (const auto &in : cases)
+        keys.push_back(in ? QFileInfo(in->path).absoluteFilePath() : QString());
+    std::vector<std::vector<size_t>> needs(cases.size());
+    for (size_t k = 0; k < cases.size(); ++k) {
+        if (!cases[k])
+            continue;
+        for (const UpstreamPond &u : cases[k]->data.Initial.UpstreamPonds) {
+            const QString up =
+                QFileInfo(ResolveCasePath(u.SkdFil, cases[k]->folder)).absoluteFilePath();
+            for (size_t j = 0; j < cases.size(); ++j)
+                if (j != k && !keys[j].isEmpty() && keys[j] == up)
+                    needs[k].push_back(j);
+        }
+    }
+    std::vector<size_t> order;
+    std::vector<int> mark(cases.size(), 0); // 0 new, 1 on the path, 2 placed
+    const auto visit = [&](auto &self, size_t k) -> void {
+        if (mark[k])
+            return;
+        mark[k] = 1;
+        for (size_t j : needs[k])
+            self(self, j);
+        mark[k] = 2;
+        order.push_back(k);
+    };
+    for (size_t k = 0; k < cases.size(); ++k)
+        visit(visit, k);
+    return order;
+}
+
+} // namespace
+
+int RunCalc(const CommandSpec &spec, const Arguments &args)
+{
+    CalcRequest q{args.value("--json"), args.value("--json-dir"), args.value("--csv"),
+                  args.has("--force"),  args.has("--save"),       args.operands.size() > 1};
+    if (q.batch)
+        for (const char *single : {"--json", "--csv"})
+            if (args.has(single))
+                return UsageError(spec, clitext::OnlyWithOneCase(QLatin1String(single)));
+    if (!q.jsonDir.isEmpty()) {
+        if (!QFileInfo(q.jsonDir).isDir()) {
+            PrintError(q.jsonDir + clitext::NoFolder());
+            return ExitUsage;
+        }
+        std::set<QString> names;
+        for (const QString &path : args.operands)
+            if (!names.insert(QFileInfo(path).completeBaseName()).second)
+                return UsageError(spec, clitext::SameCaseName(QFileInfo(path).completeBaseName()));
+    }
+    std::vector<std::unique_ptr<CaseInput>> cases;
+    int worst = ExitOk;
+    for (const QString &path : args.operands) {
+        auto in = std::make_unique<CaseInput>();
+        if (in->load(path)) {
+            cases.push_back(std::move(in));
+        } else {
+            if (q.batch)
+                PrintSummaryLine(path, nullptr, clitext::BatchFileError());
+            cases.push_back(nullptr);
+            worst = ExitUsage;
+        }
+    }
+    const std::vector<size_t> order = q.save ? UpstreamFirst(cases) : [&] {
+        std::vector<size_t> v(cases.size());
+        for (size_t k = 0; k < v.size(); ++k)
+            v[k] = k;
+        return v;
+    }();
+    for (size_t k : order)
+        if (cases[k])
+            worst = std::max(worst, CalcOne(*cases[k], q));
+    return worst;
 }
 
 } // namespace ruziv::cli

@@ -1,8 +1,8 @@
 // Taking and saving cases for the command-line commands.
 #include "caseinput.h"
 
-#include "checkcommand.h"
-#include "commands.h"
+#include "clisink.h"
+#include "clitexts.h"
 
 #include "app/calc/routing.h"
 #include "app/case/casedatabase.h"
@@ -24,10 +24,31 @@ namespace {
 
 QString CannotWrite(const QString &path)
 {
-    return path + QStringLiteral("||に書き込めません。");
+    return path + clitext::CannotWrite();
 }
 
 } // namespace
+
+CheckContext ContextOf(const QString &casePath)
+{
+    const QFileInfo f(casePath);
+    return {f.absoluteFilePath(), f.absolutePath()};
+}
+
+QString FailureText(const CheckResult &r)
+{
+    QString message = FailureMessage(r);
+    message.replace(QLatin1Char('|'), QLatin1Char('\n'));
+    return clitext::CheckFailure(r.field, r.row, r.column) + QLatin1Char('\n') + message;
+}
+
+bool RunChecksForCli(const CaseData &c, const QString &casePath)
+{
+    const CheckOutcome outcome = CheckBeforeCalculation(c, ContextOf(casePath), false);
+    if (!outcome.goAhead)
+        PrintError(FailureText(outcome.failure));
+    return outcome.goAhead;
+}
 
 bool IsJsonPath(const QString &path)
 {

@@ -2,6 +2,7 @@
 // of the earlier Windows version, through a working copy), and how they save one back.
 #pragma once
 
+#include "app/calc/checks.h"
 #include "app/case/calcresults.h"
 #include "app/case/casedata.h"
 #include "app/messagesink.h"
@@ -36,6 +37,15 @@ public:
     // Every table of the file as it stands (the result table included), in the JSON form.
     QJsonObject tables() const;
 };
+
+// The context of the checks for a case loaded from casePath (its folder holds relative upstream
+// names too).
+CheckContext ContextOf(const QString &casePath);
+// "項目 9  行 0  列 0" and the message, one line per "|".
+QString FailureText(const CheckResult &r);
+// The checks before calculating the case loaded from casePath. True to go ahead; otherwise the
+// failure has been printed to stderr.
+bool RunChecksForCli(const CaseData &c, const QString &casePath);
 
 // Runs the checks before calculation (unless force: Shift+Ctrl on the window), reads the upstream
 // ponds' results and calculates. Nothing when the checks refused the case (the failure is printed).

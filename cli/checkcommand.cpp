@@ -1,40 +1,29 @@
-// ruziv-cli check.
-#include "checkcommand.h"
-
+// ruziv-cli check CASE... [--json]: the first failure of the checks before calculation of each
+// case (field number, row, column and message; the JSON form {"field", "row", "column",
+// "message"} keeps "|" in the message) on stdout, nothing for a case that passes. With several
+// cases each failure is preceded by the case's path (text) or carries it as "case" (JSON).
 #include "caseinput.h"
+#include "clisink.h"
 #include "commands.h"
 
 #include "app/calc/checks.h"
 #include "app/case/jsonwriter.h"
 
-#include <QFileInfo>
-
-#include <cstdio>
+#include <algorithm>
 
 namespace ruziv::cli {
 
 namespace {
 
-CheckContext ContextOf(const QString &casePath)
-{
-    const QFileInfo f(casePath);
-    return {f.absoluteFilePath(), f.absolutePath()};
-}
-
-// "項目 9  行 0  列 0" and the message, one line per "|".
-QString FailureText(const CheckResult &r)
-{
-    QString message = FailureMessage(r);
-    message.replace(QLatin1Char('|'), QLatin1Char('\n'));
-    return QStringLiteral("項目 %1  行 %2  列 %3\n").arg(r.field).arg(r.row).arg(r.column) +
-           message;
-}
-
-// {"field", "row", "column", "message"} in this order.
-QByteArray FailureJson(const CheckResult &r)
+// {"case"?, "field", "row", "column", "message"} in this order.
+QByteArray FailureJson(const CheckResult &r, const QString &casePath)
 {
     JsonWriter w;
     w.beginObject();
+    if (!casePath.isEmpty()) {
+        w.key(QStringLiteral("case"));
+        w.value(casePath);
+    }
     for (const auto &[name, number] :
          {std::pair{"field", r.field}, {"row", r.row}, {"column", r.column}}) {
         w.key(QString::fromLatin1(name));
@@ -46,34 +35,32 @@ QByteArray FailureJson(const CheckResult &r)
     return w.text();
 }
 
-} // namespace
-
-int RunCheck(const QStringList &args)
+int CheckOne(const QString &path, bool json, bool named)
 {
-    QStringList rest = args;
-    const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
-    if (rest.size() != 1 || rest[0].startsWith(QLatin1String("--"))) {
-        PrintError(QStringLiteral("使い方: ruziv-cli check CASE [--json]"));
-        return ExitUsage;
-    }
     CaseInput in;
-    if (!in.load(rest[0]))
+    if (!in.load(path))
         return ExitUsage;
-    const CheckOutcome outcome = CheckBeforeCalculation(in.data, ContextOf(rest[0]), false);
+    const CheckOutcome outcome = CheckBeforeCalculation(in.data, ContextOf(path), false);
     if (outcome.failure.passed())
         return ExitOk;
+    const QString name = named ? path : QString();
     const QByteArray out =
-        json ? FailureJson(outcome.failure) : FailureText(outcome.failure).toUtf8();
+        json ? FailureJson(outcome.failure, name)
+             : ((named ? path + QLatin1Char('\n') : QString()) + FailureText(outcome.failure))
+                   .toUtf8();
     std::fprintf(stdout, "%s\n", out.constData());
     return ExitRefused;
 }
 
-bool RunChecksForCli(const CaseData &c, const QString &casePath)
+} // namespace
+
+int RunCheck(const CommandSpec &, const Arguments &args)
 {
-    const CheckOutcome outcome = CheckBeforeCalculation(c, ContextOf(casePath), false);
-    if (!outcome.goAhead)
-        PrintError(FailureText(outcome.failure));
-    return outcome.goAhead;
+    int worst = ExitOk;
+    const bool named = args.operands.size() > 1;
+    for (const QString &path : args.operands)
+        worst = std::max(worst, CheckOne(path, args.has("--json"), named));
+    return worst;
 }
 
 } // namespace ruziv::cli

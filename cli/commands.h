@@ -1,25 +1,50 @@
-// The commands of ruziv-cli. Each takes the arguments after its name and returns the exit status:
-// 0 success, 1 refused by the checks or not calculated, 2 usage or file errors.
+// The commands of ruziv-cli: the exit statuses and the one table that describes every command
+// (its operands and options; the usage text and the parser read it).
 #pragma once
+
+#include "arguments.h"
 
 #include <QStringList>
 
+#include <initializer_list>
+#include <vector>
+
 namespace ruziv::cli {
 
+// 0 success, 1 refused by the checks or not calculated, 2 usage or file errors. The worst of
+// several cases is the largest.
 enum ExitStatus : int { ExitOk = 0, ExitRefused = 1, ExitUsage = 2 };
 
-struct Command {
+// Every command, in the order of the usage text.
+const std::vector<CommandSpec> &CommandTable();
+// The command of that name, or nullptr.
+const CommandSpec *FindCommand(const QString &name);
+// The usage text of every visible command (to stderr); returns ExitUsage.
+int Usage();
+
+// A command's body: the parsed arguments in, the exit status out.
+using CommandRun = int (*)(const CommandSpec &spec, const Arguments &args);
+
+// The core commands (ruziv-cli itself: Qt Core and the calculation library only).
+int RunCalc(const CommandSpec &spec, const Arguments &args);
+int RunCheck(const CommandSpec &spec, const Arguments &args);
+int RunConvert(const CommandSpec &spec, const Arguments &args);
+int RunSweep(const CommandSpec &spec, const Arguments &args);
+
+// The paper commands (the module libruziv-cli-paper, loaded only for them).
+int RunExport(const CommandSpec &spec, const Arguments &args);
+int RunMarkup(const CommandSpec &spec, const Arguments &args);
+int RunReport(const CommandSpec &spec, const Arguments &args);
+
+// Parses the arguments after the command name for the command and runs it.
+int Dispatch(const CommandSpec &spec, const QStringList &args, CommandRun run);
+
+struct CommandEntry {
     const char *name;
-    const char *usage;
-    int (*run)(const QStringList &args);
-    bool hidden = false;   // developer commands stay out of the usage text
-    bool needsGui = false; // renders pages: runs with a (offscreen) GUI application
+    CommandRun run;
 };
-
-// The hidden developer command that renders a file of mark-up lines to PDF.
-int RunMarkup(const QStringList &args);
-
-// Prints a message to stderr with "|" shown as a line break.
-void PrintError(const QString &text);
+// Runs the command named by the first of args (the program's arguments after its own name) when
+// it is one of entries; otherwise the usage, after the unknown-name message when there is a name.
+int RunNamed(const QStringList &args, std::initializer_list<CommandEntry> entries);
 
 } // namespace ruziv::cli

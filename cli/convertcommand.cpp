@@ -1,26 +1,20 @@
-// ruziv-cli convert.
-#include "convertcommand.h"
-
+// ruziv-cli convert IN OUT: between a case file and its JSON form.
 #include "caseinput.h"
 #include "commands.h"
 
 namespace ruziv::cli {
 
-int RunConvert(const QStringList &args)
+int RunConvert(const CommandSpec &, const Arguments &args)
 {
-    if (args.size() != 2 || args[0].startsWith(QLatin1String("--")) ||
-        args[1].startsWith(QLatin1String("--"))) {
-        PrintError(QStringLiteral("使い方: ruziv-cli convert IN OUT"));
-        return ExitUsage;
-    }
+    const QString &inPath = args.operands[0], &outPath = args.operands[1];
     // Loading proves that the input is a case (messages for anything else); then its tables are
     // written out as they are.
     CaseInput in;
-    if (!in.load(args[0]))
+    if (!in.load(inPath))
         return ExitUsage;
     const QJsonObject tables = in.tables();
-    const bool ok = IsJsonPath(args[1]) ? WriteJsonTables(args[1], tables)
-                                        : WriteCaseFileTables(args[1], tables);
+    const bool ok = IsJsonPath(outPath) ? WriteJsonTables(outPath, tables)
+                                        : WriteCaseFileTables(outPath, tables);
     return ok ? ExitOk : ExitUsage;
 }
 

@@ -1,6 +1,8 @@
 // The hidden developer command "markup": renders a file of print mark-up lines to PDF so that the
 // page engine can be looked at without a case. Lines starting with "@" drive the rest of the
 // engine (pages, index entries, tables, the drawing layer); lines starting with "#" are comments.
+#include "clisink.h"
+#include "clitexts.h"
 #include "commands.h"
 
 #include "app/messagesink.h"
@@ -8,7 +10,6 @@
 #include "app/report/pdfwriter.h"
 #include "app/report/printermodule.h"
 
-#include "general/message.h"
 #include "general/strings.h"
 
 #include <QFile>
@@ -19,16 +20,6 @@ namespace ruziv::cli {
 namespace {
 
 using namespace ruziv::report;
-
-// Prints messages of the engine to stderr and answers with the default button.
-class StderrSink : public ruziv::MessageSink {
-public:
-    int message(const QString &text, int style, const QString &title) override
-    {
-        PrintError(title + QStringLiteral(": ") + text);
-        return kx::DefaultAnswer(style);
-    }
-};
 
 struct Composer {
     PrinterModule &pm;
@@ -169,48 +160,29 @@ struct Composer {
     }
 };
 
-int Usage()
-{
-    PrintError(QStringLiteral("使い方: ruziv-cli markup IN.txt --pdf OUT.pdf [--title TEXT] "
-                              "[--mono] [--format FORMAT] [--start N]"));
-    return ExitUsage;
-}
-
 } // namespace
 
-int RunMarkup(const QStringList &args)
+int RunMarkup(const CommandSpec &, const Arguments &args)
 {
-    QString in, out;
+    const QString in = args.operands[0], out = args.value("--pdf");
     ReportPageSetup setup;
     setup.decorations[0].position = 5;
     setup.decorations[1].position = 3;
     setup.decorations[1].size = 8;
-    for (qsizetype k = 0; k < args.size(); ++k) {
-        const QString &a = args[k];
-        const bool hasValue = k + 1 < args.size();
-        if (a == QLatin1String("--pdf") && hasValue)
-            out = args[++k];
-        else if (a == QLatin1String("--title") && hasValue)
-            setup.caseTitle = args[++k];
-        else if (a == QLatin1String("--format") && hasValue)
-            setup.pageNumberFormat = args[++k];
-        else if (a == QLatin1String("--start") && hasValue)
-            setup.startPageNumber = int(kx::Val(args[++k]));
-        else if (a == QLatin1String("--mono"))
-            setup.colorPrinting = false;
-        else if (in.isEmpty() && !a.startsWith(QLatin1String("--")))
-            in = a;
-        else
-            return Usage();
-    }
-    if (in.isEmpty() || out.isEmpty())
-        return Usage();
+    if (args.has("--title"))
+        setup.caseTitle = args.value("--title");
+    if (args.has("--format"))
+        setup.pageNumberFormat = args.value("--format");
+    if (args.has("--start"))
+        setup.startPageNumber = int(kx::Val(args.value("--start")));
+    if (args.has("--mono"))
+        setup.colorPrinting = false;
     QFile file(in);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        PrintError(QStringLiteral("ファイルを開けません: ") + in);
+        PrintError(clitext::CannotOpenFile(in));
         return ExitUsage;
     }
-    StderrSink sink;
+    CliSink sink;
     PrinterModule pm(sink);
     PrintSurface surface;
     if (pm.BeginReport(surface, setup) != ReportStart::Ready)
@@ -228,8 +200,7 @@ int RunMarkup(const QStringList &args)
             const qsizetype sp = line.indexOf(u' ');
             const QString name = line.mid(1, sp < 0 ? -1 : sp - 1);
             if (!composer.directive(name, sp < 0 ? QString() : line.mid(sp + 1)))
-                PrintError(
-                    QStringLiteral("%1:%2: 不明な指示です: %3").arg(in).arg(lineNo).arg(name));
+                PrintError(clitext::UnknownDirective(in, lineNo, name));
             continue;
         }
         pm.PrintMarkup(line, 0, 111);

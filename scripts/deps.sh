@@ -9,6 +9,7 @@ packages=(
     libxlsxwriter-dev libzip-dev libqpdf-dev mdbtools-dev
     libgtest-dev libbenchmark-dev
     fonts-ipafont fonts-liberation2 fonts-urw-base35
+    qt6-translations-l10n
     xvfb xauth poppler-utils qpdf python3-openpyxl
 )
 

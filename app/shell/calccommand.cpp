@@ -1,10 +1,12 @@
-// The Calculate command: pending edits, the check groups (with the Shift+Ctrl force), the
-// calculation window, storing the result table in the working copy, and the preview afterwards.
+// The Calculate command: pending edits, the checks before calculation (with the Shift+Ctrl force)
+// and where their failure is shown, the calculation window, storing the result table in the
+// working copy, and the preview afterwards.
 #include "frmmain.h"
 
-#include "calcchecks.h"
 #include "inputwindow.h"
 #include "prgmsgbox.h"
+#include "shelltexts.h"
+#include "windowtable.h"
 
 #include "app/calc/ui/frmcalc.h"
 #include "app/case/casefile.h"
@@ -14,23 +16,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QToolBar>
 
 namespace ruziv::shell {
 
-bool frmMain::PrepareCalculation(bool skipChecks)
+bool frmMain::applyPendingEdits()
 {
-    // --- pending edits of the input windows
-    bool ask = AnyPendingUpdate();
-    int answer = kx::IDYES;
-    if (ask) {
-        answer = PrgMsgBox(QStringLiteral("データは変更されています。 ||データを更新しますか？"),
-                           kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
-        if (answer == kx::IDCANCEL)
-            return false;
-    }
+    // Yes (or no question): each window with pending edits runs its Update; No: the edits are
+    // dropped with the Update button; Cancel: no calculation.
+    const int answer = AnyPendingUpdate() ? AskToUpdatePendingEdits() : kx::IDYES;
+    if (answer == kx::IDCANCEL)
+        return false;
     state.ErrorTipShown = false;
     for (const QString &tag : InputWindowTags()) {
         InputWindow *w = openInputWindow(tag);
@@ -41,22 +41,54 @@ bool frmMain::PrepareCalculation(bool skipChecks)
         else
             w->DisableUpdate();
     }
-    if (state.ErrorTipShown)
-        return false;
-    // --- the check groups in their order
-    const std::optional<CheckGroup> failed = FirstFailingCheckGroup(caseData);
-    if (!failed || skipChecks)
-        return true;
-    const QString tag = CheckGroupWindowTag(*failed);
-    if (InputWindowTags().contains(tag)) {
-        DataFormOpen(tag);
+    return !state.ErrorTipShown;
+}
+
+void frmMain::showFailure(CheckGroup group, const CheckResult &failure)
+{
+    const InputWindowEntry &entry = InputWindowOfGroup(group);
+    if (entry.isChild()) {
+        DataFormOpen(entry.tag);
         QCoreApplication::processEvents();
-        if (InputWindow *w = openInputWindow(tag))
-            w->RunUpdate(); // shows the error at the offending field
-    } else {
-        runHandover(handovers.Options);
+        if (InputWindow *w = openInputWindow(entry.tag); w && w->ShowCheckFailure(failure))
+            return;
+    } else if (openModalWindow(entry, &failure)) {
+        return;
     }
-    return false;
+    showFailureMessage(failure);
+}
+
+void frmMain::showFailureMessage(const CheckResult &failure)
+{
+    PrgMsgBox(FailureMessage(failure), kx::MB_OK | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
+}
+
+bool frmMain::openModalWindow(const InputWindowEntry &entry, const CheckResult *failure)
+{
+    if (!InputWindowRegistered(entry.tag))
+        return false;
+    QPointer<InputWindow> w = MakeInputWindow(entry.tag, *this);
+    QEventLoop loop;
+    connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    w->setParent(this, Qt::Dialog);
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    if (failure) {
+        QCoreApplication::processEvents();
+        if (w && !w->ShowCheckFailure(*failure))
+            showFailureMessage(*failure);
+    }
+    if (w)
+        loop.exec(); // until the window closes (it deletes itself)
+    return true;
+}
+
+bool frmMain::PrepareCalculation(bool skipChecks)
+{
+    const QString casePath = state.CaseIsUntitled ? QString() : state.CasePath;
+    const CheckContext context{casePath,
+                               casePath.isEmpty() ? QString() : QFileInfo(casePath).absolutePath()};
+    return CheckBeforeCalculation(caseData, context, skipChecks, this).goAhead;
 }
 
 void frmMain::Calculate(bool skipChecks)
@@ -114,8 +146,7 @@ void frmMain::Calculate(bool skipChecks)
     MenuToolbarEnabled(true);
     CheckValidDataMenu();
     if (state.PrintDataFailed) {
-        PrgMsgBox(QStringLiteral("印刷環境が壊れています。|印刷結果を破棄します。"),
-                  kx::MB_ICONHAND, ProgramTitle(), this);
+        PrgMsgBox(shelltext::PrintDataBroken(), kx::MB_ICONHAND, ProgramTitle(), this);
         SetPrintEnabled(false);
     } else if (prepared && state.PreviewAfterCalc) {
         Preview();

@@ -5,6 +5,7 @@
 
 #include "inputwindow.h"
 #include "prgmsgbox.h"
+#include "shelltexts.h"
 
 #include "app/case/casefile.h"
 #include "app/case/casepaths.h"
@@ -64,14 +65,16 @@ bool frmMain::AfterFileOpen(const QString &path, bool isNew)
     state.ClearChangeFlags();
     state.SchemaUpgraded = outcome.SchemaUpgraded;
     setCaptionForCase();
-    tb.value("AllClose")->setEnabled(true);
-    mnu.value("mnuWindowAllClose")->setEnabled(true);
+    mainButton("AllClose")->setEnabled(true);
+    menuItem("mnuWindowAllClose")->setEnabled(true);
     caseData = std::move(loaded);
     ReadUpstreamHeaders(caseData, QFileInfo(path).absolutePath());
     results = CalcResults{};
     state.ResultsValid = false;
-    afterFileOpenEnabling();
+    // the facility type first; then validity has the last word: with invalid initial data only
+    // the initial-data window can be opened
     InputToolbarButtonEnabled();
+    afterFileOpenEnabling();
     if (!state.CaseIsUntitled) {
         state.RecentFiles = AddRecentFile(state.RecentFiles, path);
         ShowRecentFiles();
@@ -85,8 +88,7 @@ bool frmMain::AfterFileOpen(const QString &path, bool isNew)
 
 int frmMain::AskToSave(const QString &why)
 {
-    return PrgMsgBox(QStringLiteral("ﾌｧｲﾙ ‘") + BaseName(state.CasePath) + QStringLiteral("’") +
-                         why + QStringLiteral("||変更を保存しますか？"),
+    return PrgMsgBox(shelltext::SaveQuestion(BaseName(state.CasePath), why),
                      kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
 }
 
@@ -96,9 +98,8 @@ bool frmMain::ConfirmSaveChanges()
         return false;
     if (!state.CaseChanged() && !state.SchemaUpgraded)
         return true;
-    const int answer =
-        AskToSave(state.CaseChanged() ? QStringLiteral(" の内容が変更されています。")
-                                      : QStringLiteral(" は内部でバージョンアップされました。"));
+    const int answer = AskToSave(state.CaseChanged() ? shelltext::WhyContentChanged()
+                                                     : shelltext::WhySchemaUpgraded());
     if (answer == kx::IDCANCEL)
         return false;
     if (answer == kx::IDYES) {
@@ -117,10 +118,7 @@ void frmMain::FileNew()
     const QString folder = ProgramFolder();
     const QString blank = QDir(folder).filePath(QStringLiteral("blank.skdd"));
     if (!QFileInfo::exists(blank)) {
-        ErrorCritical(
-            QStringLiteral("BLANK.skdb が有りません。|") + folder +
-                QStringLiteral(" にBLANK.skddをコピーして下さい。|今回は新規作成できません。"),
-            this);
+        ErrorCritical(shelltext::TemplateMissing(folder), this);
         return;
     }
     const QString target = QDir(kx::GetTempPath()).filePath(QStringLiteral("NewData.skd"));
@@ -130,7 +128,7 @@ void frmMain::FileNew()
     if (!copy.copy(target) || !check.open(QIODevice::ReadOnly)) {
         const int error =
             copy.error() != QFileDevice::NoError ? int(copy.error()) : int(check.error());
-        ErrorCritical(QStringLiteral("新規ﾌｧｲﾙが作成できません。 Error (%1)").arg(error), this);
+        ErrorCritical(shelltext::NewFileFailed(error), this);
         return;
     }
     check.close();
@@ -214,7 +212,7 @@ void frmMain::FileSave()
     }
     if (!SaveCase(state.WorkingCopyPath, caseData) ||
         !ReplaceFileSafely(state.WorkingCopyPath, state.CasePath)) {
-        ErrorCritical(state.CasePath + QStringLiteral("||を保存できません。"), this);
+        ErrorCritical(shelltext::CannotSave(state.CasePath), this);
         state.SaveAsCancelled = true;
         return;
     }
@@ -252,7 +250,7 @@ void frmMain::FileSaveAs()
     if (!samePath(chosen, state.WorkingCopyPath)) {
         if (!SaveCase(state.WorkingCopyPath, caseData, state.CaseIsUntitled) ||
             !ReplaceFileSafely(state.WorkingCopyPath, chosen)) {
-            ErrorCritical(chosen + QStringLiteral("||を保存できません。"), this);
+            ErrorCritical(shelltext::CannotSave(chosen), this);
             state.SaveAsCancelled = true;
             return;
         }

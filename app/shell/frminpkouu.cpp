@@ -575,6 +575,12 @@ void frmInpKouu::storeDraft(CaseData &draft)
 
 // ------------------------------------------------------------------- the check
 
+bool frmInpKouu::ShowCheckFailure(const CheckResult &failure)
+{
+    showFailure(failure);
+    return true;
+}
+
 bool frmInpKouu::checkDraft()
 {
     return !CheckKouuJouken(2);

@@ -67,6 +67,9 @@ public:
     };
     std::array<UpstreamFrame, 3> upstream;
 
+    // A check before calculation failed in this window's group: the balloon at its field.
+    bool ShowCheckFailure(const CheckResult &failure) override;
+
 protected:
     void loadDraft(const CaseData &c) override;
     bool checkDraft() override;

@@ -317,6 +317,12 @@ void frmInpShoki::afterStore(const CaseData &before)
 
 // ------------------------------------------------------------------- the check
 
+bool frmInpShoki::ShowCheckFailure(const CheckResult &failure)
+{
+    showFailure(failure);
+    return true;
+}
+
 bool frmInpShoki::checkDraft()
 {
     return !CheckShokiJouken(2);

@@ -50,6 +50,9 @@ public:
     // The user accepted more than 750 rainfall steps without a cut-off time (EtmChk).
     bool longStormAccepted = false;
 
+    // A check before calculation failed in this window's group: the balloon at its field.
+    bool ShowCheckFailure(const CheckResult &failure) override;
+
 protected:
     void loadDraft(const CaseData &c) override;
     bool checkDraft() override;

@@ -6,6 +6,8 @@
 #include "helpwindow.h"
 #include "inputwindow.h"
 #include "prgmsgbox.h"
+#include "shelltexts.h"
+#include "windowtable.h"
 
 #include "app/case/nmbrng.h"
 #include "app/case/resulttable.h"
@@ -24,6 +26,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <stdexcept>
+
 namespace ruziv::shell {
 
 namespace {
@@ -31,7 +35,32 @@ constexpr int LoadStepTwips = 330;
 // The top-level menus, never touched by MenuToolbarEnabled.
 const QStringList TopMenus{"mnuFile", "mnuEdit",   "mnuView", "mnuData",
                            "mnuTool", "mnuWindow", "mnuHelp"};
+// The initial-data window: the one that can be opened while the initial data are not valid.
+const QString InitialDataTag = QStringLiteral("Shoki");
+
+QAction *lookUp(const QHash<QString, QAction *> &actions, const QString &name, const char *what)
+{
+    QAction *a = actions.value(name);
+    if (!a)
+        throw std::out_of_range(std::string("no ") + what + " named " + name.toStdString());
+    return a;
+}
 } // namespace
+
+QAction *frmMain::menuItem(const QString &name) const
+{
+    return lookUp(mnu, name, "menu item");
+}
+
+QAction *frmMain::mainButton(const QString &key) const
+{
+    return lookUp(tb, key, "main-toolbar button");
+}
+
+QAction *frmMain::inputButton(const QString &key) const
+{
+    return lookUp(itb, key, "input-toolbar button");
+}
 
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
@@ -100,8 +129,7 @@ void frmMain::runHandover(const std::function<void()> &handover)
     if (handover)
         handover();
     else
-        PrgMsgBox(QStringLiteral("この機能はこの版ではまだ使えません。"), kx::MB_ICONASTERISK,
-                  ProgramTitle(), this);
+        PrgMsgBox(shelltext::NotAvailable(), kx::MB_ICONASTERISK, ProgramTitle(), this);
 }
 
 void frmMain::buildMenus()
@@ -184,20 +212,19 @@ void frmMain::buildMenus()
     })->setVisible(false);
     // --- Data
     QMenu *dataMenu = top("mnuData", "ﾃﾞｰﾀ(&D)");
-    const QStringList captions{"初期データ(&I)", "降雨データ(&R)", "調整池諸元(&C)",
-                               "調整池形状（&K)", "グラフ設定(&G)"};
-    for (int i = 0; i < InputWindowTags().size(); ++i) {
-        const QString tag = InputWindowTags()[i];
-        addItem(dataMenu, "mnuData" + tag, captions[i], K(), false, [this, tag] {
-            DataFormOpen(tag);
-        })->setCheckable(true);
-    }
+    for (const InputWindowEntry &e : InputWindowTable())
+        if (e.isChild())
+            addItem(dataMenu, e.menuName, e.menuCaption, K(), false, [this, tag = e.tag] {
+                DataFormOpen(tag);
+            })->setCheckable(true);
     // --- Tools
     QMenu *tool = top("mnuTool", "ﾂｰﾙ(&T)");
     addItem(tool, "mnuToolCalculate", "計算開始(&C)", K(), true, [this] { Calculate(); });
     tool->addSeparator();
-    addItem(tool, "mnuToolOption", "ｵﾌﾟｼｮﾝ(&O)...", K(), true,
-            [this] { runHandover(handovers.Options); });
+    for (const InputWindowEntry &e : InputWindowTable())
+        if (!e.isChild())
+            addItem(tool, e.menuName, e.menuCaption, K(), true,
+                    [this, tag = e.tag] { DataFormOpen(tag); });
     // --- Window
     QMenu *window = top("mnuWindow", "ｳｨﾝﾄﾞｳ(&W)");
     addItem(window, "mnuWindowCascade", "重ねて表示(&C)", K(), true,
@@ -261,32 +288,28 @@ void frmMain::buildToolbars()
         a->setObjectName(QLatin1String(b.key));
         a->setToolTip(QString::fromUtf8(b.tip));
         const QString menuName = QLatin1String(b.menu);
-        a->setEnabled(mnu.value(menuName)->isEnabled());
+        a->setEnabled(menuItem(menuName)->isEnabled());
         if (menuName == QLatin1String("mnuEditCut") || menuName == QLatin1String("mnuEditCopy") ||
             menuName == QLatin1String("mnuEditPaste"))
             a->setEnabled(false);
-        connect(a, &QAction::triggered, this, [this, menuName] { mnu.value(menuName)->trigger(); });
+        connect(a, &QAction::triggered, this, [this, menuName] { menuItem(menuName)->trigger(); });
         tb.insert(QLatin1String(b.key), a);
     }
-    tb.value("AllClose")->setEnabled(false);
-    tb.value("Calc")->setCheckable(true);
+    mainButton("AllClose")->setEnabled(false);
+    mainButton("Calc")->setCheckable(true);
 
     inputBar = addToolBar(QStringLiteral("入力ﾂｰﾙﾊﾞｰ"));
     inputBar->setObjectName(QStringLiteral("Toolbar2"));
     inputBar->setMovable(false);
     inputBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     inputBar->hide();
-    const QStringList shortNames{"初期", "降雨", "諸元", "形状", "ｸﾞﾗﾌ"};
-    const QStringList tips{"件名､集水面積､許容法流量等入力・修正",
-                           "降雨強度式の各係数等の入力･修正",
-                           "敷高、オリフィス等調整池諸元を入力･修正", "調整池形状データの入力･修正",
-                           "グラフ描画の設定"};
-    for (int i = 0; i < InputWindowTags().size(); ++i) {
-        const QString tag = InputWindowTags()[i];
-        for (const QString &key : {tag, tag + "2"}) {
-            QAction *a = inputBar->addAction(shortNames[i]);
+    for (const InputWindowEntry &e : InputWindowTable()) {
+        if (!e.isChild())
+            continue;
+        for (const QString &key : {e.tag, e.tag + "2"}) {
+            QAction *a = inputBar->addAction(e.shortCaption);
             a->setObjectName(key);
-            a->setToolTip(tips[i]);
+            a->setToolTip(e.toolTip);
             a->setEnabled(false);
             if (key.endsWith('2')) {
                 a->setCheckable(true);
@@ -312,7 +335,7 @@ void frmMain::inputButtonClicked(const QString &key)
     QString tag = key;
     if (tag.endsWith('2'))
         tag.chop(1);
-    DataFormOpen(InputWindowTags().contains(tag) ? tag : QStringLiteral("Shoki"));
+    DataFormOpen(InputWindowTags().contains(tag) ? tag : InitialDataTag);
 }
 
 void frmMain::buildStatusBar()
@@ -340,40 +363,42 @@ void frmMain::CheckValidDataMenu()
 {
     const bool valid = InitialDataValid(caseData);
     for (const char *key : {"Save", "Calc"})
-        tb.value(key)->setEnabled(valid);
+        mainButton(key)->setEnabled(valid);
     for (const char *name : {"mnuFileSave", "mnuFileSaveAs", "mnuToolCalculate"})
-        mnu.value(name)->setEnabled(valid);
-    for (const char *key : {"Kouu", "Shogen", "Keijo", "Graph"})
-        itb.value(key)->setEnabled(valid);
-    for (const char *name : {"mnuDataKouu", "mnuDataShogen", "mnuDataKeijo", "mnuDataGraph"})
-        mnu.value(name)->setEnabled(valid);
+        menuItem(name)->setEnabled(valid);
+    // every child window but the initial data's needs valid initial data
+    for (const InputWindowEntry &e : InputWindowTable())
+        if (e.isChild() && e.tag != InitialDataTag) {
+            inputButton(e.tag)->setEnabled(valid);
+            menuItem(e.menuName)->setEnabled(valid);
+        }
     if (!valid)
         return;
     const bool haveResults = state.ResultsValid;
     for (const char *name :
          {"mnuDataGraph", "mnuFileExportExcelCSV", "mnuFileExportPDF", "mnuFileExportWord"})
-        mnu.value(name)->setEnabled(haveResults);
-    itb.value("Graph")->setEnabled(haveResults);
-    itb.value("Graph2")->setEnabled(haveResults);
+        menuItem(name)->setEnabled(haveResults);
+    inputButton("Graph")->setEnabled(haveResults);
+    inputButton("Graph2")->setEnabled(haveResults);
     const bool pond = caseData.Initial.FcType == FacilityType::GeneralPond;
-    mnu.value("mnuDataKeijo")->setEnabled(pond);
-    itb.value("Keijo")->setEnabled(pond);
+    menuItem("mnuDataKeijo")->setEnabled(pond);
+    inputButton("Keijo")->setEnabled(pond);
 }
 
 void frmMain::afterFileOpenEnabling()
 {
     const bool valid = InitialDataValid(caseData);
-    tb.value("Save")->setEnabled(valid);
-    tb.value("Calc")->setEnabled(valid);
+    mainButton("Save")->setEnabled(valid);
+    mainButton("Calc")->setEnabled(valid);
     for (const char *name :
          {"mnuFileSave", "mnuFileSaveAs", "mnuToolCalculate", "mnuFilePrintPageSetup"})
-        mnu.value(name)->setEnabled(valid);
-    tb.value("Print")->setEnabled(false);
-    mnu.value("mnuDataShoki")->setEnabled(true);
-    itb.value("Shoki")->setEnabled(true);
-    itb.value("Shoki2")->setEnabled(true);
+        menuItem(name)->setEnabled(valid);
+    mainButton("Print")->setEnabled(false);
+    menuItem("mnuDataShoki")->setEnabled(true);
+    inputButton("Shoki")->setEnabled(true);
+    inputButton("Shoki2")->setEnabled(true);
     for (const char *key : {"Kouu2", "Shogen2", "Keijo2"})
-        itb.value(key)->setEnabled(true);
+        inputButton(key)->setEnabled(true);
     CheckValidDataMenu();
 }
 
@@ -383,23 +408,23 @@ void frmMain::InputToolbarButtonEnabled()
     if (pipe)
         if (QMdiSubWindow *w = OpenInputWindows.value("Keijo"))
             w->close();
-    itb.value("Keijo")->setEnabled(!pipe);
-    mnu.value("mnuDataKeijo")->setEnabled(!pipe);
+    inputButton("Keijo")->setEnabled(!pipe);
+    menuItem("mnuDataKeijo")->setEnabled(!pipe);
 }
 
 void frmMain::updateWindowMenu()
 {
     const bool any = !OpenInputWindows.isEmpty();
-    mnu.value("mnuWindowCascade")->setEnabled(any);
-    mnu.value("mnuWindowAllClose")->setEnabled(any);
+    menuItem("mnuWindowCascade")->setEnabled(any);
+    menuItem("mnuWindowAllClose")->setEnabled(any);
 }
 
 void frmMain::SetPrintEnabled(bool enable)
 {
     for (const char *key : {"PrintPreview", "Print"})
-        tb.value(key)->setEnabled(enable);
+        mainButton(key)->setEnabled(enable);
     for (const char *name : {"mnuFilePrintPreview", "mnuFilePrint"})
-        mnu.value(name)->setEnabled(enable);
+        menuItem(name)->setEnabled(enable);
     state.PrintAvailable = enable;
     if (!enable) {
         state.PrintDataCurrent = false;
@@ -434,30 +459,30 @@ void frmMain::MenuToolbarEnabled(bool enable)
                 a->setEnabled(false);
                 rememberedInput << a;
             }
-        tb.value("Calc")->setChecked(true);
+        mainButton("Calc")->setChecked(true);
         setCursor(Qt::WaitCursor);
     } else {
         for (const char *key : {"Cut", "Copy", "Paste"})
-            tb.value(key)->setEnabled(false);
+            mainButton(key)->setEnabled(false);
         for (QAction *a : rememberedMenu)
-            if (a != mnu.value("mnuEditCopy") || anyInput)
+            if (a != menuItem("mnuEditCopy") || anyInput)
                 a->setEnabled(true);
         for (QAction *a : rememberedMain)
-            if (a != tb.value("Copy") || anyInput)
+            if (a != mainButton("Copy") || anyInput)
                 a->setEnabled(true);
         for (QAction *a : rememberedInput)
             a->setEnabled(true);
         rememberedMenu.clear();
         rememberedMain.clear();
         rememberedInput.clear();
-        tb.value("Calc")->setEnabled(true);
-        tb.value("Calc")->setChecked(false);
+        mainButton("Calc")->setEnabled(true);
+        mainButton("Calc")->setChecked(false);
         unsetCursor();
     }
     for (const char *key : {"PrintPreview", "Print"})
-        tb.value(key)->setEnabled(state.PrintAvailable);
+        mainButton(key)->setEnabled(state.PrintAvailable);
     for (const char *name : {"mnuFilePrintPreview", "mnuFilePrint"})
-        mnu.value(name)->setEnabled(state.PrintAvailable);
+        menuItem(name)->setEnabled(state.PrintAvailable);
 }
 
 // ------------------------------------------------------------------- the one door for edits
@@ -466,14 +491,18 @@ void frmMain::ApplyToCase(const QString &tag, const CaseData &draft)
 {
     caseData = draft;
     state.SetChanged(tag);
+    if (InputWindowOf(tag).store == StoreEffect::ReportOnly) {
+        state.PrintDataCurrent = false; // the next preview or print builds the pages again
+        return;
+    }
     state.ResultsValid = false;
     SetPrintEnabled(false);
     if (state.ResultSaved || !state.WorkingCopyPath.isEmpty())
         DiscardResults(state.WorkingCopyPath);
     state.ResultSaved = false;
     results = CalcResults{};
-    CheckValidDataMenu();
     InputToolbarButtonEnabled();
+    CheckValidDataMenu(); // last: with invalid initial data only the initial data stay open
 }
 
 // ------------------------------------------------------------------- input windows
@@ -486,6 +515,12 @@ InputWindow *frmMain::openInputWindow(const QString &tag) const
 
 void frmMain::DataFormOpen(const QString &tag)
 {
+    const InputWindowEntry &entry = InputWindowOf(tag);
+    if (!entry.isChild()) {
+        if (!openModalWindow(entry, nullptr))
+            runHandover(handovers.Options);
+        return;
+    }
     if (QMdiSubWindow *sub = OpenInputWindows.value(tag)) {
         if (sub->isMinimized())
             sub->showNormal();
@@ -498,12 +533,14 @@ void frmMain::DataFormOpen(const QString &tag)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     OpenInputWindows.insert(tag, sub);
     inputBar->show();
-    tb.value("AllClose")->setEnabled(true);
-    mnu.value("mnuWindowAllClose")->setEnabled(true);
+    mainButton("AllClose")->setEnabled(true);
+    menuItem("mnuWindowAllClose")->setEnabled(true);
     connect(w, &InputWindow::unloading, this,
             [this, w](bool changed) { ChildFormUnload(w, w->MenuKey(), changed); });
-    connect(w, &QObject::destroyed, this, [this, tag] {
-        if (OpenInputWindows.contains(tag))
+    // a window gone without unloading; only its own entry (a window of the same Tag may have
+    // been opened again before this one is deleted)
+    connect(w, &QObject::destroyed, this, [this, tag, sub] {
+        if (OpenInputWindows.value(tag) == sub)
             ChildFormUnload(nullptr, tag, false);
     });
     SetLoadLocation(sub);
@@ -534,8 +571,9 @@ void frmMain::InputToolbarButtonUpDown(const QString &key, bool pressed, const Q
         toggle->setChecked(pressed);
     }
     const QString checked = "mnuData" + (menuKey.isEmpty() ? key : menuKey);
-    for (const QString &tag : InputWindowTags())
-        mnu.value("mnuData" + tag)->setChecked(pressed && "mnuData" + tag == checked);
+    for (const InputWindowEntry &e : InputWindowTable())
+        if (e.isChild())
+            menuItem(e.menuName)->setChecked(pressed && e.menuName == checked);
     SetStatusText(QString());
 }
 
@@ -557,9 +595,9 @@ void frmMain::ChildFormUnload(InputWindow *form, const QString &menuKey, bool ch
         for (const char *name :
              {"mnuEditPaste", "mnuEditCopy", "mnuEditCut", "mnuEditUndo", "mnuEditDelete",
               "mnuEditInsert", "mnuEditClear", "mnuEditSelectAll", "mnuWindowAllClose"})
-            mnu.value(name)->setEnabled(false);
+            menuItem(name)->setEnabled(false);
         for (const char *key : {"Cut", "Copy", "Paste", "AllClose"})
-            tb.value(key)->setEnabled(false);
+            mainButton(key)->setEnabled(false);
     }
     SetStatusText(QString());
 }
@@ -606,12 +644,16 @@ bool frmMain::ApplyAllInputWindows()
     return true;
 }
 
+int frmMain::AskToUpdatePendingEdits()
+{
+    return PrgMsgBox(shelltext::UpdatePendingEdits(), kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION,
+                     ProgramTitle(), this);
+}
+
 bool frmMain::CloseAllInputWindows(bool ask)
 {
     if (ask && AnyPendingUpdate()) {
-        const int answer =
-            PrgMsgBox(QStringLiteral("データは変更されています。 ||データを更新しますか？"),
-                      kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
+        const int answer = AskToUpdatePendingEdits();
         if (answer == kx::IDCANCEL)
             return false;
         if (answer == kx::IDYES && !ApplyAllInputWindows())
@@ -620,8 +662,8 @@ bool frmMain::CloseAllInputWindows(bool ask)
     for (QMdiSubWindow *w : OpenInputWindows.values())
         w->close();
     const bool none = OpenInputWindows.isEmpty();
-    tb.value("AllClose")->setEnabled(!none);
-    mnu.value("mnuWindowAllClose")->setEnabled(!none);
+    mainButton("AllClose")->setEnabled(!none);
+    menuItem("mnuWindowAllClose")->setEnabled(!none);
     return none;
 }
 
@@ -653,10 +695,9 @@ bool frmMain::queryClose()
         return true;
     if (isMinimized())
         showNormal();
-    const int answer =
-        AskToSave(state.CaseChanged() ? QStringLiteral(" の内容が変更されています。")
-                  : state.ResultSaved ? QStringLiteral(" の計算結果が変更されています。")
-                                      : QStringLiteral(" は内部でバージョンアップされました。"));
+    const int answer = AskToSave(state.CaseChanged() ? shelltext::WhyContentChanged()
+                                 : state.ResultSaved ? shelltext::WhyResultsChanged()
+                                                     : shelltext::WhySchemaUpgraded());
     if (answer == kx::IDCANCEL)
         return false;
     if (answer == kx::IDYES) {

@@ -4,6 +4,7 @@
 // in files of their own (filecommands.cpp, calccommand.cpp, statusservices.cpp).
 #pragma once
 
+#include "app/calc/checks.h"
 #include "app/case/calcresults.h"
 #include "app/case/casedata.h"
 #include "runstate.h"
@@ -25,6 +26,7 @@ class QToolBar;
 namespace ruziv::shell {
 
 class InputWindow;
+struct InputWindowEntry;
 
 // Commands handed over to other windows (preview, print, page setup, exports, options…). An
 // empty one tells the user that the command is not available in this build.
@@ -35,7 +37,8 @@ struct Handovers {
     std::function<void()> UnloadPreview;
 };
 
-class frmMain : public QMainWindow {
+// The main window is also what the checks before calculation ask of the input windows.
+class frmMain : public QMainWindow, public CheckWindows {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
@@ -53,8 +56,10 @@ public:
     std::function<QString()> chooseOpenFile;
     std::function<QString(const QString &folder, const QString &proposed)> chooseSaveFile;
 
-    // --- the one door for edits: writes an input window's draft into the case, sets its change
-    //     flag, withdraws the results and the prepared report and refreshes the commands.
+    // --- the one door for edits: writes an input window's draft into the case and sets its
+    //     change flag; then, as the window table says for the Tag, either withdraws the results,
+    //     the prepared report and the stored result table and refreshes the commands, or only
+    //     marks the prepared report out of date (graph settings).
     void ApplyToCase(const QString &tag, const CaseData &draft);
 
     // --- input windows
@@ -66,6 +71,8 @@ public:
     bool CloseAllInputWindows(bool ask);
     bool ApplyAllInputWindows();
     bool AnyPendingUpdate() const;
+    // "データは変更されています。 ||データを更新しますか？" with Yes/No/Cancel; the answer.
+    int AskToUpdatePendingEdits();
     InputWindow *openInputWindow(const QString &tag) const;
     int openInputWindowCount() const { return int(OpenInputWindows.size()); }
     // Whether the input window of that name (its Tag) is open.
@@ -96,7 +103,14 @@ public:
 
     // --- calculation (calccommand.cpp)
     void Calculate(bool skipChecks = false);
+    // Pending edits, then the checks before calculation; true to calculate. With skipChecks
+    // (Shift+Ctrl) a failing check shows nothing and the calculation goes ahead.
     bool PrepareCalculation(bool skipChecks);
+    // What the checks ask of the input windows: the pending edits are applied (after the
+    // question) or dropped; a failure opens the window of its group and is shown at the field,
+    // or, when that window cannot show it, in the program's message box owned by this window.
+    bool applyPendingEdits() override;
+    void showFailure(CheckGroup group, const CheckResult &failure) override;
     // The calculation window's hold (ms); tests shorten it.
     int calcHoldMs = 1500;
 
@@ -114,10 +128,11 @@ public:
     // --- help
     void ShowHelp(const QString &page = {});
 
-    // Menu items by name ("mnuFileSave") and toolbar buttons by key ("Save", "Shoki2").
-    QAction *menuItem(const QString &name) const { return mnu.value(name); }
-    QAction *mainButton(const QString &key) const { return tb.value(key); }
-    QAction *inputButton(const QString &key) const { return itb.value(key); }
+    // Menu items by name ("mnuFileSave") and toolbar buttons by key ("Save", "Shoki2"); a name
+    // that does not exist throws std::out_of_range naming it.
+    QAction *menuItem(const QString &name) const;
+    QAction *mainButton(const QString &key) const;
+    QAction *inputButton(const QString &key) const;
     QToolBar *inputToolbar() const { return inputBar; }
     QMdiArea *mdiArea() const { return mdi; }
     QList<QAction *> recentFileItems() const { return mru; }
@@ -147,6 +162,11 @@ private:
     bool queryClose();
     void unloadCleanUp();
     void inputButtonClicked(const QString &key);
+    // Opens a modal window of the table (the options window) and shows failure in it when
+    // given; false when no real window is registered for it.
+    bool openModalWindow(const InputWindowEntry &entry, const CheckResult *failure);
+    // A check failure that no window could show, in the program's message box owned by this.
+    void showFailureMessage(const CheckResult &failure);
     void Preview();
     bool previewShown = false;
     bool inputBarWasVisible = false;

@@ -4,6 +4,7 @@
 #include "general/strings.h"
 #include "general/ui/msgbox.h"
 #include "prgmsgbox.h"
+#include "shelltexts.h"
 
 #include <algorithm>
 
@@ -23,8 +24,8 @@ void refuse(const QString &text, const QString &suffix, QWidget *owner)
     PrgMsgBox(text, kx::MB_OK | kx::MB_ICONHAND, QStringLiteral("ruziv") + suffix, owner);
 }
 
-const QString ClearTitle = QStringLiteral(" (消去)");
-const QString PasteTitle = QStringLiteral(" (貼り付け)");
+const QString ClearTitle = shelltext::ClearTitleSuffix();
+const QString PasteTitle = shelltext::PasteTitleSuffix();
 } // namespace
 
 QString GridSelectionText(const GridModel &m, const CellRange &sel)
@@ -42,7 +43,7 @@ QString GridSelectionText(const GridModel &m, const CellRange &sel)
 bool GridClear(GridModel &m, const CellRange &sel, QWidget *owner)
 {
     if (!anyEditableColumn(m, sel.c1, sel.c2)) {
-        refuse(QStringLiteral("指定位置の消去はできません。"), ClearTitle, owner);
+        refuse(shelltext::ClearRefused(), ClearTitle, owner);
         return false;
     }
     for (int r = sel.r1; r <= sel.r2; ++r)
@@ -55,7 +56,7 @@ bool GridClear(GridModel &m, const CellRange &sel, QWidget *owner)
 bool GridDeleteRows(GridModel &m, const CellRange &sel, QWidget *owner)
 {
     if (!anyEditableColumn(m, sel.c1, sel.c2)) {
-        refuse(QStringLiteral("指定位置の削除はできません。"), ClearTitle, owner);
+        refuse(shelltext::DeleteRefused(), ClearTitle, owner);
         return false;
     }
     const int t = sel.rows();
@@ -107,19 +108,17 @@ bool GridPaste(GridModel &m, const CellRange &sel, const QString &text, QWidget 
     const int nFields = int(lines.first().split(QLatin1Char('\t')).size());
     const int c = sel.rows(), d = sel.cols();
     if ((d > 1 && d % nFields != 0) || (c > 1 && c % nLines != 0)) {
-        refuse(QStringLiteral("コピー領域と貼り付け領域が違うので、貼り付けできません。"),
-               PasteTitle, owner);
+        refuse(shelltext::PasteShapeDiffers(), PasteTitle, owner);
         return false;
     }
     const CellRange b{sel.r1, sel.c1, sel.r1 + std::max(c / nLines, 1) * nLines - 1,
                       sel.c1 + std::max(d / nFields, 1) * nFields - 1};
     if (b.r2 >= m.rowCount() || b.c2 >= m.columnCount()) {
-        refuse(QStringLiteral("貼り付け領域が範囲を超えます。貼り付けできません。"), PasteTitle,
-               owner);
+        refuse(shelltext::PasteBeyondGrid(), PasteTitle, owner);
         return false;
     }
     if (!anyEditableColumn(m, b.c1, b.c2)) {
-        refuse(QStringLiteral("指定位置には貼り付けできません。"), PasteTitle, owner);
+        refuse(shelltext::PasteRefused(), PasteTitle, owner);
         return false;
     }
     for (int r = b.r1; r <= b.r2; ++r) {

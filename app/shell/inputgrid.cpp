@@ -2,6 +2,7 @@
 // Edit commands.
 #include "inputgrid.h"
 
+#include "app/calc/checktexts.h"
 #include "app/case/nmbrng.h"
 #include "controls/numbertext.h"
 #include "editcommands.h"
@@ -103,15 +104,15 @@ QString InputGrid::CellCheck(int row, int col, const QString &text) const
     if (column.kind != ColumnKind::Input || t.isEmpty())
         return {};
     if (!kx::IsNumericText(t))
-        return QStringLiteral("数値が入力されていません。");
+        return checktext::NotEntered();
     const double v = kx::LocaleValue(t);
     if (column.rangeRow < 0 || column.rangeRow >= FieldRangeRows)
         return {};
     const FieldRange &range = NmbRng()[size_t(column.rangeRow)];
     if (range.Min != NoBound && v < range.Min)
-        return QStringLiteral("数値の許容範囲を外れています。| I ≧ ") + boundText(range.Min);
+        return checktext::OutOfRange(QStringLiteral(" I ≧ ") + boundText(range.Min));
     if (range.Max != NoBound && v > range.Max)
-        return QStringLiteral("数値の許容範囲を外れています。| I ≦ ") + boundText(range.Max);
+        return checktext::OutOfRange(QStringLiteral(" I ≦ ") + boundText(range.Max));
     return {};
 }
 

@@ -2,25 +2,30 @@
 // until the input windows are built.
 #include "inputwindow.h"
 
+#include "shelltexts.h"
+#include "windowtable.h"
+
 #include <QCloseEvent>
+#include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace ruziv::shell {
 
 namespace {
-InputWindowFactory &factoryRef()
+QHash<QString, InputWindowFactory> &factories()
 {
-    static InputWindowFactory factory;
-    return factory;
+    static QHash<QString, InputWindowFactory> registered;
+    return registered;
 }
 
 class PlaceholderWindow : public InputWindow {
 public:
     explicit PlaceholderWindow(const QString &tag) : InputWindow(tag)
     {
-        auto *label = new QLabel(
-            InputWindowCaption(tag) + QStringLiteral("\n\nこの入力ウィンドウは準備中です。"), this);
+        auto *label = new QLabel(InputWindowCaption(tag) + QStringLiteral("\n\n") +
+                                     shelltext::WindowInPreparation(),
+                                 this);
         label->setAlignment(Qt::AlignCenter);
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(label);
@@ -43,47 +48,37 @@ void InputWindow::closeEvent(QCloseEvent *event)
         emit unloading(false);
 }
 
+bool InputWindow::ShowCheckFailure(const CheckResult &failure)
+{
+    (void)failure;
+    return false;
+}
+
 QString InputWindow::HelpPage() const
 {
-    return QStringLiteral("input-%1.html").arg(m_tag.toLower());
+    return InputWindowOf(m_tag).helpPage;
 }
 
-QStringList &windowTagsRef()
+void RegisterInputWindow(const QString &tag, InputWindowFactory factory)
 {
-    static QStringList tags;
-    return tags;
+    InputWindowOf(tag); // throws for a Tag not in the table
+    if (factory)
+        factories().insert(tag, std::move(factory));
+    else
+        factories().remove(tag);
 }
 
-void SetInputWindowFactory(InputWindowFactory factory, const QStringList &windowTags)
+bool InputWindowRegistered(const QString &tag)
 {
-    factoryRef() = std::move(factory);
-    windowTagsRef() = factoryRef() ? windowTags : QStringList();
-}
-
-bool ShowsCheckFailures(const QString &tag)
-{
-    return windowTagsRef().contains(tag);
+    return factories().contains(tag);
 }
 
 InputWindow *MakeInputWindow(const QString &tag, frmMain &main)
 {
-    if (factoryRef())
-        if (InputWindow *w = factoryRef()(tag, main))
+    if (const InputWindowFactory factory = factories().value(tag))
+        if (InputWindow *w = factory(main))
             return w;
     return new PlaceholderWindow(tag);
-}
-
-QString InputWindowCaption(const QString &tag)
-{
-    if (tag == QLatin1String("Kouu"))
-        return QStringLiteral("降雨データ");
-    if (tag == QLatin1String("Shogen"))
-        return QStringLiteral("調整池諸元");
-    if (tag == QLatin1String("Keijo"))
-        return QStringLiteral("調整池形状");
-    if (tag == QLatin1String("Graph"))
-        return QStringLiteral("グラフ設定");
-    return QStringLiteral("初期データ");
 }
 
 } // namespace ruziv::shell

@@ -1,6 +1,6 @@
 // What the main window asks of an input window (initial data, rainfall, pond specification,
-// pond shape, graph settings), and where the input windows plug in: a factory per Tag. Until a
-// window of a Tag is registered, a placeholder stands in for it.
+// pond shape, graph settings, options), and where the input windows plug in: one registration
+// per Tag of the window table. Until a window of a Tag is registered, a placeholder stands in.
 #pragma once
 
 #include <QString>
@@ -13,20 +13,12 @@ class QCloseEvent;
 
 namespace ruziv {
 struct CaseData;
-}
+struct CheckResult;
+} // namespace ruziv
 
 namespace ruziv::shell {
 
 class frmMain;
-
-// The five input windows by Tag, in the order of the Data menu.
-inline const QStringList &InputWindowTags()
-{
-    static const QStringList tags{QStringLiteral("Shoki"), QStringLiteral("Kouu"),
-                                  QStringLiteral("Shogen"), QStringLiteral("Keijo"),
-                                  QStringLiteral("Graph")};
-    return tags;
-}
 
 class InputWindow : public QWidget {
     Q_OBJECT
@@ -44,6 +36,9 @@ public:
     virtual void RunUpdate() {}
     // Keeps the edits but withdraws the Update button (answered No to the update question).
     virtual void DisableUpdate() {}
+    // A check before calculation has failed in this window's group: show the failure at its
+    // field. False when the window could not show it (the main window then shows the message).
+    virtual bool ShowCheckFailure(const CheckResult &failure);
     // The help page of this window (a file name in the manual).
     virtual QString HelpPage() const;
 
@@ -58,16 +53,14 @@ private:
     QString m_tag;
 };
 
-// Makes the input window of a Tag for the main window; nullptr when none is registered.
-using InputWindowFactory = std::function<InputWindow *(const QString &tag, frmMain &main)>;
-// windowTags: the Tags whose windows the factory makes (they show a failing check at its field).
-void SetInputWindowFactory(InputWindowFactory factory, const QStringList &windowTags = {});
-// The window of a Tag shows the failures of its check group itself.
-bool ShowsCheckFailures(const QString &tag);
-// The registered window, or the placeholder.
+// Makes the window of one Tag for the main window (nullptr: the placeholder after all).
+using InputWindowFactory = std::function<InputWindow *(frmMain &main)>;
+// Registers the real window of a Tag of the window table in place of its placeholder; an empty
+// factory brings the placeholder back. Throws std::invalid_argument for a Tag not in the table.
+void RegisterInputWindow(const QString &tag, InputWindowFactory factory);
+// Whether a real window is registered for the Tag.
+bool InputWindowRegistered(const QString &tag);
+// The registered window of a Tag, or the placeholder.
 InputWindow *MakeInputWindow(const QString &tag, frmMain &main);
-
-// The caption of a Tag's window (the Data menu caption without its access key).
-QString InputWindowCaption(const QString &tag);
 
 } // namespace ruziv::shell

@@ -8,6 +8,7 @@
 #include "frmmain.h"
 #include "general/ui/window.h"
 #include "inputgrid.h"
+#include "windowtable.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -72,22 +73,7 @@ void InputWindowBase::LoadWindow()
 
 bool &InputWindowBase::changeFlag() const
 {
-    RunState &s = m_main.state;
-    const QString t = Tag();
-    if (t == QLatin1String("Kouu"))
-        return s.KouuChanged;
-    if (t == QLatin1String("Shogen"))
-        return s.ShogenChanged;
-    if (t == QLatin1String("Keijo"))
-        return s.KeijoChanged;
-    if (t == QLatin1String("Graph"))
-        return s.GraphChanged;
-    return s.ShokiChanged;
-}
-
-bool InputWindowBase::marksEmptyFields() const
-{
-    return Tag() != QLatin1String("Keijo") && Tag() != QLatin1String("Graph");
+    return m_main.state.*InputWindowOf(Tag()).changeFlag;
 }
 
 void InputWindowBase::MarkChanged()
@@ -106,7 +92,7 @@ bool InputWindowBase::store(bool runCheck)
         return false;
     CaseData draft = m_main.caseData;
     storeDraft(draft);
-    if (marksEmptyFields())
+    if (InputWindowOf(Tag()).marksBlank)
         MarkEmptyFields(this, draft.Blank);
     const CaseData before = m_main.caseData;
     m_main.ApplyToCase(Tag(), draft);
@@ -120,7 +106,7 @@ CaseData InputWindowBase::DraftCopy()
 {
     CaseData copy = m_main.caseData;
     storeDraft(copy);
-    if (marksEmptyFields())
+    if (InputWindowOf(Tag()).marksBlank)
         MarkEmptyFields(this, copy.Blank);
     ClearErrorTip();
     return copy;
@@ -129,6 +115,14 @@ CaseData InputWindowBase::DraftCopy()
 void InputWindowBase::RunUpdate()
 {
     store(true);
+}
+
+bool InputWindowBase::ShowCheckFailure(const CheckResult &failure)
+{
+    (void)failure; // the window's own check finds the same field
+    m_main.state.ErrorTipShown = false;
+    RunUpdate();
+    return m_main.state.ErrorTipShown;
 }
 
 bool InputWindowBase::applyPending()

@@ -28,6 +28,8 @@ public:
     bool AnyPendingUpdate() const override;
     void RunUpdate() override;
     void DisableUpdate() override;
+    // Runs the Update, whose check shows the failure at its field; true when it did.
+    bool ShowCheckFailure(const CheckResult &failure) override;
 
     // --- the buttons
     // OK: Update, then close; with skipCheck (Shift and Ctrl held) stores without the check.
@@ -70,8 +72,6 @@ protected:
     CaseData DraftCopy();
     // The window's follow-ups after its draft went into the case (before: the case till then).
     virtual void afterStore(const CaseData &before) { (void)before; }
-    // Storing marks the empty fields (not the pond shape and graph-settings windows).
-    virtual bool marksEmptyFields() const;
     // The row with OK, Cancel and Update, for the window's layout.
     QWidget *buttonRow() const { return m_buttons; }
 

@@ -9,15 +9,10 @@ namespace ruziv::shell {
 
 void RegisterInputWindows()
 {
-    SetInputWindowFactory(
-        [](const QString &tag, frmMain &main) -> InputWindow * {
-            if (tag == QLatin1String("Shoki"))
-                return new frmInpShoki(main);
-            if (tag == QLatin1String("Kouu"))
-                return new frmInpKouu(main);
-            return nullptr;
-        },
-        {QStringLiteral("Shoki"), QStringLiteral("Kouu")});
+    RegisterInputWindow(QStringLiteral("Shoki"),
+                        [](frmMain &main) -> InputWindow * { return new frmInpShoki(main); });
+    RegisterInputWindow(QStringLiteral("Kouu"),
+                        [](frmMain &main) -> InputWindow * { return new frmInpKouu(main); });
 }
 
 } // namespace ruziv::shell

@@ -1,5 +1,6 @@
 // The input windows built so far, registered with the main window by their Tag: the initial-data
-// window ("Shoki") and the rainfall window ("Kouu"). Other Tags keep the placeholder.
+// window ("Shoki") and the rainfall window ("Kouu"), in the window table. Other Tags keep the
+// placeholder.
 #pragma once
 
 namespace ruziv::shell {

@@ -25,7 +25,7 @@ int PrgMsgBox(const QString &prompt, int style, const QString &title, QWidget *o
 {
     // The control that had the focus gets it back when the box has closed.
     QPointer<QWidget> focused = QApplication::focusWidget();
-    const int answer = handlerRef() ? handlerRef()(prompt, style, title)
+    const int answer = handlerRef() ? handlerRef()(prompt, style, title, owner)
                                     : kx::kx_MsgBox(prompt, style, title, owner);
     if (focused && focused->isVisible() && focused->isEnabled()) {
         focused->window()->activateWindow();

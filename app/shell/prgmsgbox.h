@@ -20,8 +20,10 @@ int PrgMsgBox(const QString &prompt, int style, const QString &title = QStringLi
 // The library's critical error box (title " << 致命的 Error >>") through the same path.
 void ErrorCritical(const QString &msg, QWidget *owner = nullptr);
 
-// Replaces the box for tests: the handler gets the text, style and title and gives the answer.
-using PrgMsgBoxHandler = std::function<int(const QString &text, int style, const QString &title)>;
+// Replaces the box for tests: the handler gets the text, style, title and owner window and gives
+// the answer.
+using PrgMsgBoxHandler =
+    std::function<int(const QString &text, int style, const QString &title, QWidget *owner)>;
 void SetPrgMsgBoxHandler(PrgMsgBoxHandler handler);
 
 // Answers every question through PrgMsgBox.

@@ -2,6 +2,8 @@
 // stored placement).
 #include "runstate.h"
 
+#include "windowtable.h"
+
 #include "general/disk.h"
 #include "general/numeric.h"
 #include "general/registry.h"
@@ -10,18 +12,26 @@
 
 namespace ruziv::shell {
 
+bool RunState::CaseChanged() const
+{
+    for (const InputWindowEntry &e : InputWindowTable())
+        if (e.changeFlag && this->*e.changeFlag)
+            return true;
+    return false;
+}
+
+void RunState::ClearChangeFlags()
+{
+    for (const InputWindowEntry &e : InputWindowTable())
+        if (e.changeFlag)
+            this->*e.changeFlag = false;
+    SchemaUpgraded = ResultSaved = false;
+}
+
 void RunState::SetChanged(const QString &tag)
 {
-    if (tag == QLatin1String("Shoki"))
-        ShokiChanged = true;
-    else if (tag == QLatin1String("Kouu"))
-        KouuChanged = true;
-    else if (tag == QLatin1String("Shogen"))
-        ShogenChanged = true;
-    else if (tag == QLatin1String("Keijo"))
-        KeijoChanged = true;
-    else if (tag == QLatin1String("Graph"))
-        GraphChanged = true;
+    if (const InputWindowEntry *e = FindInputWindow(tag); e && e->changeFlag)
+        this->*e->changeFlag = true;
 }
 
 bool InitialDataValid(const CaseData &c)

@@ -42,16 +42,11 @@ struct RunState {
     bool SaveAsCancelled = false;
     QStringList RecentFiles; // most recent first, at most six
 
-    bool CaseChanged() const
-    {
-        return ShokiChanged || KouuChanged || ShogenChanged || KeijoChanged || GraphChanged;
-    }
-    void ClearChangeFlags()
-    {
-        ShokiChanged = KouuChanged = ShogenChanged = KeijoChanged = GraphChanged = false;
-        SchemaUpgraded = ResultSaved = false;
-    }
-    // Sets the change flag of the input window with this Tag ("Shoki", "Kouu", …).
+    // Any input window's change flag is set.
+    bool CaseChanged() const;
+    // Clears the input windows' change flags, SchemaUpgraded and ResultSaved.
+    void ClearChangeFlags();
+    // Sets the change flag of the input window with this Tag (the window table names it).
     void SetChanged(const QString &tag);
 };
 

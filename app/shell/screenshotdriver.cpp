@@ -1,5 +1,5 @@
-// The picture walk of RUZIV_SHOTS: main window → input windows → calculation window → help →
-// closing question.
+// The picture walk of RUZIV_SHOTS: main window → input windows → Open dialog → calculation
+// window → help → closing question.
 #include "screenshotdriver.h"
 
 #include "aboutwindow.h"
@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,7 +53,7 @@ template <class T> T *findTopLevel()
 // Calls step every 200 ms until it returns true.
 void poll(std::function<bool()> step)
 {
-    auto *timer = new QTimer;
+    auto *timer = new QTimer(qApp); // gone with the program when its step never comes
     timer->setInterval(200);
     QObject::connect(timer, &QTimer::timeout, [timer, step] {
         if (step()) {
@@ -128,6 +129,18 @@ void StartScreenshotDriver(frmMain &main)
         }
         save(&main, QStringLiteral("1-main.png"));
         shootInputWindows(main);
+        // --- the Open dialog (Qt's own, in Japanese), cancelled
+        poll([] {
+            auto *dialog = findTopLevel<QFileDialog>();
+            if (!dialog)
+                return false;
+            QTimer::singleShot(300, dialog, [dialog] {
+                save(dialog, QStringLiteral("9-open-dialog.png"));
+                dialog->reject();
+            });
+            return true;
+        });
+        main.FileOpen();
         // --- the calculation window, once it shows its summary
         poll([&main] {
             auto *calc = findTopLevel<calcui::frmCalc>();
@@ -151,7 +164,9 @@ void StartScreenshotDriver(frmMain &main)
                 save(file, QStringLiteral("8-file-menu.png"));
                 file->hide();
             }
-            main.ShowHelp(QStringLiteral("calc-window.html"));
+            // RUZIV_SHOTS_HELP names another page of the manual to look at
+            const QString page = qEnvironmentVariable("RUZIV_SHOTS_HELP");
+            main.ShowHelp(page.isEmpty() ? QStringLiteral("calc-window.html") : page);
             QTimer::singleShot(500, &main, [&main] {
                 save(HelpWindow::instance(), QStringLiteral("5-help.png"));
                 HelpWindow::instance()->close();

@@ -4,12 +4,12 @@
 
 #include "inputwindows.h"
 
-#include "calcchecks.h"
-
 #include "aboutwindow.h"
 #include "frmmain.h"
 #include "prgmsgbox.h"
 #include "screenshotdriver.h"
+#include "shelltexts.h"
+#include "translations.h"
 
 #include "general/ui/msgbox.h"
 
@@ -76,13 +76,13 @@ void HoldSince(int startMs, int holdMs)
 
 int RunProgram(const QStringList &arguments)
 {
+    InstallQtTranslations();
     kx::InstallMessageBoxHandler();
     QApplication::setWindowIcon(QIcon(ProgramPicture().copy(70, 55, 220, 90)));
     const auto lock = TakeInstanceLock();
     if (!lock) {
-        const int answer =
-            PrgMsgBox(QStringLiteral("ruziv は既に起動しています。|別ウィンドウで起動しますか。"),
-                      kx::MB_YESNO | kx::MB_ICONQUESTION, ProgramTitle());
+        const int answer = PrgMsgBox(shelltext::AlreadyRunning(),
+                                     kx::MB_YESNO | kx::MB_ICONQUESTION, ProgramTitle());
         if (answer != kx::IDYES)
             return 0;
     }
@@ -96,8 +96,6 @@ int RunProgram(const QStringList &arguments)
     }
     frmMain main;
     RegisterInputWindows();
-    RegisterCaseChecks(
-        [&main] { return main.state.CaseIsUntitled ? QString() : main.state.CasePath; });
     BuildFontList();
     HoldSince(started, 2000);
     splash.reset();

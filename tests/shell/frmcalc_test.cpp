@@ -3,6 +3,7 @@
 // over-allowable warning of a finished run.
 #include "shellfixture.h"
 
+#include "app/calc/balance.h"
 #include "app/calc/ui/calcdrawing.h"
 #include "app/calc/ui/frmcalc.h"
 #include "app/case/casejson.h"
@@ -145,13 +146,13 @@ private slots:
         r.QOut[1] = 0.5;
         r.QOut[2] = 1.0;
         r.QSpill[2] = 0.5;
-        QCOMPARE(BalanceErrorPercent(r).value(), 0.0); // exact balance shows 0.00 %
+        QCOMPARE(BalanceError(r).value(), 0.0); // exact balance shows 0.00 %
         r.QSpill[2] = 0.6;
-        QVERIFY(qAbs(BalanceErrorPercent(r).value() - 5.0) < 1e-12);
+        QVERIFY(qAbs(BalanceError(r).value() - 5.0) < 1e-12);
         r.IsStoragePipe = true; // a pipe counts its pump, not the orifices
-        QVERIFY(qAbs(BalanceErrorPercent(r).value() - (-70.0)) < 1e-12);
+        QVERIFY(qAbs(BalanceError(r).value() - (-70.0)) < 1e-12);
         r.QInflow[1] = r.QInflow[2] = 0;
-        QVERIFY(!BalanceErrorPercent(r));
+        QVERIFY(!BalanceError(r));
     }
 
     void spillScaleRoundsUpAtLeadingDigit()

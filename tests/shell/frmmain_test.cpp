@@ -3,10 +3,10 @@
 #include "shellfixture.h"
 
 #include "app/case/casefile.h"
-#include "app/shell/calcchecks.h"
 #include "app/shell/frmmain.h"
 #include "app/shell/helpwindow.h"
 #include "app/shell/inputwindow.h"
+#include "app/shell/windowtable.h"
 #include "general/message.h"
 #include "general/registry.h"
 
@@ -26,7 +26,8 @@ using namespace ruziv::shell;
 using ruziv::test::MessageScript;
 
 namespace {
-// An input window with edits that are pending and either pass or fail its checks.
+// An input window with edits that are pending and either pass or fail its checks; it shows a
+// failure of the checks before calculation at its field (here: records it).
 class DraftWindow : public InputWindow {
 public:
     DraftWindow(const QString &tag, bool pass) : InputWindow(tag), passes(pass) {}
@@ -34,9 +35,35 @@ public:
     bool AnyPendingUpdate() const override { return pending; }
     void RunUpdate() override { updated = true; }
     void DisableUpdate() override { pending = false; }
+    bool ShowCheckFailure(const CheckResult &failure) override
+    {
+        shownField = failure.field;
+        return true;
+    }
     bool passes;
     bool pending = true;
     bool updated = false;
+    int shownField = 0;
+};
+
+// Registers draft windows for the given Tags (all child windows when empty) until destroyed.
+struct DraftWindows {
+    explicit DraftWindows(bool pass, bool pending = true, QStringList tags = {})
+        : tags(tags.isEmpty() ? InputWindowTags() : tags)
+    {
+        for (const QString &tag : this->tags)
+            RegisterInputWindow(tag, [tag, pass, pending](frmMain &) {
+                auto *w = new DraftWindow(tag, pass);
+                w->pending = pending;
+                return w;
+            });
+    }
+    ~DraftWindows()
+    {
+        for (const QString &tag : tags)
+            RegisterInputWindow(tag, {});
+    }
+    QStringList tags;
 };
 
 bool enabled(frmMain &m, const char *name)
@@ -309,9 +336,7 @@ private slots:
     void refusingWindowStopsSaveAndComesForward()
     {
         MessageScript messages;
-        SetInputWindowFactory([](const QString &tag, frmMain &) -> InputWindow * {
-            return tag == QLatin1String("Kouu") ? new DraftWindow(tag, false) : nullptr;
-        });
+        DraftWindows drafts(false, true, {"Kouu"});
         frmMain m;
         QVERIFY(m.AfterFileOpen(pond, false));
         m.DataFormOpen("Kouu");
@@ -329,15 +354,12 @@ private slots:
         QCOMPARE(m.state.CasePath, pond);
         QVERIFY(messages.texts.isEmpty());
         m.CloseAllInputWindows(false);
-        SetInputWindowFactory({});
     }
 
     void pendingEditsAreAskedForBeforeCalculating()
     {
         MessageScript messages;
-        SetInputWindowFactory([](const QString &tag, frmMain &) -> InputWindow * {
-            return new DraftWindow(tag, true);
-        });
+        DraftWindows drafts(true);
         frmMain m;
         m.calcHoldMs = 0;
         QVERIFY(m.AfterFileOpen(pond, false));
@@ -358,51 +380,130 @@ private slots:
         QVERIFY(m.PrepareCalculation(false));
         QVERIFY(draft->updated);
         m.CloseAllInputWindows(false);
-        SetInputWindowFactory({});
     }
 
-    void failingCheckGroupOpensItsWindowInsteadOfCalculating()
+    void failingCheckOpensItsWindowAtTheField()
     {
         MessageScript messages;
-        SetInputWindowFactory([](const QString &tag, frmMain &) -> InputWindow * {
-            auto *w = new DraftWindow(tag, true);
-            w->pending = false;
-            return w;
-        });
-        SetCheckGroup(CheckGroup::Rainfall, [](const CaseData &c) { return c.Initial.KesA < 0; });
+        DraftWindows drafts(true, false);
         frmMain m;
         m.calcHoldMs = 0;
         QVERIFY(m.AfterFileOpen(pond, false));
+        m.CloseAllInputWindows(false);
+        m.caseData.Initial.Qpch = 7; // 3 h is no whole multiple of 7 min
         m.Calculate();
         QVERIFY(!m.results.CalcDone && !m.state.ResultsValid);
-        auto *rainfall = static_cast<DraftWindow *>(m.openInputWindow("Kouu"));
-        QVERIFY(rainfall && rainfall->updated); // its Update shows the error at the field
-        QVERIFY(enabled(m, "mnuToolCalculate"));
-        // Shift+Ctrl (here: the force flag) skips the checks
+        auto *initial = static_cast<DraftWindow *>(m.openInputWindow("Shoki"));
+        QVERIFY(initial && initial->shownField != 0); // shown at its field, no message box
+        QVERIFY(messages.texts.isEmpty());
+        QVERIFY(enabled(m, "mnuToolCalculate") && !m.mainButton("Calc")->isChecked());
+        // Shift+Ctrl (the force flag): no check shows anything, the case is calculated
+        m.CloseAllInputWindows(false);
         test::CloseCalcWindowWhenDone();
         m.Calculate(true);
         QVERIFY(m.results.CalcDone);
-        SetCheckGroup(CheckGroup::Rainfall, {});
-        SetInputWindowFactory({});
-        m.state.ClearChangeFlags();
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(m.openInputWindowCount(), 0);
     }
 
-    void registeredCaseChecksRefuseABadCaseWithItsMessage()
+    void failureWithoutItsWindowIsOneMessageOfTheMainWindow()
     {
         MessageScript messages;
-        RegisterCaseChecks([] { return QString(); });
         frmMain m;
         m.calcHoldMs = 0;
         QVERIFY(m.AfterFileOpen(pond, false));
-        m.caseData.Initial.Qpch = 7; // 3 h is no whole multiple of 7 min
+        m.caseData.Initial.Qpch = 7; // the initial-data window is still a placeholder
         m.Calculate();
         QVERIFY(!m.results.CalcDone);
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY(!messages.texts[0].isEmpty());
+        QCOMPARE(messages.owners.value(0), &m);
+        QVERIFY(m.openInputWindow("Shoki")); // its window is opened all the same
+        // the options window: its message only, never followed by "not available"
+        messages.texts.clear();
+        messages.owners.clear();
+        m.caseData.Initial.Qpch = 10;
+        m.caseData.Options.HKijun = HeightReference::UserText; // without its text
+        m.caseData.Options.HkMoj.clear();
+        m.Calculate();
+        QVERIFY(!m.results.CalcDone);
+        QCOMPARE(messages.texts.size(), 1);
+        QCOMPARE(messages.owners.value(0), &m);
         m.CloseAllInputWindows(false);
-        for (int g = 0; g < CheckGroupCount; ++g)
-            SetCheckGroup(CheckGroup(g), {});
+    }
+
+    void graphSettingsStoreKeepsTheResults()
+    {
+        MessageScript messages;
+        frmMain m;
+        m.calcHoldMs = 0;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        test::CloseCalcWindowWhenDone();
+        m.Calculate(true);
+        QVERIFY(m.results.CalcDone && m.state.ResultSaved);
+        m.state.PrintDataCurrent = true;
+        CaseData draft = m.caseData;
+        draft.Graph.Xmax += 1;
+        m.ApplyToCase("Graph", draft);
+        QCOMPARE(m.caseData.Graph.Xmax, draft.Graph.Xmax);
+        QVERIFY(m.state.GraphChanged && !m.state.PrintDataCurrent);
+        QVERIFY(m.results.CalcDone && m.state.ResultsValid && m.state.ResultSaved);
+        QVERIFY(enabled(m, "mnuDataGraph") && enabled(m, "mnuFilePrint"));
+        // any other window's store withdraws them
+        m.ApplyToCase("Shogen", m.caseData);
+        QVERIFY(!m.results.CalcDone && !m.state.ResultsValid && !m.state.ResultSaved);
         m.state.ClearChangeFlags();
+    }
+
+    void afterNewOnlyTheInitialDataCanBeOpened()
+    {
+        MessageScript messages;
+        frmMain m;
+        m.FileNew();
+        QVERIFY(!InitialDataValid(m.caseData));
+        QVERIFY(m.CloseAllInputWindows(true)); // the plain buttons show again
+        for (const InputWindowEntry &e : InputWindowTable()) {
+            if (!e.isChild())
+                continue;
+            const bool initial = e.tag == QLatin1String("Shoki");
+            QVERIFY2(m.menuItem(e.menuName)->isEnabled() == initial, qPrintable(e.tag));
+            QVERIFY2(m.inputButton(e.tag)->isEnabled() == initial, qPrintable(e.tag));
+        }
+        // the same after the initial data are stored still invalid
+        m.ApplyToCase("Shoki", m.caseData);
+        QVERIFY(!enabled(m, "mnuDataKeijo") && !m.inputButton("Keijo")->isEnabled());
+        m.state.ClearChangeFlags();
+    }
+
+    void theWindowTableDrivesMenusAndToolbars()
+    {
+        frmMain m;
+        for (const InputWindowEntry &e : InputWindowTable()) {
+            QCOMPARE(m.menuItem(e.menuName)->text(), e.menuCaption);
+            if (e.isChild()) {
+                QCOMPARE(m.inputButton(e.tag)->text(), e.shortCaption);
+                QCOMPARE(m.inputButton(e.tag + "2")->toolTip(), e.toolTip);
+            }
+            QVERIFY(e.checkGroup == CheckGroup::None || &InputWindowOfGroup(e.checkGroup) == &e);
+        }
+        QCOMPARE(InputWindowTags(), QStringList({"Shoki", "Kouu", "Shogen", "Keijo", "Graph"}));
+        RunState s;
+        s.SetChanged("Keijo");
+        QVERIFY(s.KeijoChanged && s.CaseChanged());
+        s.ClearChangeFlags();
+        QVERIFY(!s.CaseChanged());
+    }
+
+    void unknownNamesFailLoudly()
+    {
+        frmMain m;
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, m.menuItem("mnuDataNoSuch"));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, m.mainButton("NoSuch"));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, m.inputButton("Shoki3"));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, InputWindowOf("Shouki"));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 RegisterInputWindow("Shouki", [](frmMain &) { return nullptr; }));
+        QVERIFY(!FindInputWindow("Shouki"));
     }
 
     void f1OpensThePageOfTheActiveWindow()

@@ -42,7 +42,7 @@ private slots:
     {
         texts.clear();
         titles.clear();
-        SetPrgMsgBoxHandler([this](const QString &text, int, const QString &title) {
+        SetPrgMsgBoxHandler([this](const QString &text, int, const QString &title, QWidget *) {
             texts << text;
             titles << title;
             return 1;

@@ -2,6 +2,7 @@
 #include "app/shell/helpwindow.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTest>
 
 using namespace ruziv::shell;
@@ -24,6 +25,23 @@ private slots:
         const QStringList both = HelpWindow::search(QStringLiteral("流入出誤差 右クリック"));
         QCOMPARE(both, QStringList{QStringLiteral("calc-window.html")});
         QVERIFY(HelpWindow::search(QStringLiteral("存在しない語句xyz")).isEmpty());
+    }
+
+    // The chapter on the validation against EPA SWMM is generated at build time: the page and one
+    // figure per reference case (a blank picture when the reference runs were absent).
+    void validationChapterIsBuiltWithItsFigures()
+    {
+        QFile page(QStringLiteral(":/help/validation.html"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        QVERIFY(html.contains(QStringLiteral("<h1>計算の検証</h1>")));
+        for (const char *name : {"case1_tc1", "case1_tc10", "case2_tc1", "case2_tc10"}) {
+            const QImage figure(
+                QStringLiteral(":/help/validation-%1.png").arg(QLatin1String(name)));
+            QVERIFY2(!figure.isNull(), name);
+            if (html.contains(QStringLiteral("最大値の比較")))
+                QCOMPARE(figure.size(), QSize(810, 540));
+        }
     }
 
     void showsTheAskedPage()

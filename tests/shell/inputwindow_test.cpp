@@ -370,10 +370,8 @@ private slots:
 
     void inTheMainWindow()
     {
-        shell::SetInputWindowFactory(
-            [](const QString &tag, shell::frmMain &main) -> shell::InputWindow * {
-                return tag == QLatin1String("Shoki") ? new TestInputWindow(main) : nullptr;
-            });
+        shell::RegisterInputWindow(QStringLiteral("Shoki"),
+                                   [](shell::frmMain &main) { return new TestInputWindow(main); });
         shell::frmMain m;
         m.caseData.Initial.Area = 5;
         m.show();
@@ -409,7 +407,38 @@ private slots:
         QVERIFY(!m.IsInputWindowOpen(QStringLiteral("Shoki")));
         QVERIFY(m.state.ShokiChanged);
         QCOMPARE(m.caseData.Initial.Area, 8.0);
-        shell::SetInputWindowFactory({});
+        shell::RegisterInputWindow(QStringLiteral("Shoki"), {});
+    }
+
+    // A failure of the checks before calculation: the base window's Update shows it at the field;
+    // when the window's own check finds nothing, the main window shows the message once.
+    void checkFailureBeforeCalculationIsShownByTheWindow()
+    {
+        test::MessageScript messages;
+        bool passes = false;
+        shell::RegisterInputWindow(QStringLiteral("Shoki"), [&passes](shell::frmMain &main) {
+            auto *w = new TestInputWindow(main);
+            w->checkPasses = passes;
+            return w;
+        });
+        shell::frmMain m;
+        CheckResult failure;
+        failure.field = 8;
+        failure.message = QStringLiteral("降雨継続時間が流達時間の整数倍|になるようにして下さい。");
+        m.showFailure(CheckGroup::InitialData, failure);
+        auto *w = static_cast<TestInputWindow *>(m.openInputWindow(QStringLiteral("Shoki")));
+        QVERIFY(w && w->stored == 0 && m.state.ErrorTipShown);
+        QCOMPARE(w->errorTip()->ErrorTipBoxOwner(), QStringLiteral("nmbArea"));
+        QVERIFY(messages.texts.isEmpty());
+        m.CloseAllInputWindows(false);
+        QTRY_COMPARE(m.openInputWindowCount(), 0);
+        passes = true;
+        m.showFailure(CheckGroup::InitialData, failure);
+        QCOMPARE(messages.texts, QStringList{failure.message});
+        QCOMPARE(messages.owners.value(0), &m);
+        m.CloseAllInputWindows(false);
+        shell::RegisterInputWindow(QStringLiteral("Shoki"), {});
+        m.state.ClearChangeFlags();
     }
 
     void messageBoxBreaksLinesAndGivesTheFocusBack()

@@ -4,7 +4,6 @@
 #include "app/case/casefile.h"
 #include "app/case/casejson.h"
 #include "app/case/resulttable.h"
-#include "app/shell/calcchecks.h"
 #include "app/shell/frminpkouu.h"
 #include "app/shell/frminpshoki.h"
 #include "app/shell/frmmain.h"
@@ -42,7 +41,6 @@ bool enterCell(InputGrid *grid, const QString &text)
     return QTest::qWaitFor([grid] { return !grid->isEditing(); });
 }
 
-frmMain *current = nullptr; // the main window whose case the checks look at
 } // namespace
 
 class InputWindowsEndToEndTest : public QObject {
@@ -54,16 +52,12 @@ private slots:
     {
         test::IsolateEnvironment(dir);
         RegisterInputWindows();
-        RegisterCaseChecks([] {
-            return current && !current->state.CaseIsUntitled ? current->state.CasePath : QString();
-        });
     }
 
     void newCaseThroughTheWindowsSavesReopensAndCalculates()
     {
         test::MessageScript messages;
         frmMain m;
-        current = &m;
         m.calcHoldMs = 0;
         m.show();
         QVERIFY(QTest::qWaitForWindowActive(&m));
@@ -162,7 +156,6 @@ private slots:
         QFile::setPermissions(upper, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QVERIFY(test::MakeCaseFile(QStringLiteral("pond_downstream"), lower));
         frmMain m;
-        current = &m;
         m.calcHoldMs = 0;
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));

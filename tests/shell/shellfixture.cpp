@@ -43,10 +43,12 @@ bool MakeCaseFile(const QString &exampleName, const QString &target,
 
 MessageScript::MessageScript()
 {
-    shell::SetPrgMsgBoxHandler([this](const QString &text, int style, const QString &) {
-        texts << text;
-        return answers.isEmpty() ? kx::DefaultAnswer(style) : answers.takeFirst();
-    });
+    shell::SetPrgMsgBoxHandler(
+        [this](const QString &text, int style, const QString &, QWidget *owner) {
+            texts << text;
+            owners << owner;
+            return answers.isEmpty() ? kx::DefaultAnswer(style) : answers.takeFirst();
+        });
 }
 
 MessageScript::~MessageScript()

@@ -21,11 +21,13 @@ void IsolateEnvironment(const QTemporaryDir &dir);
 bool MakeCaseFile(const QString &exampleName, const QString &target,
                   const std::function<void(CaseData &)> &edit = {});
 
-// Records every message box and answers from a queue (the default button when it is empty).
+// Records every message box (text and owner window) and answers from a queue (the default button
+// when it is empty).
 struct MessageScript {
     MessageScript();
     ~MessageScript();
     QList<QString> texts;
+    QList<QWidget *> owners;
     QList<int> answers;
 };
 

@@ -1,7 +1,15 @@
-// Start-up: the per-user instance lock, the command line as one path, the two-second hold.
+// Start-up: the per-user instance lock, the command line as one path, the two-second hold, Qt's
+// own dialogs in Japanese.
 #include "app/shell/startup.h"
+#include "app/shell/translations.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QPushButton>
 #include <QTest>
 #include <QTime>
 
@@ -33,6 +41,22 @@ private slots:
         t.start();
         HoldSince(noted, 300);
         QVERIFY(t.elapsed() >= 100 && t.elapsed() < 2000);
+    }
+
+    void qtDialogsSpeakJapanese()
+    {
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ja.qm"))
+            QSKIP("Qt's Japanese catalogue is not installed (scripts/deps.sh installs it)");
+        QCOMPARE(InstallQtTranslations(), QStringList{"qtbase_ja"});
+        QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+        QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+        QFileDialog dialog(nullptr, QString(), QDir::tempPath());
+        dialog.show();
+        auto *lookIn = dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"));
+        QVERIFY(lookIn);
+        QVERIFY2(!lookIn->text().contains(QLatin1String("Look in")), qPrintable(lookIn->text()));
+        dialog.reject();
     }
 };
 

@@ -2,6 +2,7 @@
 // warnings of a finished run over the allowable discharge, and the preview / print / copy commands.
 #include "frmcalc.h"
 
+#include "app/calc/balance.h"
 #include "app/calc/routing.h"
 #include "calcdrawing.h"
 #include "general/message.h"
@@ -25,19 +26,6 @@
 #include <QVBoxLayout>
 
 namespace ruziv::calcui {
-
-std::optional<double> BalanceErrorPercent(const CalcResults &r)
-{
-    double in = 0, out = 0;
-    const int n = r.QInflow.size();
-    for (int i = 1; i <= n; ++i) {
-        in += r.QInflow[i];
-        out += (r.IsStoragePipe ? r.QPumpOut[i] : r.QOut[i]) + r.QSpill[i];
-    }
-    if (in <= 0)
-        return std::nullopt;
-    return (out - in) / in * 100;
-}
 
 frmCalc::frmCalc(const CaseData &cd, MessageSink &s, bool autoPrev, QWidget *parent)
     : QDialog(parent), c(cd), sink(s), autoPreview(autoPrev)
@@ -137,7 +125,7 @@ void frmCalc::afterCalculation()
     aniCalc->hide();
     lblWait->setText(QStringLiteral("計算結果"));
     cmdPreview->show();
-    if (const auto e = BalanceErrorPercent(m_results)) {
+    if (const auto e = BalanceError(m_results)) {
         lblGosa->setText(QStringLiteral("流入出誤差 = ") + kx::Using(*e, QStringLiteral("0.00")) +
                          QStringLiteral(" %"));
         lblGosa->show();

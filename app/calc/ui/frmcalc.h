@@ -19,9 +19,6 @@ namespace ruziv::calcui {
 
 class CalcDrawing;
 
-// Σ(outflow + spill) against Σ inflow over all steps, in % of the inflow; nothing when no inflow.
-std::optional<double> BalanceErrorPercent(const CalcResults &r);
-
 class frmCalc : public QDialog {
     Q_OBJECT
 public:
