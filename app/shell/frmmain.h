@@ -143,6 +143,10 @@ public:
     QList<QAction *> recentFileItems() const { return mru; }
     QAction *recentSeparator() const { return mruSeparator; }
 
+signals:
+    // The initial-data window stored another facility type (the pond windows adapt to it).
+    void FacilityTypeChanged(int fcType);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

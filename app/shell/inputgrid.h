@@ -9,6 +9,10 @@
 
 #include <functional>
 
+namespace kx {
+class KolvexME;
+}
+
 namespace ruziv::shell {
 
 class InputWindowBase;
@@ -46,6 +50,9 @@ public:
     // makes it current. True when a cell failed.
     bool CheckAfterCellEdit(int row, int col, int rowSel, int colSel,
                             const QString *value = nullptr);
+    // A failure found by the window's check at a cell: the cell becomes current and red, its row
+    // comes into view and the balloon points at it.
+    void ShowCellFailure(int row, int col, const QString &message);
     // Recolours every cell, recomputes the derived columns and marks the window changed.
     void GridAfterAction();
 
@@ -82,10 +89,12 @@ private:
     void moveAfterEnter();
     void showPrompt();
     void recolour();
+    void showCellTip(const QModelIndex &index, const QString &message);
 
     GridModel *m_model;
     InputWindowBase *m_window;
     NumberDelegate *m_delegate;
+    kx::KolvexME *m_ime = nullptr;
     bool m_editing = false;
 };
 

@@ -2,9 +2,9 @@
 // list, two-second hold, main window shown, command-line case opened.
 #include "startup.h"
 
+#include "inputwindows.h"
+
 #include "aboutwindow.h"
-#include "frminpkeijo.h"
-#include "frminpshogen.h"
 #include "frmmain.h"
 #include "prgmsgbox.h"
 #include "reportcommands.h"
@@ -99,8 +99,7 @@ int RunProgram(const QStringList &arguments)
     frmMain main;
     InstallReportCommands(main);
     reportui::RecordPrinterAtStartUp();
-    RegisterFrmInpShogen();
-    RegisterFrmInpKeijo();
+    RegisterInputWindows();
     BuildFontList();
     HoldSince(started, 2000);
     splash.reset();

@@ -40,6 +40,9 @@ void TypeInto(kx::NumberBox *box, const QString &text);
 // Types into a grid's current cell as a user does: the first key opens the editor, Enter takes
 // the edit (and moves on).
 void TypeIntoCell(QWidget *grid, const QString &text);
+// Types text into w key by key, Japanese and full-width characters too (as an input method
+// delivers them).
+void TypeText(QWidget *w, const QString &text);
 
 // Clicks "閉じる" of the calculation window as soon as it can be clicked.
 void CloseCalcWindowWhenDone();
