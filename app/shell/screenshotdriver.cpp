@@ -1,10 +1,11 @@
-// The picture walk of RUZIV_SHOTS: main window → Open dialog → calculation window → help →
-// closing question.
+// The picture walk of RUZIV_SHOTS: main window → Open dialog → calculation window → graph
+// settings → help → closing question.
 #include "screenshotdriver.h"
 
 #include "aboutwindow.h"
 #include "frmmain.h"
 #include "helpwindow.h"
+#include "inputwindow.h"
 
 #include "app/calc/ui/frmcalc.h"
 #include "general/ui/msgbox.h"
@@ -108,6 +109,13 @@ void StartScreenshotDriver(frmMain &main)
         QTimer::singleShot(0, &main, [&main] {
             main.Calculate();
             save(&main, QStringLiteral("4-after-calc.png"));
+            // --- the graph-settings window, usable after the calculation
+            main.DataFormOpen(QStringLiteral("Graph"));
+            if (QWidget *graph = main.openInputWindow(QStringLiteral("Graph"))) {
+                QCoreApplication::processEvents();
+                save(graph->parentWidget(), QStringLiteral("10-graph.png"));
+                main.CloseAllInputWindows(false);
+            }
             if (auto *file = main.findChild<QMenu *>(QStringLiteral("mnuFile"))) {
                 file->popup(main.mapToGlobal(QPoint(0, 20)));
                 QCoreApplication::processEvents();

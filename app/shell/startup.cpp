@@ -4,6 +4,7 @@
 
 #include "aboutwindow.h"
 #include "frmmain.h"
+#include "graphwindow.h"
 #include "prgmsgbox.h"
 #include "screenshotdriver.h"
 #include "shelltexts.h"
@@ -92,6 +93,7 @@ int RunProgram(const QStringList &arguments)
         splash->repaint();
         QCoreApplication::processEvents();
     }
+    RegisterGraphWindow();
     frmMain main;
     BuildFontList();
     HoldSince(started, 2000);
