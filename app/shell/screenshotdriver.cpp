@@ -1,11 +1,12 @@
 // The picture walk of RUZIV_SHOTS: main window → Open dialog → calculation window → graph
-// settings → help → closing question.
+// settings → options → help → closing question.
 #include "screenshotdriver.h"
 
 #include "aboutwindow.h"
 #include "frmmain.h"
 #include "helpwindow.h"
 #include "inputwindow.h"
+#include "optionswindow.h"
 
 #include "app/calc/ui/frmcalc.h"
 #include "general/ui/msgbox.h"
@@ -116,6 +117,19 @@ void StartScreenshotDriver(frmMain &main)
                 save(graph->parentWidget(), QStringLiteral("10-graph.png"));
                 main.CloseAllInputWindows(false);
             }
+            // --- the options window (modal), each of its tabs, then cancelled
+            QTimer::singleShot(500, &main, [&main] {
+                auto *options = main.findChild<frmOption *>();
+                if (!options)
+                    return;
+                for (int i = 0; i < options->tabs->count(); ++i) {
+                    options->tabs->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                    save(options, QStringLiteral("11-options-%1.png").arg(i + 1));
+                }
+                options->cancelButton()->click();
+            });
+            main.DataFormOpen(QStringLiteral("Option"));
             if (auto *file = main.findChild<QMenu *>(QStringLiteral("mnuFile"))) {
                 file->popup(main.mapToGlobal(QPoint(0, 20)));
                 QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 #include "aboutwindow.h"
 #include "frmmain.h"
 #include "graphwindow.h"
+#include "optionswindow.h"
 #include "prgmsgbox.h"
 #include "screenshotdriver.h"
 #include "shelltexts.h"
@@ -94,6 +95,7 @@ int RunProgram(const QStringList &arguments)
         QCoreApplication::processEvents();
     }
     RegisterGraphWindow();
+    RegisterOptionsWindow();
     frmMain main;
     BuildFontList();
     HoldSince(started, 2000);
