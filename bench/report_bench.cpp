@@ -108,7 +108,7 @@ bool LargeCase(ruziv::CaseData &c, ruziv::CalcResults &r)
         return false;
     c.Initial.Qpch = 2;
     c.Initial.Etim = 50;
-    c.Initial.InFlowKD = AdditionalInflow::Series;
+    c.Initial.InFlowKD = ruziv::AdditionalInflow::Series;
     c.Initial.Qin.assign(1500, 0.01);
     c.Graph.Xmax = 0;
     ruziv::SilentSink sink;

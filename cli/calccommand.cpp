@@ -11,6 +11,7 @@
 #include "app/calc/balance.h"
 #include "app/calc/calcjson.h"
 #include "app/calc/routing.h"
+#include "app/calc/summarylines.h"
 #include "app/case/casefile.h"
 #include "app/case/casejson.h"
 #include "app/case/casepaths.h"
@@ -25,9 +26,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -37,40 +38,26 @@ namespace ruziv::cli {
 
 namespace {
 
-bool WriteOutcome(const QString &path, const QByteArray &json)
+// 0 or the errno of the failed write.
+WriteStatus WriteOutcome(const QString &path, const QByteArray &json)
 {
     if (path == QLatin1String("-"))
-        return std::fwrite(json.constData(), 1, size_t(json.size()), stdout) == size_t(json.size());
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(json) == json.size() && f.commit();
+        return std::fwrite(json.constData(), 1, size_t(json.size()), stdout) ==
+                           size_t(json.size()) &&
+                       std::fflush(stdout) == 0
+                   ? 0
+                   : EIO;
+    return ReplaceFileWithBytes(path, json);
 }
 
-void PrintLine(const char *caption, double value, const char *pattern, const char *unit)
-{
-    std::printf("%s%s %s\n", caption, qPrintable(kx::Using(value, QString::fromUtf8(pattern))),
-                unit);
-}
-
-// The maxima and detention times, as the calculation window shows them.
+// The maxima and detention times as the calculation window shows them, and the balance error.
 void PrintSummary(const CaseData &c, const CalcResults &r)
 {
-    const CalcSummary &s = r.Summary;
-    PrintLine("最大降雨強度　：", s.MaxRain, "#####0.000", "mm/hr");
-    PrintLine("最大流入量　　：", s.MaxInflow, "####0.0000", "m3/s");
-    PrintLine("最大放流量　　：", s.MaxOutflow, "####0.0000", "m3/s");
-    if (r.PumpInUse)
-        PrintLine("最大ポンプ出量：", c.Pond.QPmp, "####0.0000", "m3/sec");
-    if (r.SpillwayInUse || r.IsStoragePipe)
-        PrintLine(r.IsStoragePipe ? "最大溢水量　　：" : "最大余水吐出量：", s.MaxSpill,
-                  "####0.0000", "m3/s");
-    PrintLine("最大貯水位　　：", s.MaxDepth + s.BaseLevel, "#####0.000", "m");
-    if (!r.IsStoragePipe)
-        PrintLine("最大貯水面積　：", s.MaxArea, "#####0.000", "m2");
-    PrintLine(r.IsStoragePipe ? "最大貯留量　　：" : "最大貯水容量　：", s.MaxVolume, "#####0.000",
-              "m3");
-    if (!r.IsStoragePipe) {
-        std::printf("滞水時間          %s\n", qPrintable(s.DetentionTime));
-        std::printf("降雨終了後滞水時間  %s\n", qPrintable(s.DetentionAfterRain));
+    for (const SummaryLine &l : SummaryLines(c, r)) {
+        QString line = l.caption + l.value;
+        if (!l.unit.isEmpty())
+            line += QStringLiteral(" ") + l.unit;
+        std::printf("%s\n", qPrintable(line));
     }
     if (const auto error = BalanceError(r))
         std::printf("流入出誤差 = %s %%\n", qPrintable(kx::Using(*error, QStringLiteral("0.00"))));
@@ -95,17 +82,20 @@ bool SaveWithResults(const CaseInput &in, const CaseData &c, const CalcResults &
                                         {QStringLiteral("QO"), qout[size_t(i - 1)]}});
             tables.insert(tables::Results, rows);
         }
-        return WriteJsonTables(in.path, tables);
+        return WriteJsonTables(in.path, tables, &in.identity);
     }
-    const bool ok =
+    WriteStatus status =
         SaveCase(in.workingPath, c) &&
-        (results ? WriteResults(in.workingPath, c.Initial.Qpch,
-                                QList<double>(qout.begin(), qout.end()), r.Summary.LastStep)
-                 : DiscardResults(in.workingPath)) &&
-        ReplaceFileSafely(in.workingPath, in.path);
-    if (!ok)
-        PrintError(in.path + clitext::CannotWrite());
-    return ok;
+                (results ? WriteResults(in.workingPath, c.Initial.Qpch,
+                                        QList<double>(qout.begin(), qout.end()), r.Summary.LastStep)
+                         : DiscardResults(in.workingPath))
+            ? 0
+            : EIO;
+    if (!status)
+        status = ReplaceFileSafely(in.workingPath, in.path, &in.identity);
+    if (status)
+        PrintWriteFailure(in.path, status);
+    return status == 0;
 }
 
 namespace {
@@ -156,12 +146,19 @@ int CalcOne(CaseInput &in, const CalcRequest &q)
                          r.CalcDone ? clitext::BatchFinished() : clitext::BatchNotFinished());
     else if (r.CalcDone && jsonPath != QLatin1String("-"))
         PrintSummary(in.data, r);
-    if (!jsonPath.isEmpty() && !WriteOutcome(jsonPath, CalcOutcomeJson(r, sink.texts))) {
-        PrintError(jsonPath + clitext::CannotWrite());
-        return ExitUsage;
+    if (r.CalcDone && r.CalcState == CalcOverAllowable) // a warning: the exit status stays 0
+        PrintError(ExceededWarning(r).mid(1));
+    if (!jsonPath.isEmpty()) {
+        if (const WriteStatus status = WriteOutcome(jsonPath, CalcOutcomeJson(r, sink.texts))) {
+            PrintWriteFailure(jsonPath, status);
+            return ExitUsage;
+        }
     }
     if (!q.csvPath.isEmpty() && !WriteStepSeriesCsv(q.csvPath, in.data, r))
         return ExitUsage;
+    // the program keeps the automatic graph scales with the results of a normal calculation
+    if (q.save && r.AutoGraph && in.data.Graph.Xmax == 0)
+        in.data.Graph = *r.AutoGraph;
     if (q.save && !SaveWithResults(in, in.data, r))
         return ExitUsage;
     return r.CalcDone ? ExitOk : ExitRefused;

@@ -16,18 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace ruziv::cli {
-
-namespace {
-
-QString CannotWrite(const QString &path)
-{
-    return path + clitext::CannotWrite();
-}
-
-} // namespace
 
 CheckContext ContextOf(const QString &casePath)
 {
@@ -50,6 +40,11 @@ bool RunChecksForCli(const CaseData &c, const QString &casePath)
     return outcome.goAhead;
 }
 
+void PrintWriteFailure(const QString &path, WriteStatus status)
+{
+    PrintError(path + clitext::CannotWrite() + WriteFailureCause(status, path));
+}
+
 bool IsJsonPath(const QString &path)
 {
     return path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
@@ -65,11 +60,15 @@ bool CaseInput::load(const QString &p)
 {
     path = p;
     folder = QFileInfo(p).absolutePath();
+    identity = IdentityOf(p);
     if (IsJsonPath(p)) {
         const CaseReadResult r = LoadCaseJson(p, data);
-        if (!r.ok())
+        if (!r.ok()) {
             PrintError(r.message);
-        return r.ok();
+            return false;
+        }
+        ReadUpstreamHeaders(data, folder); // the upstream ponds' titles, as for a case file
+        return true;
     }
     const OpenOutcome r = OpenCase(p, data);
     if (!r.ok) {
@@ -77,17 +76,27 @@ bool CaseInput::load(const QString &p)
         return false;
     }
     workingPath = r.workingPath;
+    identity = r.identity;
     return true;
 }
 
-QJsonObject CaseInput::tables() const
+std::optional<QJsonObject> CaseInput::tables() const
 {
     if (workingPath.isEmpty()) {
         QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object()
-                                           : QJsonObject();
+        if (!IsRegularFile(path) || !f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QJsonParseError error;
+        const QJsonDocument d = QJsonDocument::fromJson(f.readAll(), &error);
+        if (error.error != QJsonParseError::NoError || !d.isObject())
+            return std::nullopt;
+        return d.object();
     }
-    return ReadCaseFileTables(workingPath);
+    db::OpenStatus status;
+    QJsonObject t = ReadCaseFileTables(workingPath, &status);
+    if (status != db::OpenStatus::Ok)
+        return std::nullopt;
+    return t;
 }
 
 std::optional<CalcResults> CheckAndCalculate(CaseInput &in, bool force, MessageSink &sink,
@@ -99,14 +108,13 @@ std::optional<CalcResults> CheckAndCalculate(CaseInput &in, bool force, MessageS
     return Calculate(in.data, sink, observer);
 }
 
-bool WriteJsonTables(const QString &path, const QJsonObject &tables)
+bool WriteJsonTables(const QString &path, const QJsonObject &tables, const FileIdentity *expected)
 {
-    QSaveFile f(path);
     const QByteArray json = QJsonDocument(tables).toJson(QJsonDocument::Indented);
-    if (f.open(QIODevice::WriteOnly) && f.write(json) == json.size() && f.commit())
-        return true;
-    PrintError(CannotWrite(path));
-    return false;
+    const WriteStatus status = ReplaceFileWithBytes(path, json, {}, expected);
+    if (status)
+        PrintWriteFailure(path, status);
+    return status == 0;
 }
 
 bool WriteCaseFileTables(const QString &path, const QJsonObject &tables)
@@ -115,18 +123,21 @@ bool WriteCaseFileTables(const QString &path, const QJsonObject &tables)
     // the temporary folder and then put in place.
     const QString work = kx::GetTempFileName(QLatin1String(WorkingCopyPrefix));
     const QString blank = QDir(ProgramFolder()).filePath(QStringLiteral("blank.skdd"));
-    bool ok = QFileInfo(blank).isFile() ? QFile::copy(blank, work) : CreateCaseFile(work);
-    if (ok) {
-        QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
-        db::Database d;
-        ok = OpenCaseDatabase(d, work, db::OpenMode::ReadWrite) == db::OpenStatus::Ok &&
-             WriteTables(d, tables);
-    }
-    ok = ok && ReplaceFileSafely(work, path);
+    WriteStatus status = 0;
+    db::Database d;
+    if (IsRegularFile(blank) ? !QFile::copy(blank, work) : !CreateCaseFile(work))
+        status = EIO;
+    else if (!QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner) ||
+             OpenCaseDatabase(d, work, db::OpenMode::ReadWrite) != db::OpenStatus::Ok ||
+             !WriteTables(d, tables))
+        status = EIO;
+    d.close();
+    if (!status)
+        status = ReplaceFileSafely(work, path);
     QFile::remove(work);
-    if (!ok)
-        PrintError(CannotWrite(path));
-    return ok;
+    if (status)
+        PrintWriteFailure(path, status);
+    return status == 0;
 }
 
 } // namespace ruziv::cli

@@ -5,6 +5,7 @@
 #include "app/calc/checks.h"
 #include "app/case/calcresults.h"
 #include "app/case/casedata.h"
+#include "app/case/safefile.h"
 #include "app/messagesink.h"
 
 #include <QJsonObject>
@@ -30,12 +31,14 @@ public:
     bool load(const QString &path);
 
     CaseData data;
-    QString path;        // as given
-    QString workingPath; // "" for the JSON form
-    QString folder;      // folder of the case file
+    QString path;          // as given
+    QString workingPath;   // "" for the JSON form
+    QString folder;        // folder of the case file
+    FileIdentity identity; // the file as it was read: saving refuses a file changed meanwhile
 
-    // Every table of the file as it stands (the result table included), in the JSON form.
-    QJsonObject tables() const;
+    // Every table of the file as it stands (the result table included), in the JSON form; nothing
+    // when the file can no longer be read whole.
+    std::optional<QJsonObject> tables() const;
 };
 
 // The context of the checks for a case loaded from casePath (its folder holds relative upstream
@@ -52,9 +55,14 @@ bool RunChecksForCli(const CaseData &c, const QString &casePath);
 std::optional<CalcResults> CheckAndCalculate(CaseInput &in, bool force, MessageSink &sink,
                                              ProgressObserver &observer);
 
-// Writes the JSON form of a case's tables to path (replaced safely); false after the message.
-bool WriteJsonTables(const QString &path, const QJsonObject &tables);
-// Writes the tables into a new case file at path (made from the template, replaced safely).
+// Writes the JSON form of a case's tables to path (replaced safely; with `expected`, only while
+// path is still the file that was read); false after the message naming the cause.
+bool WriteJsonTables(const QString &path, const QJsonObject &tables,
+                     const FileIdentity *expected = nullptr);
+// Writes the tables into a new case file at path (made from the template, read back, replaced
+// safely); false after the message naming the cause.
 bool WriteCaseFileTables(const QString &path, const QJsonObject &tables);
+// Prints "PATH に書き込めません。" with the cause of status.
+void PrintWriteFailure(const QString &path, WriteStatus status);
 
 } // namespace ruziv::cli

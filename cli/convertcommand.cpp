@@ -2,6 +2,8 @@
 #include "caseinput.h"
 #include "commands.h"
 
+#include "app/case/messages.h"
+
 namespace ruziv::cli {
 
 int RunConvert(const CommandSpec &, const Arguments &args)
@@ -12,9 +14,13 @@ int RunConvert(const CommandSpec &, const Arguments &args)
     CaseInput in;
     if (!in.load(inPath))
         return ExitUsage;
-    const QJsonObject tables = in.tables();
-    const bool ok = IsJsonPath(outPath) ? WriteJsonTables(outPath, tables)
-                                        : WriteCaseFileTables(outPath, tables);
+    const std::optional<QJsonObject> tables = in.tables();
+    if (!tables) {
+        PrintError(inPath + casetext::NotCaseData());
+        return ExitUsage;
+    }
+    const bool ok = IsJsonPath(outPath) ? WriteJsonTables(outPath, *tables)
+                                        : WriteCaseFileTables(outPath, *tables);
     return ok ? ExitOk : ExitUsage;
 }
 

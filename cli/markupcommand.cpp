@@ -5,6 +5,7 @@
 #include "clitexts.h"
 #include "commands.h"
 
+#include "app/case/safefile.h"
 #include "app/messagesink.h"
 #include "app/report/drawing.h"
 #include "app/report/pdfwriter.h"
@@ -178,7 +179,7 @@ int RunMarkup(const CommandSpec &, const Arguments &args)
     if (args.has("--mono"))
         setup.colorPrinting = false;
     QFile file(in);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!IsRegularFile(in) || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         PrintError(clitext::CannotOpenFile(in));
         return ExitUsage;
     }

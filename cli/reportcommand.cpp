@@ -1,12 +1,14 @@
 // ruziv-cli report: loads the case, runs the checks and calculates it (a case file holds no routed
-// series, so the report always starts from a fresh calculation), fills the graph scales the
-// calculation chose when the case has none, composes the report and writes it as PDF (with its
-// outline) and/or as a word-processor document.
+// series, so the report always starts from a fresh calculation), fills the automatic graph scales
+// when the case has none (whatever state the calculation ended in), composes the report and
+// writes it as PDF (with its outline) and/or as a word-processor document.
 #include "caseinput.h"
 #include "clisink.h"
 #include "clitexts.h"
 #include "commands.h"
 
+#include "app/calc/calcfault.h"
+#include "app/calc/graphscales.h"
 #include "app/export/documentexport.h"
 #include "app/messagesink.h"
 #include "app/report/makereport.h"
@@ -31,9 +33,16 @@ int RunReport(const CommandSpec &, const Arguments &args)
         PrintError(clitext::ReportNeedsFinishedCalculation());
         return ExitRefused;
     }
+    // the report of a case without graph scales takes the automatic ones, whatever the state the
+    // calculation ended in (the case file is not changed)
     CaseData c = in.data;
-    if (c.Graph.Xmax == 0 && results.AutoGraph)
-        c.Graph = *results.AutoGraph;
+    if (c.Graph.Xmax == 0) {
+        try {
+            c.Graph = results.AutoGraph ? *results.AutoGraph : AutoGraphScales(c, results);
+        } catch (const CalcFault &) {
+            // left unset: the report says that the graph settings are missing
+        }
+    }
     report::PrintSurface surface;
     const report::ReportStatus status = report::MakeReport(c, results, surface, sink, quiet);
     if (!status.completed())

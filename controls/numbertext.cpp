@@ -10,8 +10,32 @@ const QString NotNumericMessage = QStringLiteral("数値を入力して下さい
 const QString AboveMaxMessage = QStringLiteral("データが許容値を超えています。|v ≦ ");
 const QString BelowMinMessage = QStringLiteral("データが許容値未満です。|v ≧ ");
 
-bool IsNumericText(const QString &t, const QLocale &loc)
+QString HalfWidthNumber(const QString &t)
 {
+    QString out = t;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19)
+            c = QChar(u'0' + (u - 0xFF10));
+        else if (u == 0xFF0E)
+            c = u'.';
+        else if (u == 0xFF0D || u == 0x2212)
+            c = u'-';
+        else if (u == 0xFF0B)
+            c = u'+';
+        else if (u == 0xFF0C)
+            c = u',';
+        else if (u == 0xFF45 || u == 0xFF25)
+            c = u == 0xFF45 ? u'e' : u'E';
+        else if (u == 0x3000)
+            c = u' ';
+    }
+    return out;
+}
+
+bool IsNumericText(const QString &text, const QLocale &loc)
+{
+    const QString t = HalfWidthNumber(text);
     // The locale parser also takes "inf" and "nan": a number must hold digits and no letter
     // other than the exponent mark.
     bool digit = false;
@@ -32,11 +56,12 @@ double LocaleValue(const QString &t, const QLocale &loc)
 {
     if (!IsNumericText(t, loc))
         return 0.0;
-    return loc.toDouble(t.trimmed());
+    return loc.toDouble(HalfWidthNumber(t).trimmed());
 }
 
-double DisplayValue(const QString &t, const QLocale &loc)
+double DisplayValue(const QString &text, const QLocale &loc)
 {
+    const QString t = HalfWidthNumber(text);
     const bool valStopsEarly =
         t.contains(loc.groupSeparator()) ||
         (loc.decimalPoint() != QLatin1String(".") && t.contains(loc.decimalPoint()));

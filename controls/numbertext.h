@@ -15,6 +15,9 @@ extern const QString NotNumericMessage; // "数値を入力して下さい。"
 extern const QString AboveMaxMessage; // "データが許容値を超えています。|v ≦ " + limit
 extern const QString BelowMinMessage; // "データが許容値未満です。|v ≧ " + limit
 
+// The text with full-width digits, point, signs, comma, exponent mark and blank (typed with a
+// Japanese input method on) turned into their ASCII forms; the number rules below read through it.
+QString HalfWidthNumber(const QString &t);
 // True when t reads completely as a number in loc: optional sign, digits, grouping separators,
 // decimal separator, exponent, surrounding blanks. Infinity and NaN are not numbers here.
 bool IsNumericText(const QString &t, const QLocale &loc = QLocale());

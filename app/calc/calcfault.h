@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace ruziv {
 
@@ -50,6 +51,15 @@ inline double Finite(double v)
     if (std::isinf(v))
         RaiseFault(FaultOverflow);
     return v;
+}
+
+// Raises overflow when any of the values is infinite or not a number (a number that left the
+// finite range on the way).
+inline void RequireFinite(std::initializer_list<double> values)
+{
+    for (const double v : values)
+        if (!std::isfinite(v))
+            RaiseFault(FaultOverflow);
 }
 
 // The error's own description ("Division by zero"); empty for numbers without one.

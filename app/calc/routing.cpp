@@ -1,5 +1,5 @@
 // The time stepping of the flood routing with its halving search on the depth, the end rules of
-// the hydrograph, and the error boundaries of start, step and finish.
+// the hydrograph, and the one fault boundary of start, step and finish.
 #include "routing.h"
 
 #include "calcfault.h"
@@ -12,6 +12,7 @@
 #include <cmath>
 #include <exception>
 #include <new>
+#include <numeric>
 
 namespace ruziv {
 
@@ -20,10 +21,15 @@ namespace {
 constexpr int MaxIterations = 3000;        // of the halving search per step
 constexpr double VolumeTolerance = 1e-5;   // m³, the search ends within this
 constexpr double PondIncrement = 4;        // m, first increment of a general pond's search
+constexpr double PipeIncrementShare = 0.5; // of the pipe diameter: first increment in a pipe
 constexpr double RestartIncrement = 1e-12; // m, below this the search restarts from depth 0
 constexpr double DryDepth = 0.0005;        // m, after the rainfall the hydrograph ends below it
+constexpr double PumpOnlyMargin = 0.0005;  // m³/s, the last outflow is the pump's within this
 constexpr double NoSpillway = 1e30;        // m, crest depth without a spillway
+constexpr double NoMaximumYet = -999;      // start of the maxima (mm/hr, m³/s, m, m², m³)
 constexpr double SecondsPerMinute = 60;
+constexpr double MinutesPerHour = 60;
+constexpr double Percent = 100;
 constexpr double RunoffDivisor = 360; // f·A[ha]·I[mm/hr] / 360 = m³/s
 
 } // namespace
@@ -33,18 +39,26 @@ FloodRouting::FloodRouting(const CaseData &cs, MessageSink &messageSink, Progres
 {
 }
 
-void FloodRouting::unexpectedFault(int code)
+template <class Work> bool FloodRouting::guarded(FaultPlace place, Work work)
 {
-    sink.message(calctext::UnexpectedFault(code), calctext::UnexpectedStyle, calctext::Title());
-    r.CalcState = CalcError;
-    r.CalcDone = false;
-    stepping = false;
-    routed = false;
+    try {
+        return work();
+    } catch (const CalcFault &fault) {
+        endWithFault(place, fault.code);
+    } catch (const std::bad_alloc &) {
+        endWithFault(place, FaultOutOfMemory);
+    } catch (const std::exception &) { // an arithmetic error of the general library
+        endWithFault(place, FaultOverflow);
+    }
+    return false;
 }
 
-void FloodRouting::routingFault(int code)
+void FloodRouting::endWithFault(FaultPlace place, int code)
 {
-    sink.message(calctext::RoutingFault(code), calctext::CriticalStyle, calctext::Title());
+    if (place == FaultPlace::Routing)
+        sink.message(calctext::RoutingFault(code), calctext::CriticalStyle, calctext::Title());
+    else
+        sink.message(calctext::UnexpectedFault(code), calctext::UnexpectedStyle, calctext::Title());
     r.CalcState = CalcError;
     r.CalcDone = false;
     stepping = false;
@@ -63,18 +77,10 @@ void FloodRouting::setFacilityFlags()
     r.OrificeInUse = o[0].KjOrf != OrificeKind::Absent;
     while (r.OrificeCount < MaxOrifices && o[size_t(r.OrificeCount)].KjOrf != OrificeKind::Absent)
         ++r.OrificeCount;
-    for (int j = 0; j < r.OrificeCount; ++j)
-        r.OrificeOrder[size_t(j)] = j + 1;
-    for (bool swapped = true; swapped;) {
-        swapped = false;
-        for (int j = 0; j + 1 < r.OrificeCount; ++j) {
-            int &a = r.OrificeOrder[size_t(j)], &b = r.OrificeOrder[size_t(j + 1)];
-            if (o[size_t(b - 1)].HOrf < o[size_t(a - 1)].HOrf) {
-                std::swap(a, b);
-                swapped = true;
-            }
-        }
-    }
+    const auto first = r.OrificeOrder.begin(), last = first + r.OrificeCount;
+    std::iota(first, last, 1);
+    std::stable_sort(first, last,
+                     [&o](int a, int b) { return o[size_t(a - 1)].HOrf < o[size_t(b - 1)].HOrf; });
     r.SpillwayInUse = c.Pond.YosuFg;
 }
 
@@ -83,61 +89,52 @@ bool FloodRouting::start()
     r = CalcResults{};
     current = 0;
     routed = stepping = false;
-    try {
-        setFacilityFlags();
-        const StepCounts counts = CountSteps(c);
-        r.TotalSteps = counts.TotalSteps;
-        observer.calcStatus(calctext::Calculating());
-        // --- catchment and design storm
-        const Catchment catchment = AggregateCatchment(c);
-        if (catchment.divisionByZero)
-            RaiseFault(FaultDivisionByZero);
-        r.Summary.TotalArea = A = catchment.TotalArea;
-        r.Summary.RunoffCoef = f = catchment.RunoffCoef;
-        DesignStorm storm = BuildDesignStorm(c, sink);
-        if (!storm.ok)
-            return false;
-        r.RainR = std::move(storm.RainR);
-        r.Summary.I60 = storm.I60;
-        // --- base level and upstream inflows
-        if (general && c.Pond.ShapeCount() < 1)
-            RaiseFault(FaultSubscriptOutOfRange);
-        r.BaseLevel = general ? c.Pond.Hskd[0].value() : c.Pond.PipeH;
-        r.Summary.BaseLevel = r.BaseLevel;
-        if (!ReadUpstreamOutflows(c, r, sink))
-            return false;
-        observer.DrawSnikGraphFrame(r);
-    } catch (const CalcFault &fault) {
-        unexpectedFault(fault.code);
+    if (!guarded(FaultPlace::Elsewhere, [this] { return prepareCase(); }))
         return false;
-    } catch (const std::bad_alloc &) {
-        unexpectedFault(FaultOutOfMemory);
+    if (!guarded(FaultPlace::Routing, [this] {
+            prepareRouting();
+            return true;
+        }))
         return false;
-    } catch (const std::exception &) { // an arithmetic error of the general library
-        unexpectedFault(FaultOverflow);
-        return false;
-    }
-    try {
-        prepareRouting();
-    } catch (const CalcFault &fault) {
-        routingFault(fault.code);
-        return false;
-    } catch (const std::bad_alloc &) {
-        routingFault(FaultOutOfMemory);
-        return false;
-    } catch (const std::exception &) {
-        routingFault(FaultOverflow);
-        return false;
-    }
     stepping = r.TotalSteps > 0;
     routed = !stepping;
     return stepping;
 }
 
+// Step counts, catchment, design storm, base level and upstream inflows. False when the
+// calculation has ended with a message.
+bool FloodRouting::prepareCase()
+{
+    setFacilityFlags();
+    const StepCounts counts = CountSteps(c);
+    r.TotalSteps = counts.TotalSteps;
+    observer.calcStatus(calctext::Calculating());
+    // --- catchment and design storm
+    const Catchment catchment = AggregateCatchment(c);
+    if (catchment.divisionByZero)
+        RaiseFault(FaultDivisionByZero);
+    r.Summary.TotalArea = A = catchment.TotalArea;
+    r.Summary.RunoffCoef = f = catchment.RunoffCoef;
+    DesignStorm storm = BuildDesignStorm(c, sink);
+    if (!storm.ok)
+        return false;
+    r.RainR = std::move(storm.RainR);
+    r.Summary.I60 = storm.I60;
+    // --- base level and upstream inflows
+    if (general && c.Pond.ShapeCount() < 1)
+        RaiseFault(FaultSubscriptOutOfRange);
+    r.BaseLevel = general ? c.Pond.Hskd[0].value() : c.Pond.PipeH;
+    r.Summary.BaseLevel = r.BaseLevel;
+    if (!ReadUpstreamOutflows(c, r, sink))
+        return false;
+    observer.DrawSnikGraphFrame(r);
+    return true;
+}
+
 void FloodRouting::prepareRouting()
 {
     const InitialData &d = c.Initial;
-    r.RainSteps = RoundUpSteps(Quotient(d.QTim * 60.0, d.Qpch));
+    r.RainSteps = RoundUpSteps(Quotient(d.QTim * MinutesPerHour, d.Qpch));
     if (general) {
         stage = BuildStageTable(c, r.BaseLevel);
         for (int j = 0; j < r.OrificeCount; ++j)
@@ -165,7 +162,7 @@ void FloodRouting::prepareRouting()
     r.QOrifice.resize(n);
     CalcSummary &s = r.Summary;
     s.MaxRain = s.MaxInflow = s.MaxOutflow = s.MaxDepth = s.MaxArea = s.MaxVolume = s.MaxSpill =
-        -999;
+        NoMaximumYet;
     s.MaxPump = 0;
     lastStep = n;
 }
@@ -174,15 +171,10 @@ bool FloodRouting::step()
 {
     if (!stepping)
         return false;
-    try {
+    guarded(FaultPlace::Routing, [this] {
         routeStep(++current);
-    } catch (const CalcFault &fault) {
-        routingFault(fault.code);
-    } catch (const std::bad_alloc &) {
-        routingFault(FaultOutOfMemory);
-    } catch (const std::exception &) {
-        routingFault(FaultOverflow);
-    }
+        return true;
+    });
     return stepping;
 }
 
@@ -214,23 +206,24 @@ void FloodRouting::routeStep(int i)
         h = 0; // the next search starts from the bottom
 }
 
-// Pump and orifice discharge (into t.Qp, t.q; returned as their sum) and spillway discharge
-// (t.w) at the trial depth h.
-double FloodRouting::outflowAt(Trial &t) const
+// Pump, orifice and spillway discharge at a trial depth (m).
+FloodRouting::Outflow FloodRouting::outflowAt(double depth) const
 {
     const PondSpec &p = c.Pond;
-    const double level = r.BaseLevel + h; // m, water level
-    t.Qp = pumpOn ? p.QPmp : 0;
-    double out = t.Qp;
+    const double level = r.BaseLevel + depth; // m, water level
+    Outflow o;
+    o.Qp = pumpOn ? p.QPmp : 0;
+    double out = o.Qp;
     for (int j = 0; j < r.OrificeCount; ++j) {
         const double q = OrificeDischarge(orifice[size_t(j)], level - p.Orifices[size_t(j)].HOrf);
-        t.q[size_t(j)] = q;
+        o.q[size_t(j)] = q;
         out += q;
     }
-    t.w =
-        general && r.SpillwayInUse ? SpillwayDischarge(h, r.SpillCrestDepth, p.YosuB, p.YosuC) : 0;
-    Finite(t.w);
-    return Finite(out);
+    o.w = general && r.SpillwayInUse ? SpillwayDischarge(depth, r.SpillCrestDepth, p.YosuB, p.YosuC)
+                                     : 0;
+    Finite(o.w);
+    o.total = Finite(out);
+    return o;
 }
 
 // Halving search on the depth h from the previous depth: raise h by Δ while the volume at h is
@@ -239,13 +232,17 @@ double FloodRouting::outflowAt(Trial &t) const
 // 3000 iterations without agreement.
 bool FloodRouting::searchDepth(int i, double Qi, Trial &t)
 {
-    const double firstIncrement = general ? PondIncrement : c.Pond.PipeD / 2;
+    const double firstIncrement = general ? PondIncrement : c.Pond.PipeD * PipeIncrementShare;
     const double drain = Qi + Vprev / dt; // m³/s that empties the facility within the step
     const bool central = !currentOnly();
     double delta = firstIncrement;
     bool restarted = false;
     for (int iteration = 1; iteration <= MaxIterations; ++iteration) {
-        const double out = r.QOut[i] = outflowAt(t);
+        const Outflow o = outflowAt(h);
+        t.Qp = o.Qp;
+        t.q = o.q;
+        t.w = o.w;
+        const double out = r.QOut[i] = o.total;
         // --- the pump empties the facility within the step
         if (pump.exists && pumpOn && t.Qp > 0 && t.Qp >= drain) {
             h = t.area = t.Vc = 0;
@@ -257,8 +254,20 @@ bool FloodRouting::searchDepth(int i, double Qi, Trial &t)
                        : Vprev + (Qi - (out + t.w)) * dt;
         if (t.Vc < 0)
             t.Vc = 0;
+        // --- a full pipe overflows what exceeds its volume and stands full to the upper crown
+        if (!general) {
+            t.overflow = 0;
+            if (t.Vc >= Vfull) {
+                t.overflow = (t.Vc - Vfull) / dt;
+                h = StoragePipeFullDepth(c.Pond);
+                t.Vc = Vfull;
+            }
+        }
         // --- storage at h
-        const double V = storageAt(t);
+        const Stored stored = storageAt(h);
+        if (general)
+            t.area = stored.area;
+        const double V = stored.volume;
         if (std::fabs(Finite(V) - Finite(t.Vc)) < VolumeTolerance)
             return true;
         if (V > t.Vc) {
@@ -276,28 +285,24 @@ bool FloodRouting::searchDepth(int i, double Qi, Trial &t)
     return false;
 }
 
-// Volume (m³) at the trial depth h: the stage table of a pond (area into t.area), or the pipe,
-// which overflows when the continuity storage reaches its full volume.
-double FloodRouting::storageAt(Trial &t)
+// Volume and water surface at a trial depth (m): from the stage table of a pond, or the pipe.
+FloodRouting::Stored FloodRouting::storageAt(double depth) const
 {
     if (general) {
-        const StagePoint pt = StageLookup(stage, h);
-        t.area = pt.area;
-        return pt.volume;
+        const StagePoint pt = StageLookup(stage, depth);
+        return {pt.volume, pt.area};
     }
-    t.overflow = 0;
-    if (t.Vc >= Vfull) {
-        const PondSpec &p = c.Pond;
-        t.overflow = (t.Vc - Vfull) / dt;
-        h = StoragePipeFullDepth(p);
-        t.Vc = Vfull;
-    }
-    return PipeStorage(pipe, h);
+    return {PipeStorage(pipe, depth), 0};
 }
 
 // Records the step, switches the pump for the next step and reports the water line.
 void FloodRouting::recordStep(int i, const Trial &t)
 {
+    // a value outside the finite range ends the calculation as an overflow, never as a result
+    RequireFinite(
+        {r.RainR[i], r.QRain[i], r.QInflow[i], r.QOut[i], t.Vc, h, t.area, t.w, t.overflow, t.Qp});
+    for (const double q : t.q)
+        RequireFinite({q});
     r.QOrifice[i] = t.q;
     r.Storage[i] = t.Vc;
     r.WaterDepth[i] = h;
@@ -307,7 +312,7 @@ void FloodRouting::recordStep(int i, const Trial &t)
         prevSpill = t.w;
     } else {
         r.QSpill[i] = t.overflow;
-        r.StorageRatio[i] = Quotient(t.Vc, Vfull) * 100;
+        r.StorageRatio[i] = Quotient(t.Vc, Vfull) * Percent;
     }
     pumpOn = UpdatePump(pump, pumpOn, general ? h : r.StorageRatio[i]);
     r.QPumpOut[i] = pump.exists ? t.Qp : 0;
@@ -357,7 +362,7 @@ bool FloodRouting::endOfStep(int i, double overflow)
     }
     if (i > r.RainSteps && h < DryDepth) {
         lastStep = i;
-        if (pump.exists && prevOut < c.Pond.QPmp + DryDepth)
+        if (pump.exists && prevOut < c.Pond.QPmp + PumpOnlyMargin)
             observer.DrawWaterLine(i, 0, r.QSpill[i], h);
         stepping = false;
         routed = true;
@@ -397,6 +402,9 @@ void FloodRouting::afterStepping()
         s.QoaWeir = q.QoaWeir;
         s.QoaOrifice = q.QoaOrifice;
     }
+    RequireFinite({s.TotalArea, s.RunoffCoef, s.BaseLevel, s.Capacity, s.MaxRain, s.MaxInflow,
+                   s.MaxOutflow, s.MaxPump, s.MaxDepth, s.MaxArea, s.MaxVolume, s.MaxSpill, s.I60,
+                   s.Qoa, s.QoaWeir, s.QoaOrifice});
     observer.PrintResult(r);
     r.CalcDone = true;
 }
@@ -405,24 +413,16 @@ void FloodRouting::finish()
 {
     if (!routed)
         return;
-    try {
+    const bool finished = guarded(FaultPlace::Routing, [this] {
         afterStepping();
-    } catch (const CalcFault &fault) {
-        routingFault(fault.code);
+        return true;
+    });
+    if (!finished || r.CalcState != CalcNormal || c.Graph.Xmax != 0)
         return;
-    } catch (const std::exception &) {
-        routingFault(FaultOverflow);
-        return;
-    }
-    if (r.CalcState != CalcNormal || c.Graph.Xmax != 0)
-        return;
-    try {
+    guarded(FaultPlace::Elsewhere, [this] {
         r.AutoGraph = AutoGraphScales(c, r);
-    } catch (const CalcFault &fault) {
-        unexpectedFault(fault.code);
-    } catch (const std::exception &) {
-        unexpectedFault(FaultOverflow);
-    }
+        return true;
+    });
 }
 
 void RouteFlood(FloodRouting &routing)

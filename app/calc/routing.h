@@ -42,21 +42,42 @@ private:
         double area = 0;                     // m², water-surface area
         std::array<double, MaxOrifices> q{}; // m³/s by orifice
     };
+    // The discharges at a trial depth.
+    struct Outflow {
+        double Qp = 0;                       // m³/s, pump
+        std::array<double, MaxOrifices> q{}; // m³/s by orifice
+        double w = 0;                        // m³/s, spillway
+        double total = 0;                    // m³/s, pump and orifices
+    };
+    // What the facility holds at a trial depth.
+    struct Stored {
+        double volume = 0; // m³
+        double area = 0;   // m², water surface of a general pond
+    };
+    // Where a fault arose: in the routing proper (its own message) or elsewhere in the
+    // calculation (the message of an unexpected error).
+    enum class FaultPlace { Routing, Elsewhere };
 
+    // The one fault boundary of the calculation: runs work, which returns false when it has
+    // ended the calculation itself. A calculation fault, exhausted memory or an arithmetic error
+    // of the general library ends the calculation with the message of the place. False when the
+    // calculation has ended.
+    template <class Work> bool guarded(FaultPlace place, Work work);
+    void endWithFault(FaultPlace place, int code);
+
+    bool prepareCase();
     void setFacilityFlags();
     void prepareRouting();
     void routeStep(int i);
-    double outflowAt(Trial &t) const;
+    Outflow outflowAt(double depth) const;
     bool searchDepth(int i, double Qi, Trial &t);
-    double storageAt(Trial &t);
+    Stored storageAt(double depth) const;
     void recordStep(int i, const Trial &t);
     // Current flows only; any other value of Qtype: central differences.
     bool currentOnly() const { return c.Options.Qtype == FlowAveraging::CurrentOnly; }
     void recordMaxima(int i);
     bool endOfStep(int i, double overflow);
     void afterStepping();
-    void unexpectedFault(int code);
-    void routingFault(int code);
 
     const CaseData &c;
     MessageSink &sink;

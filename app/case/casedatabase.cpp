@@ -3,6 +3,7 @@
 
 #include "app/case/casedata.h"
 #include "app/case/jetfile.h"
+#include "app/case/safefile.h"
 #include "general/registry.h"
 #include "general/strings.h"
 
@@ -400,16 +401,36 @@ bool UpgradeSchema(Database &db)
     return changed;
 }
 
-QJsonObject ReadTables(Database &db)
+std::optional<QJsonObject> ReadTables(Database &db)
 {
     QJsonObject out;
     QList<TableDef> defs = CaseSchema();
     defs << ResultTableDef();
+    // Every table of the file by name, read in full: a failing read fails the whole file.
+    QStringList present;
+    {
+        Statement s =
+            db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (s.next())
+            present << s.value(0).toString();
+        if (!s.isValid() || s.failed())
+            return std::nullopt;
+    }
     for (const TableDef &def : defs) {
-        const QString actual = TableExists(db, def.name);
+        QString actual;
+        for (const QString &name : std::as_const(present))
+            if (name.compare(def.name, Qt::CaseInsensitive) == 0)
+                actual = name;
         if (actual.isEmpty())
             continue;
-        const QList<ColumnInfo> cols = TableColumns(db, actual);
+        QList<ColumnInfo> cols;
+        {
+            Statement info = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(Q(actual)));
+            while (info.next())
+                cols.append({info.value(1).toString(), TypeOfDeclared(info.value(2).toString())});
+            if (!info.isValid() || info.failed())
+                return std::nullopt;
+        }
         QStringList names;
         for (const ColumnInfo &c : cols)
             names << Q(c.name);
@@ -423,9 +444,9 @@ QJsonObject ReadTables(Database &db)
             for (int i = 0; i < cols.size(); ++i)
                 row.insert(cols[i].name, ToJson(Coerce(s.value(i), cols[i].type)));
             rows.append(row);
-            if (def.singleRecord)
-                break;
         }
+        if (!s.isValid() || s.failed())
+            return std::nullopt;
         if (def.singleRecord) {
             if (!rows.isEmpty())
                 out.insert(def.name, rows.first());
@@ -438,6 +459,11 @@ QJsonObject ReadTables(Database &db)
 
 QJsonObject ReadCaseFileTables(const QString &path, db::OpenStatus *status)
 {
+    if (!IsRegularFile(path)) {
+        if (status)
+            *status = db::OpenStatus::CannotOpen;
+        return {};
+    }
     if (IsJetFile(path)) {
         const JetTables jet = ReadJetTables(path);
         if (status)
@@ -445,10 +471,13 @@ QJsonObject ReadCaseFileTables(const QString &path, db::OpenStatus *status)
         return jet.tables;
     }
     Database d;
-    const db::OpenStatus s = OpenCaseDatabase(d, path, db::OpenMode::ReadOnlyShared);
+    db::OpenStatus s = OpenCaseDatabase(d, path, db::OpenMode::ReadOnlyShared);
+    std::optional<QJsonObject> tables;
+    if (s == db::OpenStatus::Ok && !(tables = ReadTables(d)))
+        s = db::OpenStatus::NotADatabase;
     if (status)
         *status = s;
-    return s == db::OpenStatus::Ok ? ReadTables(d) : QJsonObject();
+    return tables.value_or(QJsonObject());
 }
 
 namespace {

@@ -11,6 +11,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <optional>
+
 namespace ruziv {
 
 // The settings-store value that holds the case-file password (its default is the password that
@@ -54,8 +56,9 @@ bool UpgradeSchema(db::Database &db);
 // Every case table of the file (and the result table when present) in the JSON form. A single-
 // record table without rows is left out. Values keep the column's type: numbers for Integer,
 // Double, Boolean (−1/0) and Date (automation date) columns, text for Text and Memo, a cell's
-// text as stored, null for NULL or for a value that does not fit its numeric column.
-QJsonObject ReadTables(db::Database &db);
+// text as stored, null for NULL or for a value that does not fit its numeric column. Nothing when
+// any read fails: a table is never taken as shorter than the file holds it.
+std::optional<QJsonObject> ReadTables(db::Database &db);
 // The tables of a case file of either format, read shared and read-only: a file of ours, or a Jet
 // file of the earlier Windows version (read in place, never written). status tells why nothing
 // came back.

@@ -11,19 +11,19 @@
 #include "general/system.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <cerrno>
 
 namespace ruziv {
 
 namespace {
 
 constexpr int MaxSavedIntensities = 600; // rows of 降雨強度データ written
-
-// Field number of the pump start ratio: blank when it reads as 0 (it is stored as 0 then).
-constexpr int PumpStartRatioField = 74;
 
 QString OpenFailure(const QString &displayPath, db::OpenStatus status)
 {
@@ -53,17 +53,20 @@ LoadOutcome LoadCase(const QString &workingPath, CaseData &c, const QString &dis
         return out;
     }
     out.SchemaUpgraded = UpgradeSchema(d);
-    const QJsonObject tables = ReadTables(d);
+    const std::optional<QJsonObject> tables = ReadTables(d);
     d.close();
+    if (!tables) {
+        out.message = displayPath + casetext::NotCaseData(); // a read failed: never half a case
+        return out;
+    }
 
     CaseData read;
     const CaseReadResult r =
-        ReadCaseJson(QJsonDocument(tables).toJson(QJsonDocument::Compact), displayPath, read);
+        ReadCaseJson(QJsonDocument(*tables).toJson(QJsonDocument::Compact), displayPath, read);
     if (!r.ok()) {
         out.message = r.message;
         return out;
     }
-    read.Blank.set(PumpStartRatioField, read.Pond.PmpQs == 0);
     ReadUpstreamHeaders(read, caseFolder);
     c = std::move(read);
     out.ok = true;
@@ -74,10 +77,13 @@ OpenOutcome OpenCase(const QString &userPath, CaseData &c)
 {
     OpenOutcome out;
     db::OpenStatus status = db::OpenStatus::CannotOpen;
-    const QString copy =
-        QFileInfo(userPath).isFile() ? MakeWorkingCopy(userPath, &status) : QString();
+    int error = 0;
+    out.identity = IdentityOf(userPath);
+    const QString copy = MakeWorkingCopy(userPath, &status, &error);
     if (copy.isEmpty()) {
         out.message = OpenFailure(userPath, status);
+        if (error == ENOSPC || error == EDQUOT)
+            out.message += casetext::TempFolderFull(QDir::toNativeSeparators(kx::GetTempPath()));
         return out;
     }
     static_cast<LoadOutcome &>(out) =

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/case/casedata.h"
+#include "app/case/safefile.h"
 
 #include <QString>
 
@@ -25,7 +26,8 @@ LoadOutcome LoadCase(const QString &workingPath, CaseData &c, const QString &dis
                      const QString &caseFolder = {});
 
 struct OpenOutcome : LoadOutcome {
-    QString workingPath; // the working copy that now holds the case ("" when not opened)
+    QString workingPath;   // the working copy that now holds the case ("" when not opened)
+    FileIdentity identity; // the user's file as it was read: a save checks it is still the same
 };
 // Opens the user's case file (ours, or a Jet file of the earlier version): makes a working copy
 // and loads it. On failure nothing is left behind and c is unchanged.

@@ -6,6 +6,7 @@
 #include "casecolumns_p.h"
 #include "jsonwriter.h"
 #include "messages.h"
+#include "safefile.h"
 
 #include <QFile>
 #include <QHash>
@@ -303,6 +304,7 @@ void ReadPondSpec(TableSet &t, ReadError &e, CaseData &c)
         if (o.KjOrf == OrificeKind::Blank)
             o.KjOrf = OrificeKind::Absent;
     c.Blank.set(71, c.Pond.QPmp == 0);
+    c.Blank.set(74, c.Pond.PmpQs == 0); // the pump start ratio is stored as 0 when blank
 }
 
 void ReadPondShape(TableSet &t, ReadError &e, CaseData &c)
@@ -477,9 +479,12 @@ CaseReadResult ReadCaseJson(const QByteArray &json, const QString &path, CaseDat
 CaseReadResult LoadCaseJson(const QString &path, CaseData &c)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!IsRegularFile(path) || !f.open(QIODevice::ReadOnly))
         return {CaseFileError::CannotOpen, path + casetext::CannotOpen()};
-    return ReadCaseJson(f.readAll(), path, c);
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError || bytes.size() != f.size())
+        return {CaseFileError::CannotOpen, path + casetext::CannotOpen()};
+    return ReadCaseJson(bytes, path, c);
 }
 
 void WriteGraphSettingsJson(JsonWriter &w, const GraphSettings &g)

@@ -3,6 +3,7 @@
 
 #include "app/case/casedatabase.h"
 #include "app/case/casepaths.h"
+#include "app/case/safefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,10 +39,28 @@ ColumnType JetType(const QString &name)
     return ColumnType::Double;
 }
 
+// A warning of the Jet library that tells of damage (a page that does not match its table or
+// cannot be read, a usage map it does not know): what came back may not be the whole file. Its
+// other warnings (a column type it cannot show as text, a value it finds out of place) come from
+// sound files of the earlier version too, whose values are read from their pages directly.
+bool DamageWarned(const QByteArray &stderrText)
+{
+    static const char *const damage[] = {
+        "doesn't match",        "reading page",       "Unable to",
+        "Invalid page buffer",  "unrecognized usage", "brute force",
+        "incorrect memo length"};
+    for (const char *d : damage)
+        if (stderrText.contains(d))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool IsJetFile(const QString &path)
 {
+    if (!IsRegularFile(path))
+        return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -51,7 +70,7 @@ bool IsJetFile(const QString &path)
 JetTables ReadJetTables(const QString &path)
 {
     JetTables out;
-    if (!QFileInfo(path).isFile())
+    if (!IsRegularFile(path))
         return out;
     QProcess reader;
     reader.setProgram(ReaderProgram());
@@ -63,7 +82,8 @@ JetTables ReadJetTables(const QString &path)
         return out;
     }
     out.status = db::OpenStatus::NotADatabase;
-    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0 ||
+        DamageWarned(reader.readAllStandardError()))
         return out;
     const QJsonObject dump = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
     // Only the case tables; a single-record table is its first row.

@@ -14,6 +14,57 @@ inline QString NotCaseData()
 {
     return QStringLiteral("||はruzivデータとして読み込めません。");
 }
+// The cause of a failed opening or writing, as a line after the message that names the file.
+inline QString TempFolderFull(const QString &folder)
+{
+    return QStringLiteral("|一時フォルダ（%1）の空き容量が不足しています。").arg(folder);
+}
+inline QString CauseDiskFull()
+{
+    return QStringLiteral("|ディスクの空き容量が不足しています。元のファイルはそのままです。");
+}
+inline QString CausePermission()
+{
+    return QStringLiteral("|書き込みが許可されていません。元のファイルはそのままです。");
+}
+inline QString CauseChanged()
+{
+    return QStringLiteral("|読み込んだ後に他のプログラムで変更されています。"
+                          "上書きするとその変更が失われるため、書き込みません。");
+}
+inline QString CauseInUse(const QString &user, const QString &host, qint64 pid)
+{
+    return QStringLiteral(
+               "|他のruzivで開かれています（ユーザー %1、コンピュータ %2、プロセス %3）。")
+        .arg(user, host)
+        .arg(pid);
+}
+inline QString CauseNotVerified()
+{
+    return QStringLiteral(
+        "|書き込んだ内容を読み戻して確認できません。元のファイルはそのままです。");
+}
+inline QString CauseOther()
+{
+    return QStringLiteral("|元のファイルはそのままです。");
+}
+// The question of Save when the file changed on disk after it was read (Yes overwrites, No saves
+// under another name).
+inline QString ChangedOnDiskQuestion()
+{
+    return QStringLiteral("||は読み込んだ後に他のプログラムで変更されています。||"
+                          "上書きしますか？|（［いいえ］で別の名前を付けて保存します）");
+}
+// After the path: opened while another program has it open.
+inline QString OpenedElsewhere(const QString &user, const QString &host, qint64 pid)
+{
+    return QStringLiteral(
+               "||は他のruzivで開かれています（ユーザー %1、コンピュータ %2、プロセス %3）。|"
+               "そのプログラムが閉じるまで、上書き保存はできません。")
+        .arg(user, host)
+        .arg(pid);
+}
+
 // Details of a JSON case that cannot be read (after NotCaseData and a line break).
 inline QString MissingTable(const QString &table)
 {

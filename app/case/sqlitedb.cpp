@@ -79,9 +79,30 @@ OpenStatus Database::open(const QString &path, const QString &key, OpenMode mode
         return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? OpenStatus::NotADatabase
                                                                : OpenStatus::CannotOpen;
     }
+    if (mode != OpenMode::Create && !WholeFileReadable()) {
+        close();
+        return OpenStatus::NotADatabase;
+    }
     if (mode != OpenMode::ReadOnlyShared)
         exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
     return OpenStatus::Ok;
+}
+
+bool Database::WholeFileReadable()
+{
+    // The integrity check reads every page of every table and index: each page's authentication
+    // is verified on the way, and the structure must hold together.
+    sqlite3_stmt *check = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA integrity_check(1)", -1, &check, nullptr);
+    bool whole = false;
+    if (rc == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(check, 0));
+        whole = text && qstrcmp(text, "ok") == 0;
+        rc = sqlite3_step(check);
+        whole = whole && rc == SQLITE_DONE;
+    }
+    sqlite3_finalize(check);
+    return whole;
 }
 
 void Database::close()

@@ -39,7 +39,9 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens (or creates) the file with the key; the first read proves that key and format fit.
+    // Opens (or creates) the file with the key; the first read proves that key and format fit,
+    // and an existing file is read whole once (every page authenticated, the structure checked):
+    // a damaged file is NotADatabase before anything of it is used.
     OpenStatus open(const QString &path, const QString &key, OpenMode mode);
     void close();
     bool isOpen() const { return m_db != nullptr; }
@@ -59,6 +61,7 @@ public:
     sqlite3 *handle() const { return m_db; }
 
 private:
+    bool WholeFileReadable();
     sqlite3 *m_db = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // user's file without ever leaving the user without a good file.
 #pragma once
 
+#include "app/case/safefile.h"
 #include "app/case/sqlitedb.h"
 
 #include <QString>
@@ -13,11 +14,23 @@ inline constexpr const char *WorkingCopyPrefix = "&cs";
 
 // Copies the file to a fresh temporary working copy; "" when it cannot be copied. A Jet file of the
 // earlier version is converted into a case file of ours on the way (status NotADatabase when it
-// holds no case).
-QString MakeWorkingCopy(const QString &path, db::OpenStatus *status = nullptr);
-// Puts a copy of source in place of target: written to a temporary file beside the target,
-// flushed to disk, then renamed over it. The target stays as it was when any step fails.
-bool ReplaceFileSafely(const QString &source, const QString &target);
+// holds no case). error receives the errno of a failing copy (ENOSPC: the temporary folder is
+// full). Nothing is left in the temporary folder on failure.
+QString MakeWorkingCopy(const QString &path, db::OpenStatus *status = nullptr,
+                        int *error = nullptr);
+
+// Puts a copy of source (a case file) in place of target: written to a short temporary name
+// beside the target, synced, reopened and read back whole (the same bytes, a sound case file),
+// then renamed over it in one step. The target stays as it was when any step fails. Refused with
+// EBUSY while another program has the target open (its lock file), and with ESTALE when `expected`
+// is given and the target is no longer the file that was read.
+WriteStatus ReplaceFileSafely(const QString &source, const QString &target,
+                              const FileIdentity *expected = nullptr);
+
+// The line naming why writing target failed (after the message naming the file): a full disk,
+// no permission, changed by another program, open in another program, not read back.
+QString WriteFailureCause(WriteStatus status, const QString &target);
+
 // Deletes working copies in the temporary folder older than `days` days; returns how many.
 int RemoveOldWorkingCopies(int days = 2);
 // The name a new case is saved under when the user gives one: ".skd" is appended unless the

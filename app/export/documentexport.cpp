@@ -167,8 +167,11 @@ std::vector<QByteArray> PagePictures(const report::ReportDocument &doc, Progress
     const auto work = [&](bool reportProgress) {
         for (int i; (i = next++) < n;) {
             pictures[size_t(i)] = PagePicture(doc.pages[size_t(i)]);
-            if (reportProgress)
+            if (reportProgress) {
                 observer.progress((i + 1) * 100 / n);
+                if (observer.cancelRequested())
+                    next = n; // both painters stop after their page
+            }
         }
     };
     std::thread helper(work, false);
@@ -181,6 +184,8 @@ bool WriteDocx(const QString &file, const report::ReportDocument &doc, const QMa
                ProgressObserver &observer)
 {
     const std::vector<QByteArray> pictures = PagePictures(doc, observer);
+    if (observer.cancelRequested())
+        return false;
     int error = 0;
     zip_t *zip = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!zip)
@@ -234,6 +239,8 @@ bool ExportWord(const QString &path, const report::ReportDocument &doc, const QM
             failure = ReplaceTarget(temp, path);
         else {
             QFile::remove(temp);
+            if (observer.cancelRequested())
+                return false; // the user stopped it: no file, no message
             failure = FailureFromErrno(errno ? errno : EIO);
         }
     }

@@ -22,7 +22,8 @@ bool ExportPdf(const QString &path, const report::ReportDocument &doc, const QSt
                MessageSink &sink, ProgressObserver &observer);
 
 // Writes the report as a .docx: A4 portrait with the report's margins (mm), one page per report
-// page holding the page as a picture at PictureDpi behind the text. Progress is the page number.
+// page holding the page as a picture at PictureDpi behind the text. Progress is the page number;
+// a cancel request between pages stops it without a file or a message.
 inline constexpr int PictureDpi = 200;
 bool ExportWord(const QString &path, const report::ReportDocument &doc, const QMarginsF &marginsMm,
                 MessageSink &sink, ProgressObserver &observer);

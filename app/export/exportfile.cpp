@@ -4,16 +4,13 @@
 
 #include "exporttexts.h"
 
+#include "app/case/safefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ruziv {
 
@@ -36,20 +33,6 @@ ExportFailure FailureFromErrno(int error)
     }
 }
 
-QString TemporaryNameBeside(const QString &path)
-{
-    const QDir folder = QFileInfo(path).absoluteDir();
-    const QString suffix = QFileInfo(path).suffix();
-    for (;;) {
-        const QString name =
-            QStringLiteral("&cs%1.%2")
-                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-                .arg(suffix.isEmpty() ? QStringLiteral("tmp") : suffix);
-        if (!QFileInfo::exists(folder.filePath(name)))
-            return folder.filePath(name);
-    }
-}
-
 ExportFailure CheckTarget(const QString &path)
 {
     const QFileInfo target(path);
@@ -65,15 +48,8 @@ ExportFailure CheckTarget(const QString &path)
 
 ExportFailure ReplaceTarget(const QString &temp, const QString &path)
 {
-    const QByteArray from = QFile::encodeName(temp), to = QFile::encodeName(path);
-    struct stat old {};
-    if (::stat(to.constData(), &old) == 0 && S_ISREG(old.st_mode))
-        ::chmod(from.constData(), old.st_mode & 07777);
-    if (::rename(from.constData(), to.constData()) != 0) {
-        const int error = errno;
-        ::unlink(from.constData());
+    if (const WriteStatus error = MoveIntoPlace(temp, path))
         return FailureFromErrno(error);
-    }
     return {};
 }
 
@@ -81,28 +57,9 @@ ExportFailure WriteFileSafely(const QString &path, const QByteArray &bytes)
 {
     if (ExportFailure f = CheckTarget(path))
         return f;
-    const QString temp = TemporaryNameBeside(path);
-    const QByteArray name = QFile::encodeName(temp);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return FailureFromErrno(errno);
-    int error = 0;
-    for (qsizetype done = 0; done < bytes.size() && !error;) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno != EINTR)
-            error = errno;
-        else if (n > 0)
-            done += n;
-    }
-    if (!error && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    if (error) {
-        ::unlink(name.constData());
+    if (const WriteStatus error = ReplaceFileWithBytes(path, bytes))
         return FailureFromErrno(error);
-    }
-    return ReplaceTarget(temp, path);
+    return {};
 }
 
 } // namespace ruziv

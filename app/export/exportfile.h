@@ -3,6 +3,8 @@
 // is described by its run-time error number and text.
 #pragma once
 
+#include "app/case/safefile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -18,15 +20,13 @@ struct ExportFailure {
 // path/file access 75, path not found 76).
 ExportFailure FailureFromErrno(int error);
 
-// A fresh unused name in the folder of path, for a writer that creates the file itself.
-QString TemporaryNameBeside(const QString &path);
-
 // Refuses a target that is a folder, a read-only file, or whose folder does not exist, before
 // anything is written.
 ExportFailure CheckTarget(const QString &path);
 
-// Moves the finished temporary file over path (keeping the permissions of a file it replaces);
-// on failure the temporary file is removed and path is left as it was.
+// Syncs the finished temporary file (from TemporaryNameBeside) and moves it over path in one
+// rename (keeping the permissions of a file it replaces); on failure the temporary file is removed
+// and path is left as it was.
 ExportFailure ReplaceTarget(const QString &temp, const QString &path);
 
 // Writes bytes to path by way of a temporary file beside it.

@@ -52,15 +52,17 @@ void PrintTransition(PrinterModule &pm, const Pipe &p, const CalcSummary &s)
     const QString orifice = Fmt(s.QoaOrifice, QStringLiteral("0.0000"));
     pm.PrintMarkup(
         QStringLiteral("1.2D＜H＜1.8D より H=1.2DとH=1.8Dで求めたQoの直線近似とする。\\M"), 5, 111);
-    pm.PrintMarkup(QStringLiteral("\\_-05Qo\\LH=1.2D%L \\;＝ ") + p.k +
+    // the subscripted names are wider than "H ": the equals signs take a tab stop after them
+    pm.PrintMarkup(QStringLiteral("\\_-05Qo\\LH=1.2D%L \\:＝ ") + p.k +
                        QStringLiteral("･D･(1.2･D)\\U1.5%U") + QStringLiteral("\\n\\;＝ ") + p.k +
-                       QStringLiteral("×(1.2×") + p.D + QStringLiteral(")\\U1.5%U") +
-                       QStringLiteral("\\n\\;＝ ") + weir + QStringLiteral(" (m\\U3%U/sec)\\M"),
+                       QStringLiteral("×") + p.D + QStringLiteral("×(1.2×") + p.D +
+                       QStringLiteral(")\\U1.5%U") + QStringLiteral("\\n\\;＝ ") + weir +
+                       QStringLiteral(" (m\\U3%U/sec)\\M"),
                    6, 111);
     pm.PrintMarkup(QStringLiteral("\\_-05Qo\\LH=1.8D%L \\;＝ C･D\\U2%U/4･π\\R1  2g･1.3D%R") +
                        QStringLiteral("\\n\\;＝ ") + p.C + QStringLiteral("×") + p.D +
                        QStringLiteral("\\U2%U/4×π×\\R1  2×9.8×1.3×") + p.D + QStringLiteral("%R") +
-                       QStringLiteral("\\n\\;＝ ") + orifice + QStringLiteral(" (m\\U3%U/Sec)\\M"),
+                       QStringLiteral("\\n\\;＝ ") + orifice + QStringLiteral(" (m\\U3%U/sec)\\M"),
                    6, 111);
     pm.PrintMarkup(
         QStringLiteral("Qoa \\;＝ Qo\\LH=1.2D%L＋(Qo\\LH=1.8D%L－Qo\\LH=1.2D%L)/(0.6D)×(H-1.2D)") +
@@ -68,7 +70,7 @@ void PrintTransition(PrinterModule &pm, const Pipe &p, const CalcSummary &s)
             QStringLiteral("－") + weir + QStringLiteral(")/(0.6×") + p.D + QStringLiteral(")×(") +
             p.H + QStringLiteral("－1.2×") + p.D + QStringLiteral(")") +
             QStringLiteral("\\n\\;＝ ") + Fmt(s.Qoa, QStringLiteral("0.0000")) +
-            QStringLiteral(" (m\\U3%U/Sec)"),
+            QStringLiteral(" (m\\U3%U/sec)"),
         8, 111);
 }
 

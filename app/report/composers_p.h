@@ -42,14 +42,20 @@ struct ReportContext {
     int lastInflowStep() const;
     // The value of a series at a step; 0 outside it.
     static double at(const StepSeries<double> &v, int i);
-    double orificeAt(int i, int j) const;  // orifice j = 1..5
+    double orificeAt(int i, int j) const; // orifice j = 1..5
+    // The depth above BaseLevel the routing starts from as the level curves show it: the
+    // sediment surface of a general pond with sediment (no volume below it), else 0.
+    double startDepth() const;
     double upstreamAt(int i, int k) const; // upstream pond k = 1..3
 
     bool cancelled = false;
 };
 
 // --- shared formats
-// "0" or "0." + TcKeta zeros.
+// Decimals of the times: TcKeta, raised to as many as tc has (at most two), so that no time is
+// printed rounded away from the one calculated with.
+int TimeDecimals(const CaseData &c);
+// "0" or "0." + TimeDecimals zeros.
 QString TimeFormat(const CaseData &c);
 // The time of step i (i × tc min) in the time format.
 QString StepTime(const CaseData &c, int i);

@@ -86,7 +86,8 @@ void DrawingLayer::DrawPath(const std::vector<double> &xs, const std::vector<dou
         PenX = kx::TwipToMm(first.x());
         PenY = kx::TwipToMm(first.y());
     } else {
-        st.pen.color = pm_.ColorOf(colour);
+        if (colour != -1)
+            st.pen.color = pm_.ColorOf(colour);
         surface().drawPolyline(points);
         PenX = x;
         PenY = y;

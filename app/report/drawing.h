@@ -20,7 +20,7 @@ public:
     // |mode| 1 moves the pen, 2 draws a line to the point; negative: relative to the pen.
     void PlotTo(double x, double y, int mode);
     // mode units: 1 polyline, 2 filled polygon; tens 1 absolute points, 0 cumulative offsets.
-    // A first point of -999 is the pen position.
+    // A first point of -999 is the pen position. A polyline of colour -1 keeps the pen's colour.
     void DrawPath(const std::vector<double> &xs, const std::vector<double> &ys, int n, int mode,
                   int colour);
     void DrawBox(double x1, double y1, double x2, double y2, int colour);

@@ -1,6 +1,7 @@
 // The one-page summary of a general pond (貯留施設の諸元): a three-column table of the facility's
 // place, discharges, detention times, volumes, areas, orifices and spillway, before the input data.
 #include "composers_p.h"
+#include "fonts.h"
 
 #include <cmath>
 
@@ -15,6 +16,8 @@ struct SheetRow {
 };
 
 const QString M3s = QStringLiteral("m\\U3%U/sec");
+constexpr double RowHeight = 600;  // twips
+constexpr double RowPadding = 120; // twips above and below the lines of a tall row
 
 // "hhh:mm" as " 時間 " and " 分", or "     -", after eight blanks.
 QString DetentionText(const QString &t)
@@ -116,7 +119,7 @@ std::vector<SheetRow> SheetRows(const ReportContext &x)
     rows.push_back({QStringLiteral("余　　　裕　　　 高"), {}, {}});
     if (x.r.SpillwayInUse)
         rows.push_back({QStringLiteral("最 大 余 水 吐 出 量"),
-                        Fmt(s.MaxSpill, QStringLiteral("       #####0.000 ")) + M3s,
+                        Fmt(s.MaxSpill, QStringLiteral("       ####0.0000 ")) + M3s,
                         {}});
     rows.push_back({QStringLiteral("遊　　水　　池　　高"),
                     Fmt(shapes > 0 ? p.Hskd[size_t(shapes - 1)].value() : 0.0,
@@ -145,13 +148,15 @@ bool PrintFacilitySheet(ReportContext &x)
     const std::vector<SheetRow> rows = SheetRows(x);
     SurfaceTable &t = pm.SnikPrint0(3, int(rows.size()) + 1, QStringLiteral("2700|3300|2700"),
                                     QStringLiteral("項　　目|名　称　数　量|備　　考"), 5);
-    t.rowHeights[0] = 600;
+    t.rowHeights[0] = RowHeight;
+    const double lineHeight = LineHeight(x.st().font);
     for (size_t k = 0; k < rows.size(); ++k) {
         if (x.cancelRequested())
             return false;
         const int r = int(k) + 1;
         const SheetRow &row = rows[k];
-        t.rowHeights[size_t(r)] = row.lines >= 4 ? 200.0 * row.lines : 600.0;
+        // a row of several lines grows to hold them with padding above and below
+        t.rowHeights[size_t(r)] = std::max(RowHeight, row.lines * lineHeight + 2 * RowPadding);
         t.setAlign(r, 0, r, 0, 7);
         t.setAlign(r, 1, r, 1, row.centred ? 7 : 6);
         t.setAlign(r, 2, r, 2, 6);

@@ -1,12 +1,16 @@
 // The font alias table and cached font metrics in twips.
 #include "fonts.h"
 
+#include "app/case/casepaths.h"
+
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMutex>
 
 #include <memory>
+#include <optional>
 
 namespace ruziv::report {
 
@@ -42,11 +46,39 @@ const AliasRow Aliases[] = {
     {"Kolvex Gothic", {"Kolvex Gothic", "IPAGothic", nullptr}},
 };
 
+const QString KolvexMincho = QStringLiteral("Kolvex Mincho");
+const QString KolvexGothic = QStringLiteral("Kolvex Gothic");
+constexpr char32_t UserCharFirst = 0xE000; // the private use area of user-defined characters
+constexpr char32_t UserCharLast = 0xF8FF;
+constexpr char16_t StandIn = u'〓';
+
+// The user-character fonts kept in the program folder (or its fonts folder) are taken into the
+// program's own font list; other font files there are left out.
+void LoadProgramFonts()
+{
+    for (const QString &folder : {ProgramFolder(), ProgramFolder() + QStringLiteral("/fonts")}) {
+        const QDir dir(folder);
+        for (const QString &file : dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"),
+                                                  QStringLiteral("*.ttc"), QStringLiteral("*.TTF"),
+                                                  QStringLiteral("*.OTF"), QStringLiteral("*.TTC")},
+                                                 QDir::Files)) {
+            const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
+            if (id < 0)
+                continue;
+            const QStringList names = QFontDatabase::applicationFontFamilies(id);
+            if (!names.contains(KolvexMincho, Qt::CaseInsensitive) &&
+                !names.contains(KolvexGothic, Qt::CaseInsensitive))
+                QFontDatabase::removeApplicationFont(id);
+        }
+    }
+}
+
 // Installed families without the foundry that Qt adds where two foundries share a name
-// ("C059 [urw]").
+// ("C059 [urw]"), the program's user-character fonts included.
 const QStringList &InstalledFamilies()
 {
     static const QStringList families = [] {
+        LoadProgramFonts();
         QStringList names;
         for (QString f : QFontDatabase::families()) {
             const qsizetype bracket = f.indexOf(QLatin1String(" ["));
@@ -70,11 +102,50 @@ const AliasRow *AliasOf(const QString &name)
     return nullptr;
 }
 
+// The user-character font that goes with a family: Mincho with a serif face, else Gothic; empty
+// when that font is not installed.
+QString UserCharFamily(const QString &family)
+{
+    const bool serif = family.contains(QLatin1String("Mincho"), Qt::CaseInsensitive) ||
+                       family.contains(QStringLiteral("明朝")) ||
+                       family.contains(QLatin1String("Serif"), Qt::CaseInsensitive) ||
+                       family.contains(QLatin1String("Roman"), Qt::CaseInsensitive);
+    const QString kolvex = serif ? KolvexMincho : KolvexGothic;
+    return FamilyInstalled(kolvex) ? kolvex : QString();
+}
+
 struct CachedFont {
     QFont font;
     QFontMetricsF metrics;
     QHash<QString, double> advances;
+    std::optional<QFontMetricsF> userChars; // the user-character font, when installed
 };
+
+bool IsUserChar(char32_t u)
+{
+    return u >= UserCharFirst && u <= UserCharLast;
+}
+
+// The text with every user-defined character that neither the font nor its user-character font
+// draws replaced by the stand-in.
+QString StandInsOf(const CachedFont &c, const QString &text)
+{
+    QString out;
+    bool changed = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (IsUserChar(ch.unicode()) && !c.metrics.inFontUcs4(ch.unicode()) &&
+            !(c.userChars && c.userChars->inFontUcs4(ch.unicode()))) {
+            if (!changed)
+                out = text.left(i);
+            changed = true;
+            out += QChar(StandIn);
+        } else if (changed) {
+            out += ch;
+        }
+    }
+    return changed ? out : text;
+}
 
 } // namespace
 
@@ -100,14 +171,25 @@ CachedFont &Cached(const TextStyle &style)
     auto it = cache->find(style);
     if (it != cache->end())
         return **it;
-    QFont font(ResolveFontFamily(style.family));
-    font.setPixelSize(std::max(1, int(std::lround(style.size * 20.0))));
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
-    font.setUnderline(style.underline);
-    font.setStrikeOut(style.strikethrough);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    auto entry = std::make_shared<CachedFont>(CachedFont{font, QFontMetricsF(font), {}});
+    const QString family = ResolveFontFamily(style.family);
+    auto styled = [&](const QString &name) {
+        QFont f(name);
+        f.setPixelSize(std::max(1, int(std::lround(style.size * 20.0))));
+        f.setBold(style.bold);
+        f.setItalic(style.italic);
+        f.setUnderline(style.underline);
+        f.setStrikeOut(style.strikethrough);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    };
+    QFont font = styled(family);
+    std::optional<QFontMetricsF> userChars;
+    // the user-defined characters come from the user-character font when it is installed
+    if (const QString kolvex = UserCharFamily(family); !kolvex.isEmpty()) {
+        font.setFamilies({family, kolvex});
+        userChars.emplace(styled(kolvex));
+    }
+    auto entry = std::make_shared<CachedFont>(CachedFont{font, QFontMetricsF(font), {}, userChars});
     cache->insert(style, entry);
     return *entry;
 }
@@ -137,10 +219,22 @@ QFont FontForStyle(const TextStyle &style)
     return Cached(style).font;
 }
 
-double TextAdvance(const TextStyle &style, const QString &text)
+QString WithStandIns(const TextStyle &style, const QString &text)
 {
-    if (text.isEmpty())
+    bool any = false;
+    for (QChar ch : text)
+        any = any || IsUserChar(ch.unicode());
+    if (!any)
+        return text;
+    const QMutexLocker locker(&CacheLock());
+    return StandInsOf(Cached(style), text);
+}
+
+double TextAdvance(const TextStyle &style, const QString &given)
+{
+    if (given.isEmpty())
         return 0.0;
+    const QString text = WithStandIns(style, given);
     const QMutexLocker locker(&CacheLock());
     CachedFont &c = Cached(style);
     if (text.size() > 64)

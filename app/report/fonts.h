@@ -21,8 +21,13 @@ bool IsFontInstalled(const QString &name);
 // the twip. Cached.
 QFont FontForStyle(const TextStyle &style);
 
-// Measurements in twips in a style: advance of a one-line text, and the height of a line
-// (ascent + descent) — the "text height" of the print surface.
+// The text as it prints in a style: a user-defined character (private use area) that neither the
+// font nor the user-character font ("Kolvex Gothic" / "Kolvex Mincho", installed for the user or
+// kept in the program folder) draws becomes the stand-in "〓", never an empty box.
+QString WithStandIns(const TextStyle &style, const QString &text);
+
+// Measurements in twips in a style (of the text as it prints): advance of a one-line text, and the
+// height of a line (ascent + descent) — the "text height" of the print surface.
 double TextAdvance(const TextStyle &style, const QString &text);
 double LineHeight(const TextStyle &style);
 double Ascent(const TextStyle &style);

@@ -2,8 +2,11 @@
 // 12 or 24 hours, ticks between), value grids and labels, vertical titles, curves, peak labels.
 #include "graphs_p.h"
 
+#include "fonts.h"
+
 #include "general/etcetera.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ruziv::report {
@@ -13,7 +16,10 @@ namespace {
 constexpr double TickMark = 1.0;      // mm
 constexpr double HourLabelDrop = 4.5; // mm below the axis
 constexpr double AxisTitleDrop = 5.8; // mm below the axis
-constexpr double PeakGap = 3.8;       // mm between peak labels (2.8 + 1)
+constexpr double PeakGap = 3.8;       // mm between peak labels (2.8 + 1) at the least
+constexpr double LastHourRoom = 3;    // mm: half the last hour label and a gap, right of the axis
+constexpr double LeaderRun = 6;       // mm across from the peak to the label's underline
+constexpr double LeaderRise = 5.1;    // mm up (or down) from the peak to the underline
 
 } // namespace
 
@@ -50,12 +56,20 @@ void Graph::begin(const QString &title, const QString &index, const QString &key
     d().AxisY = H;
 }
 
-void Graph::timeAxis(double top, bool topTicks)
+void Graph::timeAxis(double gridTop, bool topTicks)
 {
     const GraphSettings &g = x.c.Graph;
     const double tc = x.ini().Qpch;
     const TimeTicks t = TimeAxisTicks(g.Xmax, tc);
     const int m = t.stepsPerHour;
+    // the graph fits the page it is printed on: narrower steps when the axis would pass the
+    // right margin
+    const PrintSurface &sf = x.surface();
+    const double room = kx::TwipToMm(sf.paper.width() - sf.state.marginRight - d().DrawOrigin.x()) -
+                        rightRoom - LastHourRoom;
+    const double wanted = g.Xmax * m * stepX * 60.0 / (m * tc);
+    if (wanted > room && room > 0 && std::isfinite(wanted))
+        stepX *= room / wanted;
     const double perStep = stepX * 60.0 / (m * tc); // mm per tick step B
     const int end = g.Xmax * m;
     const int tick = t.tickHours * m, label = t.labelHours * m;
@@ -63,11 +77,11 @@ void Graph::timeAxis(double top, bool topTicks)
         const double bx = B * perStep;
         const bool labelled = B % label == 0;
         d().SetPen(0, 0, labelled ? 0 : 16);
-        d().PlotTo(bx, top, 1);
+        d().PlotTo(bx, gridTop, 1);
         d().PlotTo(bx, H + TickMark, 2);
         if (topTicks) {
-            d().PlotTo(bx, top - TickMark, 1);
-            d().PlotTo(bx, top, 2);
+            d().PlotTo(bx, gridTop - TickMark, 1);
+            d().PlotTo(bx, gridTop, 2);
         }
         if (labelled)
             d().DrawLabel(bx, H + HourLabelDrop, QString::number(B / m), 30, 8);
@@ -75,7 +89,7 @@ void Graph::timeAxis(double top, bool topTicks)
     width = end * perStep;
     d().SetPen(0, 0, 0);
     if (end % label != 0 || end % tick != 0) {
-        d().PlotTo(width, top, 1);
+        d().PlotTo(width, gridTop, 1);
         d().PlotTo(width, H, 2);
     }
     d().PlotTo(0, H, 1);
@@ -113,9 +127,13 @@ void Graph::DrawVerticalTitle(double xmm, double top, double bottom, const QStri
 
 void Graph::curve(int first, int last, const std::function<double(int)> &y, QPointF start)
 {
-    d().PlotTo(start.x(), start.y(), 1);
-    for (int i = first; i <= last; ++i)
-        d().PlotTo(xOf(i), y(i), 2);
+    // one polyline, so that a dashed or dotted pen keeps its pattern along the curve
+    std::vector<double> xs{start.x()}, ys{start.y()};
+    for (int i = first; i <= last; ++i) {
+        xs.push_back(xOf(i));
+        ys.push_back(y(i));
+    }
+    d().DrawPath(xs, ys, int(xs.size()), 11, -1);
 }
 
 double Graph::textWidthMm(const QString &markup, double size)
@@ -139,30 +157,50 @@ bool Graph::LabelPositionFree(const QRectF &box) const
 void Graph::peakLabel(double px, double py, const QString &text, int colour)
 {
     const double w = textWidthMm(text, 10);
-    const double h = x.pm.LinePitchMm;
-    double ly = py - 5.1;
-    // move clear of the labels placed, above or below the one in the way
-    for (int tries = 0; tries < 12; ++tries) {
-        const QRectF box(px + 7, ly - h, w, h);
-        const QRectF *hit = nullptr;
+    TextStyle style = x.st().font;
+    style.size = 10;
+    const double h = kx::TwipToMm(LineHeight(style));
+    // the label with its white ground keeps this far from the next (ground 0.2 h above and below)
+    const double pitch = std::max(PeakGap, 1.4 * h + 0.6);
+    const bool right = px + LeaderRun + 1 + w + 1 <= width || px - LeaderRun - 1 - w < 0;
+    const double left = right ? px + LeaderRun + 1 : px - LeaderRun - 1 - w;
+    const double highest = plotTop + 1.2 * h, lowest = H - 0.2 * h;
+    double ly = py - LeaderRise; // the underline, at the foot of the text
+    if (ly < highest)
+        ly = std::min(lowest, py + LeaderRise + h);
+    auto clash = [&](double y) -> const QRectF * {
         for (const QRectF &r : labels)
-            if (r.left() < box.right() && box.left() < r.right() &&
-                std::abs(r.bottom() - box.bottom()) < PeakGap)
-                hit = &r;
+            if (r.left() < left + w && left < r.right() && std::abs(r.bottom() - y) < pitch)
+                return &r;
+        return nullptr;
+    };
+    // move clear of the labels placed, above or below the one in the way, inside the plot
+    for (int tries = 0; tries < 24; ++tries) {
+        const QRectF *hit = clash(ly);
         if (!hit)
             break;
-        ly = box.bottom() <= hit->bottom() ? hit->bottom() - PeakGap : hit->bottom() + PeakGap;
+        const double above = hit->bottom() - pitch, below = hit->bottom() + pitch;
+        const bool up = (ly <= hit->bottom() && above >= highest) || below > lowest;
+        ly = up ? above : below;
     }
-    d().SetPen(0, 0, colour);
-    d().PlotTo(px, py - 0.1, 1);
-    d().PlotTo(px + 6, ly, 2);
-    d().PlotTo(px + 6 + w + 2, ly, 2);
-    d().DrawLabel(px + 7, ly, text, 0, 10, false, colour);
-    labels.push_back(QRectF(px + 7, ly - h, w, h));
+    ly = std::clamp(ly, highest, std::max(highest, lowest));
+    const QRectF box(left, ly - h, w, h);
+    labels.push_back(box);
+    const double elbow = right ? px + LeaderRun : px - LeaderRun;
+    peaks.push_back(PeakLabel{box, QPointF(px, py), QPointF(elbow, ly), text, colour});
 }
 
 void Graph::end(double below)
 {
+    for (const PeakLabel &p : peaks) {
+        d().DrawLabel(p.box.left(), p.box.bottom(), p.text, 0, 10, true, p.colour);
+        const bool right = p.elbow.x() >= p.point.x();
+        d().SetPen(0, 0, p.colour);
+        d().PlotTo(p.point.x(), p.point.y() - 0.1, 1);
+        d().PlotTo(p.elbow.x(), p.elbow.y(), 2);
+        d().PlotTo(right ? p.box.right() + 1 : p.box.left() - 1, p.elbow.y(), 2);
+    }
+    peaks.clear();
     d().MoveToMm(0, H + below);
 }
 

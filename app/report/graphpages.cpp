@@ -37,7 +37,7 @@ void DischargeCurve(Graph &g, double H, double scale)
     auto y = [&](int i) { return H - ReportContext::at(r.QOut, i) * scale; };
     const double pumpStart = x.pond().PmpHs;
     const bool fromFirst = r.PumpInUse && (pumpStart == 0 || pumpStart <= x.s().BaseLevel);
-    g.d().SetPen(3, 0, 12);
+    g.d().SetPen(3, DischargeStyle(x.pm), 12);
     if (fromFirst)
         g.curve(2, last, y, QPointF(g.xOf(1), y(1)));
     else
@@ -97,7 +97,7 @@ void SpillCurve(Graph &g, const HydrographScales &h)
     const int last = g.lastDrawn;
     const auto [from, to] = SpillRun(x, last);
     auto y = [&](int i) { return h.H - ReportContext::at(x.r.QSpill, i) * h.q; };
-    g.d().SetPen(3, 1, 26);
+    g.d().SetPen(3, SpillStyle(x.pm), 26);
     if (to >= 1)
         g.curve(from + 1, to, y, QPointF(g.xOf(from), y(from)));
     int peak = 0;
@@ -251,7 +251,7 @@ void PrintLevelGraph(ReportContext &x)
     g.DrawVerticalTitle(TitleX, 0, H, QStringLiteral("貯水位Ｈ"));
     auto y = [&](int i) { return H - ReportContext::at(x.r.WaterDepth, i) * k; };
     g.d().SetPen(3, 0, 1);
-    g.curve(1, g.lastDrawn, y, QPointF(0, H));
+    g.curve(1, g.lastDrawn, y, QPointF(0, H - x.startDepth() * k));
     if (s.MaxDepthStep >= 1 && s.MaxDepthStep <= g.lastDrawn)
         g.peakLabel(g.xOf(s.MaxDepthStep), y(s.MaxDepthStep),
                     PeakLabelText(x.c, QStringLiteral("水位"), QStringLiteral("H=")) +

@@ -28,7 +28,7 @@ SegmentColumns ListColumns(const ReportContext &x, const QStringList &values, co
     SegmentColumns c;
     c.heads << QStringLiteral("時間") << values << QString();
     c.units << QStringLiteral("(分)");
-    c.widths << QString::number(700 + 100 * std::clamp(x.opt().TcKeta, 0, 2));
+    c.widths << QString::number(700 + 100 * TimeDecimals(x.c));
     for (qsizetype k = 0; k < values.size(); ++k) {
         c.units << QStringLiteral("(m\\U3%U/sec)");
         c.widths << width;

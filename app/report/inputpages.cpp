@@ -59,7 +59,7 @@ void PrintAreaTable(ReportContext &x)
     pm.PrintMarkup(QStringLiteral("流 域 面 積  \\;： \\P000"), 5, 111);
     const int n = std::clamp(d.AreaCount, 0, MaxSubCatchments);
     SurfaceTable &t = pm.SnikPrint0(3, n + 2, QStringLiteral("600|1500|1200"),
-                                    QStringLiteral("№|面積 (hr)|流出係数"), 21);
+                                    QStringLiteral("№|面積 (ha)|流出係数"), 21);
     t.setAlign(1, 0, n + 1, 0, 7);
     t.setAlign(1, 1, n + 1, 2, 8);
     for (int k = 1; k <= n; ++k) {

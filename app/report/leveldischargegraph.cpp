@@ -16,8 +16,12 @@ constexpr double TotalHeight = 100; // mm
 constexpr double LevelPanel = 75;   // mm: the water level, from the top
 constexpr double FlowPanel = 14;    // mm: the discharges, above the axis
 constexpr double Tiny = 1e-13;
-constexpr double BarLength = 12;   // mm: the largest area bar
-constexpr double LegendTop = 13.5; // mm below the axis
+constexpr double BarLength = 12;                         // mm: the largest area bar
+constexpr double LegendGap = 2;                          // mm between the plot and the area bars
+constexpr double MarkColumn = LegendGap + BarLength + 3; // mm right of the plot: orifice marks
+constexpr double RightLegend = MarkColumn + 4;           // mm kept free right of the plot
+constexpr double LegendTop = 13.5;                       // mm below the axis
+constexpr double KeyLine = 8;                            // mm: the line of a curve in the key
 
 // 1.15 × v rounded up at its leading decimal digit.
 double SpillScaleTop(double v)
@@ -69,33 +73,36 @@ void ReferenceLevels(Graph &g, const LevelScale &ls)
     }
 }
 
-// Area bars at the shape levels and orifice marks at their sills, right of the graph.
+// Area bars at the shape levels and orifice marks at their sills, right of the plot.
 void LegendMarks(Graph &g, const LevelScale &ls)
 {
     ReportContext &x = g.x;
     const PondSpec &p = x.pond();
+    if (x.r.IsStoragePipe)
+        return;
     double largest = 0;
     for (const Cell &a : p.Askd)
         largest = std::max(largest, a.value());
-    // inside the right end of the graph: the page leaves no room beside it
-    const double x0 = g.width - BarLength - 1;
-    if (!x.r.IsStoragePipe && largest > 0) {
+    const double left = g.width + LegendGap;
+    if (largest > 0) {
         g.d().SetFill(1, true, 11, 82);
         for (int k = 0; k < p.ShapeCount() && k < int(p.Askd.size()); ++k) {
             const double y = ls.y(p.Hskd[size_t(k)].value());
             if (y < -0.01 || y > LevelPanel + 0.01)
                 continue;
-            const double right = g.width - 1;
-            g.d().DrawBox(right - BarLength * p.Askd[size_t(k)].value() / largest, y - 0.6, right,
-                          y + 0.6, 11);
+            const double length = std::max(0.3, BarLength * p.Askd[size_t(k)].value() / largest);
+            g.d().DrawBox(left, y - 0.6, left + length, y + 0.6, 11);
         }
         g.d().SetFill(0, true, 0, 0);
     }
-    for (int j = 0; j < x.r.OrificeCount && j < MaxOrifices && !x.r.IsStoragePipe; ++j) {
+    for (int j = 0; j < x.r.OrificeCount && j < MaxOrifices; ++j) {
         const Orifice &o = p.Orifices[size_t(j)];
+        const double y = ls.y(o.HOrf);
+        if (y < -0.01 || y > LevelPanel + 0.01)
+            continue;
         const QString mark =
             o.KjOrf == OrificeKind::Circular ? QStringLiteral("○") : QStringLiteral("□");
-        g.d().DrawLabel(x0 - 1, ls.y(o.HOrf), mark, 70, 9, true, 12);
+        g.d().DrawLabel(g.width + MarkColumn, y, mark, 50, 9, false, 12);
     }
 }
 
@@ -104,6 +111,7 @@ void Legend(Graph &g)
     ReportContext &x = g.x;
     const bool pipe = x.r.IsStoragePipe;
     double y = g.H + LegendTop;
+    g.d().SetPen(0, 0, 0);
     if (!pipe) {
         g.d().SetFill(1, true, 11, 82);
         g.d().DrawBox(0, y - 1.8, 8, y - 0.6, 11);
@@ -113,13 +121,18 @@ void Legend(Graph &g)
         g.d().DrawLabel(68, y, QStringLiteral("はｵﾘﾌｨｽ形状と高さ位置を示す。"), 0, 8);
         y += 4.5;
     }
-    const QString key = QStringLiteral("\\C12━\\_005%C") +
-                        (pipe ? QStringLiteral("放出量") : QStringLiteral("放流量")) +
-                        QStringLiteral("　　\\C26") +
-                        (x.pm.ColorPrinting ? QStringLiteral("━") : QStringLiteral("─")) +
-                        QStringLiteral("\\_005%C") +
-                        (pipe ? QStringLiteral("溢水量") : QStringLiteral("余水吐出量"));
-    g.d().DrawLabel(0, y, key, 0, 8);
+    // the key: a piece of each curve in its pen, then its name
+    auto key = [&](double left, int style, int colour, const QString &name) {
+        g.d().SetPen(3, style, colour);
+        g.d().PlotTo(left, y - 1.2, 1);
+        g.d().PlotTo(left + KeyLine, y - 1.2, 2);
+        g.d().DrawLabel(left + KeyLine + 1, y, name, 0, 8);
+    };
+    key(0, DischargeStyle(x.pm), 12, pipe ? QStringLiteral("放出量") : QStringLiteral("放流量"));
+    if (pipe || x.r.SpillwayInUse)
+        key(28, SpillStyle(x.pm), 26,
+            pipe ? QStringLiteral("溢水量") : QStringLiteral("余水吐出量"));
+    g.d().SetPen(0, 0, 0);
 }
 
 QStringList MaximaLines(ReportContext &x)
@@ -211,6 +224,7 @@ void PrintLevelDischargeGraph(ReportContext &x)
     if (ls.top <= ls.bottom)
         ls.top = ls.bottom + 1;
     Graph g(x);
+    g.rightRoom = RightLegend;
     const QStringList maxima = MaximaLines(x);
     const double legend = (LegendTop + (pipe ? 4 : 8.5)) / x.pm.LinePitchMm;
     g.begin(QStringLiteral("貯水位と放流量"), QStringLiteral("貯水位と放流量グラフ"),
@@ -231,27 +245,42 @@ void PrintLevelDischargeGraph(ReportContext &x)
     g.d().DrawLabel(-1, LevelPanel, Fmt(ls.bottom, QStringLiteral("0.000")), 70, 8);
     g.d().DrawLabel(-1, -1.68, HeightPrefix(x.c) + QStringLiteral("(m)"), 40, 8);
     g.DrawVerticalTitle(-14, 0, LevelPanel, QStringLiteral("貯水位"));
-    const double qTop = std::max({pipe ? p.QPmp : x.ini().QHry, s.MaxOutflow, 1e-6});
+    // the discharge panel reaches the allowable discharge (the pump rate of a storage pipe) or
+    // the peak when that is higher; 1 when neither is set
+    const double qc = pipe ? p.QPmp : x.ini().QHry;
+    double qTop = std::max(qc, s.MaxOutflow);
+    if (!(qTop > Tiny))
+        qTop = 1;
+    auto yFlow = [&](double q) { return TotalHeight - q / qTop * FlowPanel; };
     g.d().DrawLabel(-1, TotalHeight - FlowPanel, Fmt(qTop, QStringLiteral("0.000")), 70, 7);
     g.d().DrawLabel(-1, TotalHeight, QStringLiteral("0"), 70, 7);
     g.d().DrawLabel(-1, TotalHeight - FlowPanel - 1.68, QStringLiteral("(m\\U3%U/s)"), 40, 7);
+    if (qc > Tiny && qTop > qc * (1 + 1e-9)) {
+        // an outflow above Qc shows against its line
+        g.d().SetPen(0, 3, 4);
+        g.d().PlotTo(0, yFlow(qc), 1);
+        g.d().PlotTo(g.width, yFlow(qc), 2);
+        g.d().DrawLabel(1, yFlow(qc) - 0.3,
+                        (pipe ? QStringLiteral("Qpmp=") : QStringLiteral("Qc=")) +
+                            Fmt(qc, QStringLiteral("0.0000")) + QStringLiteral("m\\U3%U/s"),
+                        0, 7, true, 4);
+        g.d().SetPen(0, 0, 0);
+    }
     LegendMarks(g, ls);
     // --- the curves
     const int last = g.lastDrawn;
     auto yLevel = [&](int i) { return ls.y(ReportContext::at(x.r.WaterDepth, i) + s.BaseLevel); };
     g.d().SetPen(3, 0, 1);
-    g.curve(1, last, yLevel, QPointF(0, LevelPanel));
-    auto yOut = [&](int i) {
-        return TotalHeight - ReportContext::at(x.r.QOut, i) / qTop * FlowPanel;
-    };
-    g.d().SetPen(3, 0, 12);
+    g.curve(1, last, yLevel, QPointF(0, ls.y(s.BaseLevel + x.startDepth())));
+    auto yOut = [&](int i) { return yFlow(ReportContext::at(x.r.QOut, i)); };
+    g.d().SetPen(3, DischargeStyle(x.pm), 12);
     g.curve(1, last, yOut, QPointF(0, TotalHeight));
     if (s.MaxSpill > Tiny && (x.r.SpillwayInUse || pipe)) {
         const double sTop = std::max(SpillScaleTop(s.MaxSpill), x.ini().QHry);
         auto ySpill = [&](int i) {
             return TotalHeight - ReportContext::at(x.r.QSpill, i) / sTop * FlowPanel;
         };
-        g.d().SetPen(3, x.pm.ColorPrinting ? 0 : 1, 26);
+        g.d().SetPen(3, SpillStyle(x.pm), 26);
         g.curve(1, last, ySpill, QPointF(0, TotalHeight));
         g.d().DrawLabel(g.width + 1, TotalHeight - FlowPanel, Fmt(sTop, QStringLiteral("0.000")),
                         10, 7, false, 26);

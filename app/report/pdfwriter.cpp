@@ -4,9 +4,9 @@
 
 #include "painter.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "app/case/safefile.h"
+
+#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -15,6 +15,9 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
+
+#include <cstring>
+#include <optional>
 
 namespace ruziv::report {
 
@@ -34,9 +37,11 @@ QPageSize PageSizeOf(const Page &page)
                      QString(), QPageSize::ExactMatch);
 }
 
-bool PaintPdf(const ReportDocument &doc, const QString &path, const QString &title, QString *error)
+std::optional<QByteArray> PaintPdf(const ReportDocument &doc, const QString &title, QString *error)
 {
-    QPdfWriter writer(path);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&out);
     writer.setResolution(TwipsPerInch);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("ruziv"));
@@ -45,8 +50,8 @@ bool PaintPdf(const ReportDocument &doc, const QString &path, const QString &tit
         writer.setPageSize(PageSizeOf(doc.pages.front()));
     QPainter painter;
     if (!painter.begin(&writer)) {
-        SetError(error, QStringLiteral("PDF ファイルを作成できません: ") + path);
-        return false;
+        SetError(error, QStringLiteral("PDF ファイルを作成できません。"));
+        return std::nullopt;
     }
     for (size_t p = 0; p < doc.pages.size(); ++p) {
         if (p > 0) {
@@ -55,8 +60,12 @@ bool PaintPdf(const ReportDocument &doc, const QString &path, const QString &tit
         }
         paintPage(painter, doc.pages[p], 1.0);
     }
-    painter.end();
-    return true;
+    if (!painter.end()) {
+        SetError(error, QStringLiteral("PDF ファイルを作成できません。"));
+        return std::nullopt;
+    }
+    out.close();
+    return out.data();
 }
 
 // One bookmark and the children that follow it at deeper levels.
@@ -123,16 +132,13 @@ int AddItems(QPDF &pdf, QPDFObjectHandle parent, const std::vector<OutlineNode> 
 
 } // namespace
 
-bool AddPdfOutline(const QString &path, const std::vector<IndexEntry> &index, const QString &title,
-                   QString *error)
+std::optional<QByteArray> WithPdfOutline(const QByteArray &pdfBytes,
+                                         const std::vector<IndexEntry> &index, const QString &title,
+                                         QString *error)
 {
-    const QString temporary = path + QStringLiteral(".outline.tmp");
     try {
-        // qpdf keeps the file names it is given: they must outlive the objects
-        const QByteArray source = QFile::encodeName(path);
-        const QByteArray target = QFile::encodeName(temporary);
         QPDF pdf;
-        pdf.processFile(source.constData());
+        pdf.processMemoryFile("report", pdfBytes.constData(), size_t(pdfBytes.size()));
         QPDFObjectHandle trailer = pdf.getTrailer();
         QPDFObjectHandle info = trailer.getKey("/Info");
         if (!info.isDictionary()) {
@@ -150,44 +156,33 @@ bool AddPdfOutline(const QString &path, const std::vector<IndexEntry> &index, co
             catalog.replaceKey("/Outlines", outlines);
             catalog.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
         }
-        QPDFWriter writer(pdf, target.constData());
+        QPDFWriter writer(pdf);
+        writer.setOutputMemory();
         writer.setStaticID(false);
         writer.write();
+        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()),
+                          qsizetype(buffer->getSize()));
     } catch (const std::exception &e) {
-        QFile::remove(temporary);
         SetError(error,
                  QStringLiteral("PDF の目次を書き込めません: ") + QString::fromUtf8(e.what()));
-        return false;
+        return std::nullopt;
     }
-    QFile::remove(path);
-    if (!QFile::rename(temporary, path)) {
-        SetError(error, QStringLiteral("PDF ファイルを作成できません: ") + path);
-        return false;
-    }
-    return true;
 }
 
 bool WritePdf(const ReportDocument &doc, const QString &path, const QString &title, QString *error)
 {
-    const QFileInfo target(path);
-    if (!target.absoluteDir().exists()) {
-        SetError(error, QStringLiteral("PDF ファイルを作成できません: ") + path);
+    // Composed in memory, then written beside the target, synced and renamed over it in one step:
+    // a failure leaves an existing file untouched and nothing beside it.
+    std::optional<QByteArray> bytes = PaintPdf(doc, title, error);
+    if (bytes)
+        bytes = WithPdfOutline(*bytes, doc.index, title, error);
+    if (!bytes)
         return false;
-    }
-    // written beside the target first, so that a failure leaves an existing file untouched
-    const QString painted = path + QStringLiteral(".paint.tmp");
-    if (!PaintPdf(doc, painted, title, error)) {
-        QFile::remove(painted);
-        return false;
-    }
-    if (!AddPdfOutline(painted, doc.index, title, error)) {
-        QFile::remove(painted);
-        return false;
-    }
-    QFile::remove(path);
-    if (!QFile::rename(painted, path)) {
-        QFile::remove(painted);
-        SetError(error, QStringLiteral("PDF ファイルを作成できません: ") + path);
+    if (const WriteStatus status = ReplaceFileWithBytes(path, *bytes)) {
+        SetError(error, QStringLiteral("PDF ファイルを作成できません: ") + path +
+                            QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(status)) +
+                            QLatin1Char(')'));
         return false;
     }
     return true;

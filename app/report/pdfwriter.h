@@ -5,16 +5,22 @@
 
 #include "page.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace ruziv::report {
 
-// Writes doc to path; false with a reason in error when the file cannot be written.
+// Writes doc to path (composed in memory, replaced in one rename); false with a reason in error
+// when the file cannot be written, an existing file then untouched.
 bool WritePdf(const ReportDocument &doc, const QString &path, const QString &title,
               QString *error = nullptr);
 
-// Adds the outline of index and the title to an existing PDF file (rewritten in place).
-bool AddPdfOutline(const QString &path, const std::vector<IndexEntry> &index, const QString &title,
-                   QString *error = nullptr);
+// The PDF with the outline of index (bookmarks) and the title added; nothing with a reason in
+// error when the bytes are not a PDF.
+std::optional<QByteArray> WithPdfOutline(const QByteArray &pdf,
+                                         const std::vector<IndexEntry> &index, const QString &title,
+                                         QString *error = nullptr);
 
 } // namespace ruziv::report

@@ -92,8 +92,13 @@ public:
     QColor ColorOf(int code) const { return ColorOf(code, ColorPrinting); }
 
     // --- tables
-    // Starts a table of cols × rows with widths "600|1500|1200" and headers "№|面積 (hr)|流出係数"
-    // ("~" = line break) in the first row; indent = indentCells × 10 × font size twips.
+    // The largest table a report holds: far more than any page of the report needs, and small
+    // enough to lay out at once.
+    static constexpr int MaxTableRows = 10000;
+    static constexpr int MaxTableColumns = 100;
+    // Starts a table of cols × rows with widths "600|1500|1200" and headers "№|面積 (ha)|流出係数"
+    // ("~" = line break) in the first row; indent = indentCells × 10 × font size twips. A table
+    // beyond the largest is refused with a message and stays empty.
     SurfaceTable &SnikPrint0(int cols, int rows, const QString &widths, const QString &headers,
                              double indentCells = 21);
     SurfaceTable &table() { return table_; }

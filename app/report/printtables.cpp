@@ -2,16 +2,20 @@
 // its frame and header rule, and the cells whose text needs the mark-up (printed over the table).
 #include "printermodule.h"
 
+#include "reportmessages.h"
+
+#include "general/message.h"
 #include "general/strings.h"
 
 namespace ruziv::report {
 
 namespace {
 
-constexpr double HeaderRowHeight = 310.0;   // twips
-constexpr double DataRowHeight = 280.0;     // twips
-constexpr double FramePenWidth = 24.0;      // twips
-constexpr double OverlayLeftPadding = 60.0; // twips
+constexpr double HeaderRowHeight = 310.0; // twips
+constexpr double DataRowHeight = 280.0;   // twips
+constexpr double FramePenWidth = 24.0;    // twips
+constexpr double OverlayPadding = 60.0;   // twips from the left or right rule
+constexpr double PageTopGap = 120.0;      // twips between the page's top rule and a table
 const QColor HeaderBackground(224, 224, 224);
 
 } // namespace
@@ -21,7 +25,12 @@ SurfaceTable &PrinterModule::SnikPrint0(int cols, int rows, const QString &width
 {
     const SurfaceState &st = surface().state;
     CellOverlays.clear();
-    table_.resize(std::clamp(rows, 0, 100000), std::clamp(cols, 0, 1000));
+    if (rows > MaxTableRows || cols > MaxTableColumns) {
+        sink_.message(TableTooLarge(rows, cols, MaxTableRows, MaxTableColumns),
+                      kx::MB_OK | kx::MB_ICONHAND, ProgramTitle);
+        rows = cols = 0; // nothing of it is printed; its cell directives fall outside
+    }
+    table_.resize(std::max(rows, 0), std::max(cols, 0));
     const QStringList w = widths.split(u'|');
     for (int c = 0; c < table_.cols && c < w.size(); ++c)
         table_.colWidths[size_t(c)] = std::max(0.0, kx::Val(w[c]));
@@ -33,7 +42,8 @@ SurfaceTable &PrinterModule::SnikPrint0(int cols, int rows, const QString &width
     table_.setBackground(0, 0, 0, table_.cols - 1, HeaderBackground);
     table_.setAlign(0, 0, 0, table_.cols - 1, 7);
     table_.indent = indentCells * 10 * st.font.size;
-    tableTop_ = st.y;
+    // a table that starts a page keeps clear of the page's top rule
+    tableTop_ = std::max(st.y, st.marginTop + PageTopGap);
     tableLeft_ = st.marginLeft + table_.indent;
     return table_;
 }
@@ -79,7 +89,7 @@ void PrinterModule::AddCellOverlay(int row, int col, const QString &text)
     const double w = MeasureMarkup(text);
     const double th = surface().textHeight();
     const int h = cell->align % 3, v = (cell->align / 3) % 3;
-    const double dx = h == 1 ? (cw - w) / 2 : h == 2 ? cw - w : OverlayLeftPadding;
+    const double dx = h == 1 ? (cw - w) / 2 : h == 2 ? cw - w - OverlayPadding : OverlayPadding;
     const double dy = v == 2 ? (rh - th) / 2 : v == 1 ? rh - th : 0.0;
     CellOverlays.push_back(CellOverlay{tableLeft_ + table_.columnLeft(m.col) + dx,
                                        tableTop_ + table_.rowTop(m.row) + dy, text});

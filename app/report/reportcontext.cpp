@@ -5,6 +5,7 @@
 #include "general/using.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ruziv::report {
 
@@ -39,6 +40,13 @@ double ReportContext::orificeAt(int i, int j) const
     return r.QOrifice[i][size_t(j - 1)];
 }
 
+double ReportContext::startDepth() const
+{
+    if (r.IsStoragePipe || pond().TaisaiCal <= 0)
+        return 0.0;
+    return std::max(0.0, AdoptedSedimentLevel(c) - s().BaseLevel);
+}
+
 double ReportContext::upstreamAt(int i, int k) const
 {
     if (i < 1 || i > r.QUpstream.size() || k < 1 || k > int(r.QUpstream[i].size()))
@@ -46,9 +54,19 @@ double ReportContext::upstreamAt(int i, int k) const
     return r.QUpstream[i][size_t(k - 1)];
 }
 
+int TimeDecimals(const CaseData &c)
+{
+    int d = std::clamp(c.Options.TcKeta, 0, 2);
+    const double tc = c.Initial.Qpch;
+    while (d < 2 && std::isfinite(tc) &&
+           std::abs(tc * std::pow(10.0, d) - std::nearbyint(tc * std::pow(10.0, d))) > 1e-6)
+        ++d;
+    return d;
+}
+
 QString TimeFormat(const CaseData &c)
 {
-    const int d = std::clamp(c.Options.TcKeta, 0, 2);
+    const int d = TimeDecimals(c);
     return d == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(d, u'0');
 }
 

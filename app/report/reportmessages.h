@@ -17,5 +17,15 @@ inline const QString PageSizeQuestion =
     QStringLiteral("現在のプリンタの設定では、正常に印刷されないかもしれません。| |"
                    "このまま印刷を続けますか。");
 inline const QString ProgramTitle = QStringLiteral("ruziv");
+// A table larger than a report can hold (rows, columns, the limits).
+inline QString TableTooLarge(int rows, int cols, int maxRows, int maxCols)
+{
+    return QStringLiteral("表が大きすぎます（%1 行 × %2 列）。|"
+                          "表は %3 行 × %4 列までです。この表は印刷されません。")
+        .arg(rows)
+        .arg(cols)
+        .arg(maxRows)
+        .arg(maxCols);
+}
 
 } // namespace ruziv::report

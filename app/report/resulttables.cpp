@@ -26,7 +26,7 @@ QStringList Repeat(const QString &w, int n)
 
 SegmentColumns ResultColumns(const ReportContext &x)
 {
-    const QString t = QString::number(700 + 100 * std::clamp(x.opt().TcKeta, 0, 2));
+    const QString t = QString::number(700 + 100 * TimeDecimals(x.c));
     const QString m3s = QStringLiteral("(m\\U3%U/sec)|");
     SegmentColumns c;
     QString heads, units;

@@ -111,10 +111,11 @@ void PrintSurface::printText(const QString &text)
     emitRun(text.mid(start));
 }
 
-void PrintSurface::emitRun(const QString &run)
+void PrintSurface::emitRun(const QString &given)
 {
-    if (run.isEmpty() || !started_)
+    if (given.isEmpty() || !started_)
         return;
+    const QString run = WithStandIns(state.font, given);
     const double w = TextAdvance(state.font, run);
     const double h = LineHeight(state.font);
     // A line that would cross the bottom margin goes to the top of a new page.

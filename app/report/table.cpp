@@ -7,7 +7,8 @@ namespace ruziv::report {
 
 namespace {
 
-constexpr double CellPadding = 60.0; // twips left of left-aligned text
+constexpr double CellPadding = 60.0;  // twips between a cell's text and its left or right rule
+constexpr double CellPaddingV = 40.0; // twips between a cell's text and its top or bottom rule
 
 // One piece of a cell line in one size (the cell's "{\fsNN" groups).
 struct CellRun {
@@ -68,9 +69,9 @@ void DrawCellText(PrintSurface &surface, const TableCell &cell, const QRectF &bo
         total += h;
     }
     const int h = cell.align % 3, v = (cell.align / 3) % 3;
-    double y = box.top();
+    double y = box.top() + CellPaddingV;
     if (v == 1)
-        y = box.bottom() - total;
+        y = box.bottom() - total - CellPaddingV;
     else if (v == 2)
         y = box.top() + (box.height() - total) / 2.0;
     for (size_t l = 0; l < runs.size(); ++l) {
@@ -83,13 +84,14 @@ void DrawCellText(PrintSurface &surface, const TableCell &cell, const QRectF &bo
         if (h == 1)
             x = box.left() + (box.width() - w) / 2.0;
         else if (h == 2)
-            x = box.right() - w;
+            x = box.right() - w - CellPadding;
         for (const CellRun &r : runs[l]) {
             TextStyle rs{style.family, r.size, style.bold, style.italic, style.underline, false};
             const double rw = TextAdvance(rs, r.text);
             // runs of a smaller size share the line's baseline
             const double top = y + Ascent(TextStyle{style.family, style.size}) - Ascent(rs);
-            surface.addOp(TextOp{QPointF(x, top), r.text, rs, cell.color, 0, rw, LineHeight(rs)});
+            surface.addOp(TextOp{QPointF(x, top), WithStandIns(rs, r.text), rs, cell.color, 0, rw,
+                                 LineHeight(rs)});
             x += rw;
         }
         y += heights[l];
@@ -197,18 +199,54 @@ double SurfaceTable::height(int fromRow, int toRow) const
     return h;
 }
 
+namespace {
+
+// The table's geometry worked out once, so that drawing stays linear in its cells: the left edge
+// of every column, the top of every row, and the merged block each cell belongs to.
+struct TableLayout {
+    std::vector<double> left; // cols + 1 edges
+    std::vector<double> top;  // rows + 1 edges
+    std::vector<int> block;   // row-major: index into merges, -1 when not merged
+
+    explicit TableLayout(const SurfaceTable &t)
+        : left(size_t(t.cols) + 1, 0.0), top(size_t(t.rows) + 1, 0.0),
+          block(size_t(t.rows) * size_t(t.cols), -1)
+    {
+        for (int c = 0; c < t.cols; ++c)
+            left[size_t(c) + 1] = left[size_t(c)] + t.colWidths[size_t(c)];
+        for (int r = 0; r < t.rows; ++r)
+            top[size_t(r) + 1] = top[size_t(r)] + t.rowHeights[size_t(r)];
+        // the first merge that covers a cell wins, as blockOf finds it
+        for (int k = int(t.merges.size()) - 1; k >= 0; --k) {
+            const TableMerge &m = t.merges[size_t(k)];
+            for (int r = std::max(0, m.row); r < std::min(t.rows, m.row + m.rows); ++r)
+                for (int c = std::max(0, m.col); c < std::min(t.cols, m.col + m.cols); ++c)
+                    block[size_t(r) * size_t(t.cols) + size_t(c)] = k;
+        }
+    }
+    double x(int c, int cols) const { return left[size_t(std::clamp(c, 0, cols))]; }
+    double y(int r, int rows) const { return top[size_t(std::clamp(r, 0, rows))]; }
+};
+
+} // namespace
+
 void RenderTable(PrintSurface &surface, const SurfaceTable &t, QPointF topLeft)
 {
     const PenSpec hair{0.0, PenStyle::Solid, Qt::black};
+    const TableLayout layout(t);
+    auto blockOf = [&](int r, int c) {
+        const int k = layout.block[size_t(r) * size_t(t.cols) + size_t(c)];
+        return k < 0 ? TableMerge{r, c, 1, 1} : t.merges[size_t(k)];
+    };
     auto blockRect = [&](const TableMerge &m) {
-        return QRectF(topLeft.x() + t.columnLeft(m.col), topLeft.y() + t.rowTop(m.row),
-                      t.columnLeft(m.col + m.cols) - t.columnLeft(m.col),
-                      t.height(m.row, m.row + m.rows));
+        const double x0 = layout.x(m.col, t.cols), x1 = layout.x(m.col + m.cols, t.cols);
+        const double y0 = layout.y(m.row, t.rows), y1 = layout.y(m.row + m.rows, t.rows);
+        return QRectF(topLeft.x() + x0, topLeft.y() + y0, x1 - x0, y1 - y0);
     };
     // --- backgrounds and texts, once per merged block
     for (int r = 0; r < t.rows; ++r) {
         for (int c = 0; c < t.cols; ++c) {
-            const TableMerge m = t.blockOf(r, c);
+            const TableMerge m = blockOf(r, c);
             if (m.row != r || m.col != c)
                 continue;
             const TableCell &cell = *t.cell(r, c);
@@ -222,27 +260,28 @@ void RenderTable(PrintSurface &surface, const SurfaceTable &t, QPointF topLeft)
     }
     // --- rules: above each row (unless hidden or inside a merged block), between columns
     for (int r = 1; r < t.rows; ++r) {
-        const double y = topLeft.y() + t.rowTop(r);
+        const double y = topLeft.y() + layout.y(r, t.rows);
         for (int c = 0; c < t.cols; ++c) {
-            const TableMerge m = t.blockOf(r, c);
+            const TableMerge m = blockOf(r, c);
             if (t.ruleHidden[size_t(r) * size_t(t.cols) + size_t(c)] || m.row < r ||
                 t.colWidths[size_t(c)] <= 0)
                 continue;
-            const double x = topLeft.x() + t.columnLeft(c);
+            const double x = topLeft.x() + layout.x(c, t.cols);
             surface.addOp(LineOp{QPointF(x, y), QPointF(x + t.colWidths[size_t(c)], y), hair});
         }
     }
     for (int c = 1; c < t.cols; ++c) {
-        const double x = topLeft.x() + t.columnLeft(c);
+        const double x = topLeft.x() + layout.x(c, t.cols);
         for (int r = 0; r < t.rows; ++r) {
-            const TableMerge m = t.blockOf(r, c);
+            const TableMerge m = blockOf(r, c);
             if (m.col < c || t.rowHeights[size_t(r)] <= 0)
                 continue;
-            const double y = topLeft.y() + t.rowTop(r);
+            const double y = topLeft.y() + layout.y(r, t.rows);
             surface.addOp(LineOp{QPointF(x, y), QPointF(x, y + t.rowHeights[size_t(r)]), hair});
         }
     }
-    surface.addOp(RectOp{QRectF(topLeft, QSizeF(t.width(), t.height(0, t.rows))), hair, {}});
+    surface.addOp(RectOp{
+        QRectF(topLeft, QSizeF(layout.x(t.cols, t.cols), layout.y(t.rows, t.rows))), hair, {}});
 }
 
 } // namespace ruziv::report

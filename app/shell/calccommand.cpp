@@ -114,10 +114,14 @@ void frmMain::Calculate(bool skipChecks)
         // --- the result table of the working copy is withdrawn, then the window calculates
         DiscardResults(state.WorkingCopyPath);
         state.ResultSaved = false;
-        LoadUpstreamResults(caseData, QFileInfo(state.CasePath).absolutePath());
+        // The upstream ponds' outflows are read afresh from their files for this calculation
+        // only: the open case never keeps them, so a file replaced on disk is read again and the
+        // checks keep looking at the files themselves.
+        CaseData calculated = caseData;
+        LoadUpstreamResults(calculated, QFileInfo(state.CasePath).absolutePath());
         PrgMsgBoxSink sink(this);
-        calcui::frmCalc window(caseData, sink, SettingIsTrue(QStringLiteral("AutoPreview"), false),
-                               this);
+        calcui::frmCalc window(calculated, sink,
+                               SettingIsTrue(QStringLiteral("AutoPreview"), false), this);
         window.holdMs = calcHoldMs;
         connect(&window, &calcui::frmCalc::statusText, this, &frmMain::SetStatusText);
         connect(&window, &calcui::frmCalc::helpRequested, this,

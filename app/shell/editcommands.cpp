@@ -135,6 +135,8 @@ void RefreshGridEditStates(frmMain &m, InputGrid &grid)
     }
     const bool focused = grid.hasFocus();
     SetEditMenusForGrid(m, focused);
+    if (grid.offersProportionalFill)
+        ShowCalcHireiItems(m, focused);
     if (focused)
         SetGridSelectionStates(m, grid);
 }
@@ -142,7 +144,24 @@ void RefreshGridEditStates(frmMain &m, InputGrid &grid)
 void UpdateCalcHireiEnabled(frmMain &m)
 {
     InputGrid *grid = gridOf(QApplication::focusWidget());
-    setOn(m.menuItem(QStringLiteral("mnuEditCalcHirei")), grid && grid->offersProportionalFill);
+    setOn(m.menuItem(QStringLiteral("mnuEditCalcHirei")),
+          grid && grid->offersProportionalFill &&
+              (!grid->canProportionalFill || grid->canProportionalFill()));
+}
+
+void ShowCalcHireiItems(frmMain &m, bool show)
+{
+    QAction *item = m.menuItem(QStringLiteral("mnuEditCalcHirei"));
+    if (!item || item->isVisible() == show)
+        return;
+    item->setVisible(show);
+    // and the separator before it
+    if (auto *menu = m.findChild<QMenu *>(QStringLiteral("mnuEdit"))) {
+        const QList<QAction *> items = menu->actions();
+        const qsizetype i = items.indexOf(item);
+        if (i > 0 && items[i - 1]->isSeparator())
+            items[i - 1]->setVisible(show);
+    }
 }
 
 void InstallEditCommands(frmMain &m)

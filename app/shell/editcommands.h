@@ -25,6 +25,8 @@ void RefreshGridEditStates(frmMain &m, InputGrid &grid);
 
 // Proportional fill (比例計算) is enabled only in a grid that offers it (the pond-shape grid).
 void UpdateCalcHireiEnabled(frmMain &m);
+// Shows or hides "比例計算(&H)" and its separator (shown while the pond-shape grid has the focus).
+void ShowCalcHireiItems(frmMain &m, bool show);
 
 // Once per main window: the 200 ms edit-command timer and the grid-only menu items.
 void InstallEditCommands(frmMain &m);

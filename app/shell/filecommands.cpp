@@ -10,6 +10,7 @@
 #include "app/case/casefile.h"
 #include "app/case/casepaths.h"
 #include "app/case/jetfile.h"
+#include "app/case/messages.h"
 #include "app/case/workingcopy.h"
 #include "controls/kolvexcommondialog.h"
 #include "general/registry.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace ruziv::shell {
 
@@ -59,6 +62,9 @@ bool frmMain::AfterFileOpen(const QString &path, bool isNew)
     state.WorkingCopyPath = outcome.workingPath;
     SetPrintEnabled(false);
     state.CasePath = path;
+    state.CaseIdentity = outcome.identity;
+    if (!isNew)
+        MarkCaseOpen();
     state.CaseIsUntitled = isNew;
     state.NeedsNameOnSave = !isNew && IsJetFile(path);
     // --- the new case
@@ -84,6 +90,28 @@ bool frmMain::AfterFileOpen(const QString &path, bool isNew)
     QAction *button = itb.value(mstrLastPusFocusForm);
     DataFormOpen(button && button->isEnabled() ? mstrLastPusFocusForm : QStringLiteral("Shoki"));
     return true;
+}
+
+void frmMain::MarkCaseOpen()
+{
+    state.Lock.reset(); // the mark of the case before goes first (it may be the same file)
+    if (const auto holder = CaseLockedByOther(state.CasePath)) {
+        PrgMsgBox(state.CasePath +
+                      casetext::OpenedElsewhere(holder->user, holder->host, holder->pid),
+                  kx::MB_OK | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
+        return;
+    }
+    state.Lock = std::make_shared<CaseLock>();
+    state.Lock->acquire(state.CasePath);
+}
+
+WriteStatus frmMain::PutWorkingCopyInPlace(const QString &target, bool checkIdentity)
+{
+    WriteStatus status = ReplaceFileSafely(state.WorkingCopyPath, target,
+                                           checkIdentity ? &state.CaseIdentity : nullptr);
+    if (status == 0)
+        state.CaseIdentity = IdentityOf(target);
+    return status;
 }
 
 int frmMain::AskToSave(const QString &why)
@@ -117,7 +145,7 @@ void frmMain::FileNew()
         return;
     const QString folder = ProgramFolder();
     const QString blank = QDir(folder).filePath(QStringLiteral("blank.skdd"));
-    if (!QFileInfo::exists(blank)) {
+    if (!IsRegularFile(blank)) {
         ErrorCritical(shelltext::TemplateMissing(folder), this);
         return;
     }
@@ -210,9 +238,28 @@ void frmMain::FileSave()
         FileSaveAs();
         return;
     }
-    if (!SaveCase(state.WorkingCopyPath, caseData) ||
-        !ReplaceFileSafely(state.WorkingCopyPath, state.CasePath)) {
-        ErrorCritical(shelltext::CannotSave(state.CasePath), this);
+    WriteStatus status = SaveCase(state.WorkingCopyPath, caseData) ? 0 : EIO;
+    if (!status)
+        status = PutWorkingCopyInPlace(state.CasePath, true);
+    if (status == ESTALE) {
+        // changed on disk since it was read: overwrite, save under another name, or cancel
+        const int answer =
+            PrgMsgBox(state.CasePath + casetext::ChangedOnDiskQuestion(),
+                      kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
+        if (answer == kx::IDNO) {
+            FileSaveAs();
+            return;
+        }
+        if (answer != kx::IDYES) {
+            state.SaveAsCancelled = true;
+            return;
+        }
+        status = PutWorkingCopyInPlace(state.CasePath, false);
+    }
+    if (status) {
+        ErrorCritical(shelltext::CannotSave(state.CasePath) +
+                          WriteFailureCause(status, state.CasePath),
+                      this);
         state.SaveAsCancelled = true;
         return;
     }
@@ -248,9 +295,12 @@ void frmMain::FileSaveAs()
     }
     chosen = WithCaseExtension(chosen);
     if (!samePath(chosen, state.WorkingCopyPath)) {
-        if (!SaveCase(state.WorkingCopyPath, caseData, state.CaseIsUntitled) ||
-            !ReplaceFileSafely(state.WorkingCopyPath, chosen)) {
-            ErrorCritical(shelltext::CannotSave(chosen), this);
+        WriteStatus status =
+            SaveCase(state.WorkingCopyPath, caseData, state.CaseIsUntitled) ? 0 : EIO;
+        if (!status)
+            status = PutWorkingCopyInPlace(chosen, false);
+        if (status) {
+            ErrorCritical(shelltext::CannotSave(chosen) + WriteFailureCause(status, chosen), this);
             state.SaveAsCancelled = true;
             return;
         }
@@ -260,6 +310,7 @@ void frmMain::FileSaveAs()
         QFile::remove(state.CasePath);
         state.CaseIsUntitled = false;
         state.CasePath = chosen;
+        MarkCaseOpen();
         setCaptionForCase();
         state.RecentFiles = AddRecentFile(state.RecentFiles, chosen);
         ShowRecentFiles();
@@ -306,6 +357,7 @@ void frmMain::unloadCleanUp()
 {
     SavePlacement();
     SaveRecentFiles();
+    state.Lock.reset();
     if (!state.WorkingCopyPath.isEmpty())
         QFile::remove(state.WorkingCopyPath);
     if (state.CaseIsUntitled && !state.CasePath.isEmpty())

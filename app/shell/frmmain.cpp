@@ -83,8 +83,11 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 
 frmMain::~frmMain()
 {
-    // the input windows go first, while the run state they report to still exists
+    // the input windows go first, while the run state they report to still exists; a focused
+    // field (a grid) hears of its focus loss while the window tree is whole
     OpenInputWindows.clear();
+    if (QWidget *focus = QApplication::focusWidget(); focus && mdi->isAncestorOf(focus))
+        focus->clearFocus();
     delete mdi;
 }
 

@@ -91,6 +91,11 @@ public:
     bool ConfirmSaveChanges();
     // "ﾌｧｲﾙ ‘name’" + why + "||変更を保存しますか？" with Yes/No/Cancel; the answer.
     int AskToSave(const QString &why);
+    // Marks the open case file as in use (its lock file), or says who else has it open.
+    void MarkCaseOpen();
+    // Saves the working copy over target (checking first that the case file is still the one read,
+    // when checkIdentity); 0 or the errno of the failure.
+    WriteStatus PutWorkingCopyInPlace(const QString &target, bool checkIdentity);
     void FileNew();
     void FileOpen();
     void FileSave();
@@ -138,6 +143,10 @@ public:
     QMdiArea *mdiArea() const { return mdi; }
     QList<QAction *> recentFileItems() const { return mru; }
     QAction *recentSeparator() const { return mruSeparator; }
+
+signals:
+    // The initial-data window stored another facility type (the pond windows adapt to it).
+    void FacilityTypeChanged(int fcType);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

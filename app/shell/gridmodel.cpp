@@ -58,6 +58,24 @@ void GridModel::setCell(int row, int col, const QString &text)
     emit dataChanged(i, i);
 }
 
+void GridModel::setRowCount(int rows)
+{
+    rows = std::max(rows, 0);
+    const int now = int(m_cells.size());
+    if (rows > now) {
+        beginInsertRows({}, now, rows - 1);
+        while (m_cells.size() < rows)
+            m_cells << QStringList(QList<QString>(m_columns.size()));
+        endInsertRows();
+    } else if (rows < now) {
+        beginRemoveRows({}, rows, now - 1);
+        m_cells.resize(rows);
+        for (auto it = m_bad.begin(); it != m_bad.end();)
+            it = int(*it >> 32) >= rows ? m_bad.erase(it) : std::next(it);
+        endRemoveRows();
+    }
+}
+
 void GridModel::setBad(int row, int col, bool bad)
 {
     const bool was = isBad(row, col);

@@ -57,6 +57,8 @@ public:
     // Red text for a cell that failed its check.
     bool isBad(int row, int col) const { return m_bad.contains(key(row, col)); }
     void setBad(int row, int col, bool bad);
+    // Rows added at the end (empty) or taken from the end; the cells of the rows kept stay.
+    void setRowCount(int rows);
     // Several cells changed at once (one repaint).
     void cellsChanged(const CellRange &range);
 

@@ -12,12 +12,17 @@
 #include "inputwindowbase.h"
 #include "numberdelegate.h"
 
+#include "controls/kolvexme.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace ruziv::shell {
 
@@ -31,6 +36,8 @@ QString boundText(double v)
 InputGrid::InputGrid(GridModel *model, InputWindowBase *window, QWidget *parent)
     : QTableView(parent), m_model(model), m_window(window)
 {
+    m_ime = new kx::KolvexME(this);
+    m_ime->sethWnd(this);
     setModel(model);
     m_delegate = new NumberDelegate(
         [this](const QModelIndex &index, const QString &text) {
@@ -44,7 +51,6 @@ InputGrid::InputGrid(GridModel *model, InputWindowBase *window, QWidget *parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     verticalHeader()->hide();
-    setAttribute(Qt::WA_InputMethodEnabled, false); // the input-method editor stays closed
     // Without the focus the selection looks like ordinary cells.
     QPalette p = palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Base));
@@ -132,13 +138,32 @@ bool InputGrid::CheckAfterCellEdit(int row, int col, int rowSel, int colSel, con
     if (firstBad != currentIndex())
         setSelectionRange(firstBad.row(), firstBad.column(), firstBad.row(), firstBad.column());
     scrollTo(firstBad);
-    if (m_window) {
-        const QRect cellRect = visualRect(firstBad);
-        const QRect rect(viewport()->mapTo(m_window, cellRect.topLeft()), cellRect.size());
-        QWidget *focus = m_editing ? QApplication::focusWidget() : this;
-        m_window->ShowErrorTip(2, this, message, rect, focus);
-    }
+    showCellTip(firstBad, message);
     return true;
+}
+
+void InputGrid::ShowCellFailure(int row, int col, const QString &message)
+{
+    if (row < 0 || row >= m_model->rowCount() || col < 0 || col >= m_model->columnCount())
+        return;
+    setSelectionRange(row, col, row, col);
+    m_model->setBad(row, col, true);
+    // The row comes into view half-way down the visible rows.
+    const int visible = std::max(1, viewport()->height() / std::max(1, rowHeight(0)));
+    const int top = std::clamp(row - visible / 2, 0, std::max(0, m_model->rowCount() - visible));
+    verticalScrollBar()->setValue(top);
+    scrollTo(m_model->index(row, col));
+    showCellTip(m_model->index(row, col), message);
+}
+
+void InputGrid::showCellTip(const QModelIndex &index, const QString &message)
+{
+    if (!m_window)
+        return;
+    const QRect cellRect = visualRect(index);
+    const QRect rect(viewport()->mapTo(m_window, cellRect.topLeft()), cellRect.size());
+    QWidget *focus = m_editing ? QApplication::focusWidget() : this;
+    m_window->ShowErrorTip(2, this, message, rect, focus);
 }
 
 void InputGrid::recolour()
@@ -283,6 +308,9 @@ void InputGrid::mousePressEvent(QMouseEvent *event)
 void InputGrid::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
+    // The input method closes for the grid, so that digits never arrive full-width.
+    QGuiApplication::inputMethod()->reset();
+    m_ime->setIMEMode(kx::kxIMEModeOff);
     showPrompt();
     emit editStateChanged();
 }
@@ -298,6 +326,8 @@ void InputGrid::focusOutEvent(QFocusEvent *event)
 void InputGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    if (m_ime)
+        m_ime->setIMEMode(kx::kxIMEModeOff); // the view opens it again for an editable cell
     if (hasFocus())
         showPrompt();
     emit editStateChanged();

@@ -9,6 +9,10 @@
 
 #include <functional>
 
+namespace kx {
+class KolvexME;
+}
+
 namespace ruziv::shell {
 
 class InputWindowBase;
@@ -33,8 +37,10 @@ public:
     std::function<QString(int row, int col, const QString &text)> cellCheck;
     // Recomputes the window's derived (computed) columns.
     std::function<void()> recomputeDerived;
-    // The Edit menu offers proportional fill while this grid has the focus.
+    // The Edit menu offers proportional fill while this grid has the focus, enabled while
+    // canProportionalFill answers true (always when it is not set).
     bool offersProportionalFill = false;
+    std::function<bool()> canProportionalFill;
     // The field the focus goes to after Enter in the last cell (none: the next in tab order).
     QWidget *nextField = nullptr;
 
@@ -44,6 +50,9 @@ public:
     // makes it current. True when a cell failed.
     bool CheckAfterCellEdit(int row, int col, int rowSel, int colSel,
                             const QString *value = nullptr);
+    // A failure found by the window's check at a cell: the cell becomes current and red, its row
+    // comes into view and the balloon points at it.
+    void ShowCellFailure(int row, int col, const QString &message);
     // Recolours every cell, recomputes the derived columns and marks the window changed.
     void GridAfterAction();
 
@@ -80,10 +89,12 @@ private:
     void moveAfterEnter();
     void showPrompt();
     void recolour();
+    void showCellTip(const QModelIndex &index, const QString &message);
 
     GridModel *m_model;
     InputWindowBase *m_window;
     NumberDelegate *m_delegate;
+    kx::KolvexME *m_ime = nullptr;
     bool m_editing = false;
 };
 

@@ -32,6 +32,7 @@ InputWindowBase::InputWindowBase(const QString &tag, frmMain &main, QWidget *par
     m_ok->setObjectName(QStringLiteral("cmdOK"));
     m_cancel = new QPushButton(QStringLiteral("キャンセル"), m_buttons);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancel->setProperty("tag", QStringLiteral("Cancel")); // leaving a field for it skips checks
     m_update = new QPushButton(QStringLiteral("更新(&U)"), m_buttons);
     m_update->setObjectName(QStringLiteral("cmdUpdate"));
     m_update->setEnabled(false);
@@ -94,10 +95,22 @@ bool InputWindowBase::store(bool runCheck)
     storeDraft(draft);
     if (InputWindowOf(Tag()).marksBlank)
         MarkEmptyFields(this, draft.Blank);
+    const CaseData before = m_main.caseData;
     m_main.ApplyToCase(Tag(), draft);
     m_update->setEnabled(false);
     m_flagAtOpen = changeFlag();
+    afterStore(before);
     return true;
+}
+
+CaseData InputWindowBase::DraftCopy()
+{
+    CaseData copy = m_main.caseData;
+    storeDraft(copy);
+    if (InputWindowOf(Tag()).marksBlank)
+        MarkEmptyFields(this, copy.Blank);
+    ClearErrorTip();
+    return copy;
 }
 
 void InputWindowBase::RunUpdate()

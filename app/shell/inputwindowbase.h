@@ -67,6 +67,11 @@ protected:
     // Checks the controls; on failure shows the balloon (ShowErrorTip) and answers false.
     virtual bool checkDraft() = 0;
     virtual void storeDraft(CaseData &draft) = 0;
+    // The case with the window's controls stored into it (and its blank flags), for the window's
+    // check; the balloon is cleared. The case itself is not touched.
+    CaseData DraftCopy();
+    // The window's follow-ups after its draft went into the case (before: the case till then).
+    virtual void afterStore(const CaseData &before) { (void)before; }
     // The row with OK, Cancel and Update, for the window's layout.
     QWidget *buttonRow() const { return m_buttons; }
 

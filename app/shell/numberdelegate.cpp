@@ -1,6 +1,8 @@
 // The numeric cell editor: free typing, the cell check before the edit is taken.
 #include "numberdelegate.h"
 
+#include "controls/kolvexme.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -19,6 +21,10 @@ QWidget *NumberDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     edit->setObjectName(QStringLiteral("NumbBoxText1"));
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFrame(false);
+    // The cell editor takes digits with the input method closed, like its grid.
+    auto *ime = new kx::KolvexME(edit);
+    ime->sethWnd(edit);
+    ime->setIMEMode(kx::kxIMEModeOff);
     m_editing = index;
     emit const_cast<NumberDelegate *>(this)->editingChanged(true);
     return edit;

@@ -4,10 +4,14 @@
 #pragma once
 
 #include "app/case/casedata.h"
+#include "app/case/caselock.h"
+#include "app/case/safefile.h"
 
 #include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace ruziv::shell {
 
@@ -27,10 +31,12 @@ inline QString RecentFilesKey()
 constexpr int RecentFileCount = 6;
 
 struct RunState {
-    QString CasePath;             // the user's case file ("" after New until saved)
-    QString WorkingCopyPath;      // the working copy that holds the case
-    bool CaseIsUntitled = false;  // from New, no name yet
-    bool NeedsNameOnSave = false; // opened from a file of the earlier version: Save asks a name
+    QString CasePath;          // the user's case file ("" after New until saved)
+    QString WorkingCopyPath;   // the working copy that holds the case
+    FileIdentity CaseIdentity; // the case file as read or last saved: Save asks when it changed
+    std::shared_ptr<CaseLock> Lock; // marks the case file as open in this program
+    bool CaseIsUntitled = false;    // from New, no name yet
+    bool NeedsNameOnSave = false;   // opened from a file of the earlier version: Save asks a name
     bool ShokiChanged = false, KouuChanged = false, ShogenChanged = false, KeijoChanged = false,
          GraphChanged = false;
     bool SchemaUpgraded = false;

@@ -1,11 +1,11 @@
-// The picture walk of RUZIV_SHOTS: main window → Open dialog → calculation window → graph
-// settings → options → help → closing question.
+// The picture walk of RUZIV_SHOTS: main window → input windows → Open dialog → calculation
+// window → graph settings → options → help → closing question.
 #include "screenshotdriver.h"
 
 #include "aboutwindow.h"
 #include "frmmain.h"
 #include "helpwindow.h"
-#include "inputwindow.h"
+#include "inputwindowbase.h"
 #include "optionswindow.h"
 
 #include "app/calc/ui/frmcalc.h"
@@ -16,7 +16,9 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <functional>
@@ -62,6 +64,52 @@ void poll(std::function<bool()> step)
     });
     timer->start();
 }
+// The initial-data window and both tabs of the rainfall window of the open case, each as its
+// own picture and once more over the main window.
+void shootInputWindows(frmMain &main)
+{
+    const auto shoot = [&main](const QString &tag, const QString &name) {
+        main.DataFormOpen(tag);
+        InputWindow *w = main.openInputWindow(tag);
+        if (!w)
+            return;
+        QCoreApplication::processEvents();
+        save(w->parentWidget(), name);
+        w->parentWidget()->grab().save(QDir(shotFolder()).filePath(QStringLiteral("w") + name));
+    };
+    shoot(QStringLiteral("Shoki"), QStringLiteral("9-shoki.png"));
+    shoot(QStringLiteral("Kouu"), QStringLiteral("10-kouu-rain.png"));
+    if (auto *tabs = main.findChild<QTabWidget *>(QStringLiteral("tabKouu"))) {
+        tabs->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        main.openInputWindow(QStringLiteral("Kouu"))
+            ->parentWidget()
+            ->grab()
+            .save(QDir(shotFolder()).filePath(QStringLiteral("w11-kouu-inflow.png")));
+        tabs->setCurrentIndex(0);
+    }
+    // the typed series: both tables, then the edits dropped again
+    if (auto *kouu =
+            qobject_cast<InputWindowBase *>(main.openInputWindow(QStringLiteral("Kouu")))) {
+        const auto choose = [kouu](const QString &name, int index) {
+            for (QRadioButton *b : kouu->findChildren<QRadioButton *>(name))
+                if (b->property("index").toInt() == index)
+                    b->click();
+        };
+        choose(QStringLiteral("optKkou"), 4);
+        choose(QStringLiteral("optInFlow"), 3);
+        QCoreApplication::processEvents();
+        kouu->parentWidget()->grab().save(
+            QDir(shotFolder()).filePath(QStringLiteral("w12-kouu-table.png")));
+        if (auto *tabs = kouu->findChild<QTabWidget *>(QStringLiteral("tabKouu"))) {
+            tabs->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            kouu->parentWidget()->grab().save(
+                QDir(shotFolder()).filePath(QStringLiteral("w13-kouu-inflow-table.png")));
+        }
+        kouu->RunCancel();
+    }
+}
 } // namespace
 
 void StartScreenshotDriver(frmMain &main)
@@ -81,6 +129,7 @@ void StartScreenshotDriver(frmMain &main)
             save(&about, QStringLiteral("7-about.png"));
         }
         save(&main, QStringLiteral("1-main.png"));
+        shootInputWindows(main);
         // --- the Open dialog (Qt's own, in Japanese), cancelled
         poll([] {
             auto *dialog = findTopLevel<QFileDialog>();

@@ -2,15 +2,17 @@
 // list, two-second hold, main window shown, command-line case opened.
 #include "startup.h"
 
+#include "inputwindows.h"
+
 #include "aboutwindow.h"
 #include "frmmain.h"
-#include "graphwindow.h"
-#include "optionswindow.h"
 #include "prgmsgbox.h"
+#include "reportcommands.h"
 #include "screenshotdriver.h"
 #include "shelltexts.h"
 #include "translations.h"
 
+#include "app/report/ui/printing.h"
 #include "general/ui/msgbox.h"
 
 #include <QApplication>
@@ -94,9 +96,10 @@ int RunProgram(const QStringList &arguments)
         splash->repaint();
         QCoreApplication::processEvents();
     }
-    RegisterGraphWindow();
-    RegisterOptionsWindow();
     frmMain main;
+    InstallReportCommands(main);
+    reportui::RecordPrinterAtStartUp();
+    RegisterInputWindows();
     BuildFontList();
     HoldSince(started, 2000);
     splash.reset();

@@ -19,7 +19,8 @@ const std::vector<InputWindowEntry> &InputWindowTable()
          S("input-kouu.html"), true, CheckGroup::Rainfall, E::WithdrawResults},
         {S("Shogen"), K::Child, S("諸元データの入力"), S("mnuDataShogen"), S("調整池諸元(&C)"),
          S("諸元"), S("敷高、オリフィス等調整池諸元を入力･修正"), &RunState::ShogenChanged,
-         S("input-shogen.html"), true, CheckGroup::PondSpec, E::WithdrawResults},
+         // the window marks its blank fields itself (the orifices from its working copy)
+         S("input-shogen.html"), false, CheckGroup::PondSpec, E::WithdrawResults},
         {S("Keijo"), K::Child, S("調整池形状データの入力"), S("mnuDataKeijo"), S("調整池形状（&K)"),
          S("形状"), S("調整池形状データの入力･修正"), &RunState::KeijoChanged,
          S("input-keijo.html"), false, CheckGroup::PondShape, E::WithdrawResults},

@@ -1,6 +1,7 @@
 // Whole calculations: a general pond and a storage pipe routed to their end with a small balance
 // error, the end rules (dry hydrograph, capacity shortage, allowable discharge), pump timing,
-// upstream inflow, the mends of issue 3 and the run-time error messages.
+// upstream inflow, the order of the orifices, the mends of issue 3 and the run-time error
+// messages.
 #include "app/calc/balance.h"
 #include "app/calc/detention.h"
 #include "app/calc/routing.h"
@@ -351,6 +352,22 @@ TEST(Routing, RunTimeErrorsAreReportedAndStop)
         EXPECT_EQ(run.sink.texts[0], QString::fromUtf8(row.message)) << row.name;
         EXPECT_EQ(run.sink.titles[0], QStringLiteral("ruziv"));
     }
+}
+
+TEST(Routing, OrificesAreOrderedByAscendingSillKeepingTheNumberingOfEqualSills)
+{
+    CaseData c = GeneralPondCase();
+    const double sills[] = {10.5, 10.0, 10.5, 10.0, 10.2};
+    for (int j = 0; j < MaxOrifices; ++j) {
+        c.Pond.Orifices[size_t(j)] = c.Pond.Orifices[0];
+        c.Pond.Orifices[size_t(j)].HOrf = sills[j];
+    }
+    const Routed run(c);
+    EXPECT_EQ(run.r.OrificeCount, 5);
+    EXPECT_EQ(run.r.OrificeOrder, (std::array<int, MaxOrifices>{2, 4, 5, 1, 3}));
+    c.Pond.Orifices[3].KjOrf = OrificeKind::Absent; // the orifices end before the fourth
+    const Routed three(c);
+    EXPECT_EQ(three.r.OrificeOrder, (std::array<int, MaxOrifices>{2, 1, 3, 0, 0}));
 }
 
 TEST(Routing, StepByStepDrivingMatchesCalculate)

@@ -68,7 +68,7 @@ TEST_F(CaseDatabase, NewFileHoldsEveryTableWithDefaults)
     ASSERT_TRUE(CreateCaseFile(p));
     Database d;
     ASSERT_EQ(OpenCaseDatabase(d, p, OpenMode::ReadWrite), OpenStatus::Ok);
-    const QJsonObject t = ReadTables(d);
+    const QJsonObject t = ReadTables(d).value();
     for (const TableDef &def : CaseSchema())
         EXPECT_TRUE(t.contains(def.name)) << def.name.toStdString();
     EXPECT_FALSE(t.contains(tables::Results));
@@ -92,7 +92,7 @@ TEST_F(CaseDatabase, TablesRoundTripExactly)
     ASSERT_TRUE(WriteTables(d, in));
     d.close();
     ASSERT_EQ(OpenCaseDatabase(d, p, OpenMode::ReadOnlyShared), OpenStatus::Ok);
-    const QJsonObject out = ReadTables(d);
+    const QJsonObject out = ReadTables(d).value();
     for (auto table = in.begin(); table != in.end(); ++table) {
         const QJsonValue got = out[table.key()];
         if (table.value().isArray()) {
@@ -118,7 +118,7 @@ TEST_F(CaseDatabase, TablesRoundTripExactly)
     d.close();
     ASSERT_EQ(OpenCaseDatabase(d, p, OpenMode::ReadWrite), OpenStatus::Ok);
     ASSERT_TRUE(WriteTables(d, fewer));
-    EXPECT_EQ(ReadTables(d)[tables::Rain].toArray().size(), 1);
+    EXPECT_EQ(ReadTables(d).value()[tables::Rain].toArray().size(), 1);
 }
 
 TEST_F(CaseDatabase, ForeignAndDamagedFilesAreRefused)
@@ -157,7 +157,7 @@ TEST_F(CaseDatabase, ForeignAndDamagedFilesAreRefused)
     cut.write(bytes.left(bytes.size() / 3));
     cut.close();
     if (OpenCaseDatabase(d, cut.fileName(), OpenMode::ReadOnlyShared) == OpenStatus::Ok)
-        ReadTables(d); // whatever it reads, it must not crash
+        (void)ReadTables(d); // whatever it reads, it must not crash
 }
 
 TEST_F(CaseDatabase, FileOfTheCommandLineToolOpens)
@@ -179,7 +179,7 @@ TEST_F(CaseDatabase, FileOfTheCommandLineToolOpens)
     Database d;
     ASSERT_EQ(OpenCaseDatabase(d, p, OpenMode::ReadWrite), OpenStatus::Ok);
     EXPECT_TRUE(UpgradeSchema(d));
-    const QJsonObject t = ReadTables(d);
+    const QJsonObject t = ReadTables(d).value();
     EXPECT_EQ(t[tables::Initial].toObject()["Titl"].toString(), QStringLiteral("手作り"));
     EXPECT_EQ(t[tables::Initial].toObject()["Qpch"].toDouble(), 7.5);
     EXPECT_EQ(t[tables::Initial].toObject()["FcType"].toInt(), 1);
@@ -207,7 +207,7 @@ TEST_F(CaseDatabase, UpgradeBringsAnOldFileToTheCurrentSchema)
     Database d;
     ASSERT_EQ(OpenCaseDatabase(d, p, OpenMode::ReadWrite), OpenStatus::Ok);
     ASSERT_TRUE(UpgradeSchema(d));
-    const QJsonObject t = ReadTables(d);
+    const QJsonObject t = ReadTables(d).value();
     const QJsonObject pond = t[tables::Pond].toObject();
     EXPECT_EQ(pond["PmpFg"].toInt(), -1); // the pump discharge moved to the pond
     EXPECT_EQ(pond["QPmp"].toDouble(), 0.05);
@@ -242,7 +242,7 @@ TEST_F(CaseDatabase, TextInNumericColumnsReadsAsEmpty)
                  });
     Database d;
     ASSERT_EQ(OpenCaseDatabase(d, p, OpenMode::ReadWrite), OpenStatus::Ok);
-    const QJsonObject initial = ReadTables(d)[tables::Initial].toObject();
+    const QJsonObject initial = ReadTables(d).value()[tables::Initial].toObject();
     EXPECT_TRUE(initial["QHry"].isNull());
     EXPECT_EQ(initial["QTim"].toInt(), 3);
     EXPECT_EQ(initial["Titl"].toString(), QStringLiteral("12"));
@@ -261,7 +261,7 @@ TEST_F(CaseDatabase, DropColumnKeepsTheOtherColumnsAndRowOrder)
     ASSERT_EQ(OpenCaseDatabase(d, p, OpenMode::ReadWrite), OpenStatus::Ok);
     EXPECT_TRUE(DropColumn(d, QStringLiteral("降雨強度データ"), QStringLiteral("OLD")));
     EXPECT_FALSE(DropColumn(d, QStringLiteral("降雨強度データ"), QStringLiteral("Old")));
-    const QJsonArray rows = ReadTables(d)[tables::Rain].toArray();
+    const QJsonArray rows = ReadTables(d).value()[tables::Rain].toArray();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].toObject()["Ame"].toDouble(), 3.0);
     EXPECT_EQ(rows[2].toObject()["Ame"].toDouble(), 2.0);
@@ -273,7 +273,7 @@ TEST(CaseTemplate, LiesInTheProgramFolderWithEveryTable)
     const QString blank = QStringLiteral(RUZIV_BIN_DIR "/blank.skdd");
     Database d;
     ASSERT_EQ(d.open(blank, QStringLiteral("593WRTV"), OpenMode::ReadOnlyShared), OpenStatus::Ok);
-    const QJsonObject t = ReadTables(d);
+    const QJsonObject t = ReadTables(d).value();
     for (const TableDef &def : CaseSchema())
         EXPECT_TRUE(t.contains(def.name)) << def.name.toStdString();
     EXPECT_EQ(t[tables::Options].toObject()["Border"].toInt(), 3);

@@ -95,7 +95,7 @@ TEST_F(JetFile, AConvertedFileIsUpgradedAndTheOriginalUntouched)
     db::Database d;
     ASSERT_EQ(OpenCaseDatabase(d, copy, db::OpenMode::ReadWrite), db::OpenStatus::Ok);
     EXPECT_TRUE(UpgradeSchema(d));
-    const QJsonObject t = ReadTables(d);
+    const QJsonObject t = ReadTables(d).value();
     const QJsonObject pond = t[tables::Pond].toObject();
     EXPECT_EQ(pond["YosuB"].toDouble(), 3.0);
     EXPECT_EQ(pond["PmpFg"].toInt(), -1);

@@ -1,5 +1,8 @@
 // Working copies, and saving that never loses the user's file.
+#include "app/case/casefile.h"
+#include "app/case/caselock.h"
 #include "app/case/workingcopy.h"
+#include "general/system.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ruziv;
 
@@ -27,6 +34,11 @@ QByteArray Read(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString Example(const char *name)
+{
+    return QStringLiteral(RUZIV_SOURCE_DIR "/examples/") + QLatin1String(name);
 }
 
 class WorkingCopy : public ::testing::Test {
@@ -52,25 +64,31 @@ TEST_F(WorkingCopy, OpeningCopiesToAFreshTemporaryFile)
     EXPECT_TRUE(MakeWorkingCopy(m_user.filePath(QStringLiteral("missing.skd"))).isEmpty());
 }
 
-TEST_F(WorkingCopy, SavingReplacesTheUsersFile)
+TEST_F(WorkingCopy, SavingReplacesTheUsersFileAfterReadingItBack)
 {
     const QString work = m_temp.filePath(QStringLiteral("&csA.tmp"));
     const QString user = m_user.filePath(QStringLiteral("池.skd"));
-    Write(work, "new content");
+    const QByteArray caseBytes = Read(Example("pond_two_orifices.skd"));
+    Write(work, caseBytes);
     Write(user, "old content");
-    ASSERT_TRUE(ReplaceFileSafely(work, user));
-    EXPECT_EQ(Read(user), QByteArray("new content"));
+    ASSERT_EQ(ReplaceFileSafely(work, user), 0);
+    EXPECT_EQ(Read(user), caseBytes);
     EXPECT_EQ(QDir(m_user.path()).entryList(QDir::Files).size(), 1); // nothing left beside it
-    EXPECT_FALSE(ReplaceFileSafely(m_temp.filePath(QStringLiteral("gone")), user));
-    EXPECT_EQ(Read(user), QByteArray("new content"));
-    EXPECT_FALSE(ReplaceFileSafely(work, m_user.path())); // a folder is no target
+    EXPECT_NE(ReplaceFileSafely(m_temp.filePath(QStringLiteral("gone")), user), 0);
+    EXPECT_EQ(Read(user), caseBytes);
+    EXPECT_NE(ReplaceFileSafely(work, m_user.path()), 0); // a folder is no target
+    // what is not a sound case file never replaces anything
+    Write(work, "not a case");
+    EXPECT_EQ(ReplaceFileSafely(work, user), EIO);
+    EXPECT_EQ(Read(user), caseBytes);
+    EXPECT_EQ(QDir(m_user.path()).entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(WorkingCopy, AFailedSaveLeavesTheUsersFileIntact)
 {
     const QString work = m_temp.filePath(QStringLiteral("&csB.tmp"));
     const QString user = m_user.filePath(QStringLiteral("池.skd"));
-    Write(work, QByteArray(64 * 1024, 'n'));
+    Write(work, Read(Example("pond_two_orifices.skd")));
     Write(user, "the user's good file");
     // The disk "fills up" after 4 KiB: the copy beside the target cannot be completed.
     struct rlimit old {};
@@ -79,12 +97,83 @@ TEST_F(WorkingCopy, AFailedSaveLeavesTheUsersFileIntact)
     struct rlimit small = old;
     small.rlim_cur = 4096;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = ReplaceFileSafely(work, user);
+    const WriteStatus saved = ReplaceFileSafely(work, user);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved, EFBIG);
     EXPECT_EQ(Read(user), QByteArray("the user's good file"));
     EXPECT_EQ(QDir(m_user.path()).entryList(QDir::Files), QStringList{QStringLiteral("池.skd")});
+    EXPECT_TRUE(WriteFailureCause(saved, user).contains(QStringLiteral("空き容量")));
+}
+
+TEST_F(WorkingCopy, ASaveOverAFileChangedSinceReadingIsRefused)
+{
+    const QString user = m_user.filePath(QStringLiteral("池.skd"));
+    Write(user, Read(Example("pond_two_orifices.skd")));
+    CaseData c;
+    const OpenOutcome first = OpenCase(user, c);
+    ASSERT_TRUE(first.ok) << first.message.toStdString();
+    // another writer puts its case in place meanwhile
+    const QString other = m_temp.filePath(QStringLiteral("&csOther.tmp"));
+    Write(other, Read(Example("pipe_with_pump.skd")));
+    ASSERT_EQ(ReplaceFileSafely(other, user), 0);
+    EXPECT_EQ(ReplaceFileSafely(first.workingPath, user, &first.identity), ESTALE);
+    EXPECT_EQ(Read(user), Read(Example("pipe_with_pump.skd"))); // the other write is kept
+    EXPECT_TRUE(WriteFailureCause(ESTALE, user).contains(QStringLiteral("変更されています")));
+    // unchanged, the same save goes through
+    CaseData again;
+    const OpenOutcome second = OpenCase(user, again);
+    ASSERT_TRUE(second.ok);
+    EXPECT_EQ(ReplaceFileSafely(second.workingPath, user, &second.identity), 0);
+    QFile::remove(first.workingPath);
+    QFile::remove(second.workingPath);
+}
+
+TEST_F(WorkingCopy, ACaseOpenInAnotherProgramIsNotOverwritten)
+{
+    const QString user = m_user.filePath(QStringLiteral("池.skd"));
+    const QString work = m_temp.filePath(QStringLiteral("&csC.tmp"));
+    Write(user, Read(Example("pond_two_orifices.skd")));
+    Write(work, Read(Example("pipe_with_pump.skd")));
+    // the lock of a live process other than this one (the parent that runs the test)
+    const QString lock = CaseLockPath(user);
+    EXPECT_EQ(QFileInfo(lock).fileName(), QStringLiteral(".池.skd.ruziv-lock"));
+    Write(lock, QByteArray::number(qint64(::getppid())) + '\n' + kx::GetComputerName().toUtf8() +
+                    "\nsomeone\n");
+    const auto holder = CaseLockedByOther(user);
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->user, QStringLiteral("someone"));
+    CaseLock mine;
+    EXPECT_FALSE(mine.acquire(user));
+    EXPECT_EQ(ReplaceFileSafely(work, user), EBUSY);
+    EXPECT_TRUE(WriteFailureCause(EBUSY, user).contains(QStringLiteral("someone")));
+    EXPECT_EQ(Read(user), Read(Example("pond_two_orifices.skd")));
+    // a lock left by a process that has ended is stale: removed, and the case can be taken
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    Write(lock, QByteArray::number(qint64(child)) + '\n' + kx::GetComputerName().toUtf8() +
+                    "\nsomeone\n");
+    EXPECT_FALSE(CaseLockedByOther(user));
+    EXPECT_FALSE(QFile::exists(lock));
+    ASSERT_TRUE(mine.acquire(user));
+    EXPECT_TRUE(QFile::exists(lock));
+    EXPECT_FALSE(CaseLockedByOther(user)); // this process's own lock does not stand in its way
+    EXPECT_EQ(ReplaceFileSafely(work, user), 0);
+    mine.release();
+    EXPECT_FALSE(QFile::exists(lock));
+}
+
+TEST_F(WorkingCopy, OnlyRegularFilesAreCopied)
+{
+    const QString fifo = m_user.filePath(QStringLiteral("pipe.skd"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    db::OpenStatus status = db::OpenStatus::Ok;
+    EXPECT_TRUE(MakeWorkingCopy(fifo, &status).isEmpty()); // returns at once, never blocks
+    EXPECT_EQ(status, db::OpenStatus::CannotOpen);
+    EXPECT_TRUE(MakeWorkingCopy(m_user.path()).isEmpty());
+    EXPECT_TRUE(QDir(m_temp.path()).entryList(QDir::Files).isEmpty()); // nothing left behind
 }
 
 TEST_F(WorkingCopy, OldWorkingCopiesAreRemoved)

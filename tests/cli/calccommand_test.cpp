@@ -199,3 +199,82 @@ TEST(CliCalc, UsageAndFileErrorsExitWithTwo)
             << run.err.toStdString();
     }
 }
+
+namespace {
+
+const QString Examples = QStringLiteral(RUZIV_SOURCE_DIR "/examples/");
+
+// A copy of an example's JSON form with one field of a table changed.
+QString ChangedExample(const QTemporaryDir &dir, const char *example, const char *table,
+                       const char *field, const QJsonValue &v)
+{
+    QFile in(Examples + QString::fromLatin1(example) + QStringLiteral(".json"));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject c = QJsonDocument::fromJson(in.readAll()).object();
+    QJsonObject t = c[QString::fromUtf8(table)].toObject();
+    t[QString::fromLatin1(field)] = v;
+    c[QString::fromUtf8(table)] = t;
+    const QString path = dir.filePath(QString::fromLatin1(example) + QStringLiteral(".json"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return {};
+    out.write(QJsonDocument(c).toJson());
+    return path;
+}
+
+} // namespace
+
+// The summary as the calculation window shows it: a storage pipe's lines, "-" for an overflow
+// of zero; past the allowable discharge a warning on standard error and the exit status 0.
+TEST(CliCalc, SummaryAsTheCalculationWindowShowsIt)
+{
+    const CliRun pipe =
+        RunCli({QStringLiteral("calc"), Examples + QStringLiteral("pipe_with_pump.json")});
+    ASSERT_EQ(pipe.exitCode, 0) << pipe.err.toStdString();
+    const QString out = QString::fromUtf8(pipe.out);
+    EXPECT_TRUE(out.contains(QStringLiteral("最大溢水量　　：")));
+    EXPECT_TRUE(out.contains(QStringLiteral("最大貯留量　　：")));
+    EXPECT_TRUE(out.contains(QStringLiteral("最大ポンプ出量：")));
+    EXPECT_FALSE(out.contains(QStringLiteral("最大放流量")));
+    EXPECT_FALSE(out.contains(QStringLiteral("滞水時間")));
+
+    QTemporaryDir dir;
+    const QString over = ChangedExample(dir, "pond_two_orifices", "初期データ", "QHry", 0.01);
+    const CliRun pond = RunCli({QStringLiteral("calc"), over});
+    EXPECT_EQ(pond.exitCode, 0) << pond.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(pond.err).contains(QStringLiteral("許容放流量を越えました。")));
+    EXPECT_TRUE(QString::fromUtf8(pond.out).contains(QStringLiteral("最大余水吐出量：")));
+    EXPECT_TRUE(QString::fromUtf8(pond.out).contains(QStringLiteral("滞水時間")));
+}
+
+// calc --save keeps the automatic graph scales with the results, as the program does.
+TEST(CliCalc, SaveStoresTheAutomaticGraphScales)
+{
+    QTemporaryDir dir;
+    const QString path = ChangedExample(dir, "pond_two_orifices", "グラフデータ", "Xmax", 0);
+    ASSERT_EQ(RunCli({QStringLiteral("calc"), path, QStringLiteral("--save")}).exitCode, 0);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject g =
+        QJsonDocument::fromJson(f.readAll()).object()[QStringLiteral("グラフデータ")].toObject();
+    EXPECT_GT(g[QStringLiteral("Xmax")].toInt(), 0);
+    EXPECT_GT(g[QStringLiteral("XPch")].toDouble(), 0);
+}
+
+// A storage pipe's blank pump start ratio (stored as 0) fails the checks alike as JSON and as a
+// case file.
+TEST(CliCalc, BlankPumpStartRatioAlikeInJsonAndCaseFile)
+{
+    QTemporaryDir dir;
+    const QString json = ChangedExample(dir, "pipe_with_pump", "池諸元データ", "PmpQs", 0);
+    const QString skd = dir.filePath(QStringLiteral("pipe.skd"));
+    ASSERT_EQ(RunCli({QStringLiteral("convert"), json, skd}).exitCode, 0);
+    const CliRun fromJson = RunCli({QStringLiteral("calc"), json});
+    const CliRun fromFile = RunCli({QStringLiteral("calc"), skd});
+    EXPECT_NE(fromJson.exitCode, 0);
+    EXPECT_EQ(fromJson.exitCode, fromFile.exitCode);
+    for (const CliRun *run : {&fromJson, &fromFile})
+        EXPECT_TRUE(QString::fromUtf8(run->err).contains(QStringLiteral("ポンプ起動貯留率が")))
+            << run->err.toStdString();
+}

@@ -1,6 +1,7 @@
 // ruziv-cli report from the command line: the example cases give PDFs with their bookmarks;
 // bad arguments and missing files give the usage status.
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "clirun.h"
+
+#include <functional>
 
 namespace {
 
@@ -33,23 +36,49 @@ QStringList Outline(const QString &path, int *pages)
     return titles;
 }
 
-// A copy of an example case with every graph switched on (the examples leave them off).
-QString WithGraphs(const QString &example, const QString &out)
+// A copy of an example case with changes made to its tables.
+QString Changed(const QString &example, const QString &out,
+                const std::function<void(QJsonObject &)> &change)
 {
     QFile in(example);
     if (!in.open(QIODevice::ReadOnly))
         return {};
     QJsonObject c = QJsonDocument::fromJson(in.readAll()).object();
-    QJsonObject g = c[QStringLiteral("グラフデータ")].toObject();
-    for (const char *k : {"Qplt", "Vplt", "Hplt", "Oplt"})
-        g[QString::fromLatin1(k)] = -1;
-    c[QStringLiteral("グラフデータ")] = g;
+    change(c);
     QFile f(out);
     if (!f.open(QIODevice::WriteOnly))
         return {};
     f.write(QJsonDocument(c).toJson());
     return out;
 }
+
+void SetField(QJsonObject &c, const char *table, const char *field, const QJsonValue &v)
+{
+    QJsonObject t = c[QString::fromUtf8(table)].toObject();
+    t[QString::fromLatin1(field)] = v;
+    c[QString::fromUtf8(table)] = t;
+}
+
+// A copy of an example case with every graph switched on (the examples leave them off).
+QString WithGraphs(const QString &example, const QString &out)
+{
+    return Changed(example, out, [](QJsonObject &c) {
+        for (const char *k : {"Qplt", "Vplt", "Hplt", "Oplt"})
+            SetField(c, "グラフデータ", k, -1);
+    });
+}
+
+// The text of a PDF as pdftotext reads it.
+QString PdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+const QString Examples = QStringLiteral(RUZIV_SOURCE_DIR "/examples/");
 
 } // namespace
 
@@ -132,4 +161,45 @@ TEST(ReportCommand, WordDocumentHasOnePicturePerReportPage)
          docx + QStringLiteral(".docx")});
     ASSERT_TRUE(unzip.waitForFinished(60000));
     EXPECT_EQ(QString::fromUtf8(unzip.readAllStandardOutput()).trimmed().toInt(), pages);
+}
+
+// A case whose outflow passes the allowable discharge (state 2) and has no graph scales gets the
+// automatic ones for its report; its file is not changed.
+TEST(ReportCommand, OutflowAboveTheAllowableDischargeStillGetsItsGraphs)
+{
+    QTemporaryDir dir;
+    const QString cfg = dir.filePath(QStringLiteral("cfg"));
+    const QString in = Changed(Examples + QStringLiteral("pond_two_orifices.json"),
+                               dir.filePath(QStringLiteral("over.json")), [](QJsonObject &c) {
+                                   SetField(c, "初期データ", "QHry", 0.01);
+                                   SetField(c, "グラフデータ", "Xmax", 0);
+                                   SetField(c, "グラフデータ", "Oplt", -1);
+                               });
+    ASSERT_FALSE(in.isEmpty());
+    QFile before(in);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray text = before.readAll();
+    const QString out = dir.filePath(QStringLiteral("over.pdf"));
+    const CliRun run = Cli({QStringLiteral("report"), in, QStringLiteral("--pdf"), out}, cfg);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("グラフ設定が行われていません。")));
+    int pages = 0;
+    EXPECT_TRUE(Outline(out, &pages).contains(QStringLiteral("貯水位と放流量グラフ")));
+    QFile after(in);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), text);
+}
+
+// The upstream table of a JSON case names its upstream ponds by their titles, read from their
+// files as for a case file.
+TEST(ReportCommand, UpstreamTitlesOfAJsonCase)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("down.pdf"));
+    const CliRun run =
+        Cli({QStringLiteral("report"), Examples + QStringLiteral("pond_downstream.json"),
+             QStringLiteral("--pdf"), out},
+            dir.filePath(QStringLiteral("cfg")));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(PdfText(out).contains(QStringLiteral("緑ヶ丘団地 1号調整池")));
 }

@@ -58,3 +58,15 @@ TEST(NumberText, Limits)
     EXPECT_EQ(LimitValue(QStringLiteral("0.001"), Japan), 0.001);
     EXPECT_EQ(LimitValue(999, Japan), 999.0);
 }
+
+// Digits typed with a Japanese input method on arrive full-width; they read as digits.
+TEST(NumberText, FullWidthDigitsReadAsDigits)
+{
+    EXPECT_TRUE(IsNumericText(QStringLiteral("１２．５"), Japan));
+    EXPECT_TRUE(IsNumericText(QStringLiteral("－０．２５"), Japan));
+    EXPECT_DOUBLE_EQ(LocaleValue(QStringLiteral("１２．５"), Japan), 12.5);
+    EXPECT_DOUBLE_EQ(LocaleValue(QStringLiteral("－０．２５"), Japan), -0.25);
+    EXPECT_EQ(DisplayText(QStringLiteral("１２"), QStringLiteral("0.0"), Japan),
+              QStringLiteral("12.0"));
+    EXPECT_FALSE(IsNumericText(QStringLiteral("１２ａ"), Japan));
+}

@@ -2,6 +2,7 @@
 #include "app/export/documentexport.h"
 #include "tests/recordingsink.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -114,4 +115,26 @@ TEST(DocumentExport, AnUnwritableTargetGivesTheMessage)
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
     EXPECT_TRUE(ExportPdf(pdf, SamplePages(3), QStringLiteral("調整池"), sink, observer));
     EXPECT_GT(QFile(pdf).size(), 1000);
+}
+
+TEST(DocumentExport, ACancelledWordExportLeavesNothing)
+{
+    // the user stops after the third page: no file, no message, an old file untouched
+    struct StopAfter : ProgressObserver {
+        int pages = 0;
+        void progress(int) override { ++pages; }
+        bool cancelRequested() override { return pages >= 3; }
+    } observer;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.docx"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    RecordingSink sink;
+    EXPECT_FALSE(ExportWord(path, SamplePages(12), {}, sink, observer));
+    EXPECT_TRUE(sink.texts.empty());
+    EXPECT_LE(observer.pages, 4); // the second painter finishes at most its own page
+    EXPECT_EQ(QFile(path).size(), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }

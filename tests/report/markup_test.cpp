@@ -290,9 +290,18 @@ TEST_F(Markup, MeasureCountsRunsAtTheirSizes)
 TEST_F(Markup, UserCharactersPrintInTheProgramFonts)
 {
     pm.PrintMarkup(QString(QChar(0xE020)) + QStringLiteral("\\F1") + QChar(0xE07F) + u'x');
-    EXPECT_EQ(run(QString(QChar(0xE020))).font.family, QStringLiteral("Kolvex Mincho"));
-    EXPECT_EQ(run(QString(QChar(0xE07F))).font.family, QStringLiteral("Kolvex Gothic"));
-    EXPECT_EQ(run(QStringLiteral("x")).font.family, QStringLiteral("ＭＳ ゴシック"));
+    // without the program's fonts installed each prints as the stand-in "〓"
+    const std::vector<TextOp> r = runs();
+    ASSERT_EQ(r.size(), 3u);
+    for (size_t k = 0; k < 2; ++k)
+        EXPECT_EQ(r[k].text, IsFontInstalled(r[k].font.family) &&
+                                     ResolveFontFamily(r[k].font.family) == r[k].font.family
+                                 ? QString(QChar(k == 0 ? 0xE020 : 0xE07F))
+                                 : QStringLiteral("〓"));
+    EXPECT_EQ(r[0].font.family, QStringLiteral("Kolvex Mincho"));
+    EXPECT_EQ(r[1].font.family, QStringLiteral("Kolvex Gothic"));
+    EXPECT_EQ(r[2].text, QStringLiteral("x"));
+    EXPECT_EQ(r[2].font.family, QStringLiteral("ＭＳ ゴシック"));
 }
 
 TEST_F(Markup, RotatedTextAdvancesAlongItsDirection)

@@ -14,6 +14,8 @@
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <unistd.h>
+
 namespace ruziv::report::test {
 
 class Pdf : public ReportTest {
@@ -86,16 +88,42 @@ TEST_F(Pdf, UnwritablePlaceFailsWithAReasonAndKeepsTheOldFile)
     EXPECT_FALSE(WritePdf(surface.document(), dir.filePath(QStringLiteral("no/such/dir/r.pdf")),
                           QStringLiteral("t"), &error));
     EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(WithPdfOutline("old", surface.document().index, QStringLiteral("t"), &error));
+    // An existing file that cannot be replaced (its folder is read-only) stays as it was, with
+    // nothing left beside it.
     const QString path = dir.filePath(QStringLiteral("keep.pdf"));
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    EXPECT_FALSE(AddPdfOutline(path, surface.document().index, QStringLiteral("t"), &error));
+    if (::geteuid() != 0) {
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_FALSE(WritePdf(surface.document(), path, QStringLiteral("t"), &error));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     QFile check(path);
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.pdf")});
+}
+
+TEST_F(Pdf, LongNameBesideAnExistingFileIsReplacedInOneStep)
+{
+    compose();
+    // 250 bytes: the longest file name the folder takes, minus a little; no temporary name may
+    // be built from it.
+    const QString path = dir.filePath(QString(246, QLatin1Char('r')) + QStringLiteral(".pdf"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    QString error;
+    ASSERT_TRUE(WritePdf(surface.document(), path, QStringLiteral("t"), &error))
+        << error.toStdString();
+    QFile check(path);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(check.readAll().startsWith("%PDF"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
 } // namespace ruziv::report::test

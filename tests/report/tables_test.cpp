@@ -13,6 +13,7 @@ protected:
         setup.decorations[0].position = 0;
         setup.decorations[1].position = 0;
         begin();
+        pm.SkipLines(1); // below the page's top rule
     }
     std::vector<RectOp> rects() const
     {
@@ -55,12 +56,50 @@ TEST_F(Tables, AreaTableFromWidthAndHeaderLists)
     EXPECT_TRUE(std::any_of(l.begin(), l.end(), [&](const LineOp &o) {
         return o.from == QPointF(left, top + 290) && o.to == QPointF(left + 3300, top + 290);
     }));
-    // a right-aligned number ends at the column's right edge, its row in the middle
+    // a right-aligned number ends its cell's padding before the column's right edge, its row in
+    // the middle
     const TextOp number = run(QStringLiteral("1.250  "));
-    EXPECT_NEAR(number.origin.x() + number.width, left + 2100, 1e-6);
+    EXPECT_NEAR(number.origin.x() + number.width, left + 2100 - 60, 1e-6);
     EXPECT_NEAR(number.origin.y(), top + 310 + (280 - number.height) / 2, 1e-6);
     const TextOp no = run(QStringLiteral("1"));
     EXPECT_NEAR(no.origin.x() + no.width / 2, left + 300, 1e-6);
+}
+
+// Cell texts keep their padding from every rule: right-aligned times and numbers, a cell of
+// several lines top- or bottom-aligned.
+TEST_F(Tables, CellTextsKeepClearOfTheirRules)
+{
+    const double top = st().y;
+    SurfaceTable &t = pm.SnikPrint0(3, 2, QStringLiteral("600|900|900"), QStringLiteral("a|b|c"));
+    t.rowHeights[1] = 900;
+    t.setAlign(1, 0, 1, 0, 8);
+    t.setText(1, 0, QStringLiteral("1200"));
+    t.setAlign(1, 1, 1, 1, 0);
+    t.setText(1, 1, QStringLiteral("上\n中\n下"));
+    t.setAlign(1, 2, 1, 2, 5);
+    t.setText(1, 2, QStringLiteral("右下"));
+    const double left = st().marginLeft + t.indent, rowTop = top + 310, rowBottom = rowTop + 900;
+    pm.FinishTable(1);
+    const TextOp time = run(QStringLiteral("1200"));
+    EXPECT_LE(time.origin.x() + time.width, left + 600 - 40);
+    EXPECT_GE(run(QStringLiteral("上")).origin.y(), rowTop + 30);
+    const TextOp corner = run(QStringLiteral("右下"));
+    EXPECT_LE(corner.origin.x() + corner.width, left + 2400 - 40);
+    EXPECT_LE(corner.origin.y() + corner.height, rowBottom - 30);
+}
+
+// A table that begins a page (a stage table continued after a page break) starts below the
+// page's top rule, not on it.
+TEST_F(Tables, TableAtTheTopOfAPageStartsBelowItsTopRule)
+{
+    st().y = st().marginTop;
+    pm.SnikPrint0(2, 2, QStringLiteral("600|900"), QStringLiteral("a|b"));
+    pm.FinishTable(1);
+    const std::vector<RectOp> r = rects();
+    const auto frame =
+        std::find_if(r.begin(), r.end(), [](const RectOp &o) { return o.pen.width == 24.0; });
+    ASSERT_NE(frame, r.end());
+    EXPECT_GE(frame->rect.top(), st().marginTop + 100);
 }
 
 TEST_F(Tables, TrailingZeroWidthColumnStaysEmpty)
@@ -91,7 +130,7 @@ TEST_F(Tables, OverlaysPrintMarkupInTheirCells)
     const std::vector<TextOp> all = runs();
     const auto last = std::find_if(all.rbegin(), all.rend(),
                                    [](const TextOp &o) { return o.text == QStringLiteral("(m"); });
-    EXPECT_NEAR(last->origin.x(), left + 2100 + 1500 - w3, 1e-6);
+    EXPECT_NEAR(last->origin.x(), left + 2100 + 1500 - 60 - w3, 1e-6);
     // the position after the table is where the table ended
     EXPECT_DOUBLE_EQ(st().y, top + 310 + 2 * 280);
     EXPECT_TRUE(pm.CellOverlays.empty());

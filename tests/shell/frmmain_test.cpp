@@ -3,6 +3,7 @@
 #include "shellfixture.h"
 
 #include "app/case/casefile.h"
+#include "app/case/caselock.h"
 #include "app/shell/frmmain.h"
 #include "app/shell/helpwindow.h"
 #include "app/shell/inputwindow.h"
@@ -595,6 +596,44 @@ private slots:
         QCOMPARE(m.statusProgress()->value(), 3);
         m.ShowStatusProgress(QString(), 0);
         QVERIFY(m.statusText().isEmpty() && m.statusProgress()->isHidden());
+    }
+
+    void saveOverAFileChangedSinceOpeningAsks()
+    {
+        MessageScript messages;
+        const QString path = dir.filePath("shared.skd");
+        QVERIFY(test::MakeCaseFile("pond_two_orifices", path));
+        auto titleOnDisk = [&] {
+            CaseData c;
+            const OpenOutcome o = OpenCase(path, c);
+            QFile::remove(o.workingPath);
+            return c.Initial.Titl;
+        };
+        const QString pondTitle = titleOnDisk();
+        {
+            frmMain m;
+            QVERIFY(m.AfterFileOpen(path, false));
+            QVERIFY(QFile::exists(CaseLockPath(path)));          // marked as open in this program
+            QVERIFY(test::MakeCaseFile("pipe_with_pump", path)); // another program saves it
+            const QString otherTitle = titleOnDisk();
+            m.ApplyToCase("Kouu", m.caseData);
+            messages.answers = {kx::IDCANCEL};
+            m.FileSave();
+            QVERIFY(messages.texts.value(0).startsWith(path));
+            QVERIFY(messages.texts.value(0).contains(
+                QStringLiteral("他のプログラムで変更されています")));
+            QVERIFY(m.state.SaveAsCancelled && m.state.CaseChanged());
+            QCOMPARE(titleOnDisk(), otherTitle); // Cancel: the other program's save is kept
+            messages.answers = {kx::IDYES};
+            m.FileSave(); // Yes: overwritten on purpose
+            QVERIFY(!m.state.CaseChanged());
+            QCOMPARE(titleOnDisk(), pondTitle);
+            m.ApplyToCase("Kouu", m.caseData);
+            messages.texts.clear();
+            m.FileSave(); // unchanged on disk since this save: no question
+            QVERIFY(messages.texts.isEmpty());
+        }
+        QVERIFY(!QFile::exists(CaseLockPath(path))); // the mark goes with the window
     }
 };
 

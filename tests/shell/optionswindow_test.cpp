@@ -4,7 +4,9 @@
 #include "app/case/casefile.h"
 #include "app/case/casepaths.h"
 #include "app/shell/fieldservices.h"
+#include "app/shell/frminpshoki.h"
 #include "app/shell/frmmain.h"
+#include "app/shell/inputwindows.h"
 #include "app/shell/optionswindow.h"
 #include "app/shell/runstate.h"
 #include "controls/errortipbox.h"
@@ -122,6 +124,33 @@ private slots:
         QVERIFY(!m.state.ResultsValid); // the stored result goes with the old options
         shell::RegisterInputWindow("Shoki", {});
         m.CloseAllInputWindows(false);
+    }
+
+    void oneAreaRelaysTheOpenInitialDataWindow()
+    {
+        test::MessageScript messages;
+        shell::RegisterInputWindows();
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        m.CloseAllInputWindows(false);
+        m.caseData.Options.OneArea = false;
+        m.caseData.Options.TcKeta = 0;
+        m.DataFormOpen("Shoki");
+        auto *shoki = qobject_cast<shell::frmInpShoki *>(m.openInputWindow("Shoki"));
+        QVERIFY(shoki);
+        QVERIFY(shoki->vfaAreas->isVisibleTo(shoki) && !shoki->nmbArea->isVisibleTo(shoki));
+        frmOption w(m);
+        w.chkOneArea->click();
+        w.optTcKeta->button(2)->click();
+        w.okButton()->click();
+        QVERIFY(shoki->nmbArea->isVisibleTo(shoki) && !shoki->vfaAreas->isVisibleTo(shoki));
+        QVERIFY(shoki->nmbRyutatsu->Number().contains('.'));
+        m.CloseAllInputWindows(false);
+        m.state.ClearChangeFlags();
+        shell::RegisterInputWindow("Shoki", {});
+        shell::RegisterInputWindow("Kouu", {});
+        shell::RegisterInputWindow("Shogen", {});
+        shell::RegisterInputWindow("Keijo", {});
     }
 
     void storedValuesOutOfRangeOpenAsTheFirstChoice()

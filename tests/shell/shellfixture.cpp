@@ -6,12 +6,17 @@
 #include "app/case/casefile.h"
 #include "app/case/casejson.h"
 #include "app/shell/prgmsgbox.h"
+#include "controls/errortipbox.h"
+#include "controls/numberbox.h"
 #include "general/message.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace ruziv::test {
@@ -53,6 +58,35 @@ MessageScript::MessageScript()
 MessageScript::~MessageScript()
 {
     shell::SetPrgMsgBoxHandler({});
+}
+
+void TypeInto(kx::NumberBox *box, const QString &text)
+{
+    box->textBox()->setFocus();
+    box->textBox()->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box->textBox(), Qt::Key_Delete);
+    else
+        QTest::keyClicks(box->textBox(), text);
+}
+
+void TypeIntoCell(QWidget *grid, const QString &text)
+{
+    QTest::keyClicks(grid, text.left(1));
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+}
+
+void TypeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
 }
 
 void CloseCalcWindowWhenDone()

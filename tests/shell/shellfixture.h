@@ -12,6 +12,10 @@
 
 class QWidget;
 
+namespace kx {
+class NumberBox;
+}
+
 namespace ruziv::test {
 
 // Points the settings store and the temporary folder at fresh folders (call before any window).
@@ -30,6 +34,15 @@ struct MessageScript {
     QList<QWidget *> owners;
     QList<int> answers;
 };
+
+// Types into a numeric field as a user does: select all, then the keys (empty: Delete).
+void TypeInto(kx::NumberBox *box, const QString &text);
+// Types into a grid's current cell as a user does: the first key opens the editor, Enter takes
+// the edit (and moves on).
+void TypeIntoCell(QWidget *grid, const QString &text);
+// Types text into w key by key, Japanese and full-width characters too (as an input method
+// delivers them).
+void TypeText(QWidget *w, const QString &text);
 
 // Clicks "閉じる" of the calculation window as soon as it can be clicked.
 void CloseCalcWindowWhenDone();

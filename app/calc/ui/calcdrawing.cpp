@@ -2,6 +2,7 @@
 // curves step by step, and the summary block with its patterns, units and red flags.
 #include "calcdrawing.h"
 
+#include "app/calc/summarylines.h"
 #include "app/report/fonts.h"
 #include "general/using.h"
 
@@ -21,29 +22,35 @@ const QColor LightCyan(224, 255, 255), Red(255, 0, 0), PaleRed(255, 192, 192), D
 constexpr double AxisX = 80, AxisEnd = 620, ZeroY = 110, BottomY = 350;
 constexpr double FrameFont = 10.5; // drawing units (size 13 of the drawing control)
 constexpr double SummaryFont = 12.5;
-const QString M3 = QStringLiteral("m³"), M2 = QStringLiteral("m²");
+const QString M3 = QStringLiteral("m³");
+
+// The drawing's gothic at a size in drawing units (four pixels each on the ×¼ painter), with the
+// user-character font behind it when installed.
+report::TextStyle gothicStyle(double size)
+{
+    return report::TextStyle{QStringLiteral("ＭＳ ゴシック"), size / 5};
+}
 
 QFont gothic(double size)
 {
-    QFont f(report::ResolveFontFamily(QStringLiteral("ＭＳ ゴシック")));
-    f.setPixelSize(std::max(1, int(std::lround(size * 4))));
-    return f;
+    return report::FontForStyle(gothicStyle(size));
 }
 
-// Text with its top-left corner at (x, y); the painter is scaled ×¼ for font precision.
+// Text with its top-left corner at (x, y); the painter is scaled ×¼ for font precision. A
+// user-defined character that no font draws shows as "〓".
 void textAt(QPainter &p, double x, double y, const QString &s, double size = FrameFont)
 {
     p.save();
     p.scale(0.25, 0.25);
     p.setFont(gothic(size));
     const QFontMetricsF fm(p.font());
-    p.drawText(QPointF(x * 4, y * 4 + fm.ascent()), s);
+    p.drawText(QPointF(x * 4, y * 4 + fm.ascent()), report::WithStandIns(gothicStyle(size), s));
     p.restore();
 }
 
 double textWidth(QPainter &, const QString &s, double size = FrameFont)
 {
-    return QFontMetricsF(gothic(size)).horizontalAdvance(s) / 4;
+    return report::TextAdvance(gothicStyle(size), s) / 4;
 }
 
 void rightText(QPainter &p, double right, double y, const QString &s, double size = FrameFont)
@@ -364,50 +371,11 @@ void CalcDrawing::summaryLine(QPainter &p, double &y, const QString &caption, co
 
 void CalcDrawing::PrintResult(const CalcResults &r)
 {
-    const CalcSummary &s = r.Summary;
-    const bool general = !r.IsStoragePipe;
     QPainter p(&m_image);
     beginPainter(p);
     double y = 140;
-    const QString q4 = QStringLiteral("####0.0000");
-    const QString m3s = M3 + QStringLiteral("/s");
-    summaryLine(p, y, QStringLiteral("最大降雨強度　："),
-                kx::Using(s.MaxRain, QStringLiteral("#####0.000")), QStringLiteral("mm/hr"));
-    summaryLine(p, y, QStringLiteral("最大流入量　　："), kx::Using(s.MaxInflow, q4), m3s);
-    if (general && r.OrificeInUse)
-        summaryLine(p, y, QStringLiteral("最大放流量　　："), kx::Using(s.MaxOutflow, q4), m3s,
-                    s.MaxOutflow > c.Initial.QHry);
-    if (r.PumpInUse)
-        summaryLine(p, y, QStringLiteral("最大ポンプ出量："), kx::Using(c.Pond.QPmp, q4),
-                    M3 + QStringLiteral("/sec"));
-    if (general && r.SpillwayInUse)
-        summaryLine(p, y, QStringLiteral("最大余水吐出量："),
-                    s.MaxSpill == 0 ? QStringLiteral("    -") : kx::Using(s.MaxSpill, q4),
-                    s.MaxSpill == 0 ? QString() : m3s);
-    if (!general)
-        summaryLine(p, y, QStringLiteral("最大溢水量　　："),
-                    s.MaxSpill == 0 ? QStringLiteral("    -") : kx::Using(s.MaxSpill, q4),
-                    s.MaxSpill == 0 ? QString() : m3s,
-                    c.Pond.hasDischargePipe() && s.MaxSpill > s.Qoa);
-    summaryLine(p, y, QStringLiteral("最大貯水位　　："),
-                kx::Using(s.MaxDepth + r.BaseLevel, QStringLiteral("#####0.000 m")), QString());
-    const double big = std::max(s.MaxArea, s.MaxVolume);
-    const QString av = big > 10000  ? QStringLiteral("#######0.0")
-                       : big > 1000 ? QStringLiteral("######0.00")
-                                    : QStringLiteral("#####0.000");
-    if (general) {
-        summaryLine(p, y, QStringLiteral("最大貯水面積　："), kx::Using(s.MaxArea, av), M2);
-        summaryLine(p, y, QStringLiteral("最大貯水容量　："), kx::Using(s.MaxVolume, av), M3);
-        const QString ref =
-            SedimentAdopted(c) ? QStringLiteral("        ") : QStringLiteral("(ｸﾞﾗﾝﾄﾞ)");
-        summaryLine(p, y,
-                    QStringLiteral("滞水時間") + ref + QStringLiteral("   ") + s.DetentionTime,
-                    QString(), QString());
-        summaryLine(p, y, QStringLiteral("降雨終了後滞水時間  ") + s.DetentionAfterRain, QString(),
-                    QString());
-    } else {
-        summaryLine(p, y, QStringLiteral("最大貯留量　　："), kx::Using(s.MaxVolume, av), M3);
-    }
+    for (const SummaryLine &l : SummaryLines(c, r))
+        summaryLine(p, y, l.caption, l.value, l.unit, l.flagged);
     p.end();
     update();
 }

@@ -4,6 +4,7 @@
 
 #include "app/calc/balance.h"
 #include "app/calc/routing.h"
+#include "app/calc/summarylines.h"
 #include "calcdrawing.h"
 #include "general/message.h"
 #include "general/using.h"
@@ -133,9 +134,8 @@ void frmCalc::afterCalculation()
     emit statusText(QStringLiteral("結果表示部で右クリックするとショートカットメニューが表示され、"
                                    "計算結果の印刷またはコピーを行なうことができます。"));
     if (m_results.CalcState == CalcOverAllowable)
-        sink.message(m_results.IsStoragePipe ? QStringLiteral("|管内貯留量を越えました。")
-                                             : QStringLiteral("|許容放流量を越えました。"),
-                     kx::MB_OK | kx::MB_ICONEXCLAMATION, QStringLiteral("ruziv"));
+        sink.message(ExceededWarning(m_results), kx::MB_OK | kx::MB_ICONEXCLAMATION,
+                     QStringLiteral("ruziv"));
     if (autoPreview) {
         m_preview = true;
         closeWindow();

@@ -2,6 +2,7 @@
 #include "jetdump.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 
 #include <cstring>
@@ -70,12 +71,34 @@ QJsonValue FieldValue(const MdbHandle *mdb, const MdbColumn *col, const char *te
     }
 }
 
+// Every page the table's usage map names is a data page of this table. libmdb passes over any
+// other page without a word, so a zeroed, swapped or missing page would silently drop rows.
+bool UsagePagesWhole(MdbHandle *mdb, MdbCatalogEntry *entry, MdbTableDef *table)
+{
+    if (!table->usage_map)
+        return false;
+    for (gint32 pg = mdb_map_find_next(mdb, table->usage_map, unsigned(table->map_sz), 0); pg > 0;
+         pg = mdb_map_find_next(mdb, table->usage_map, unsigned(table->map_sz), guint32(pg))) {
+        if (mdb_read_pg(mdb, gulong(pg)) != mdb->fmt->pg_size)
+            return false;
+        quint32 owner = 0;
+        std::memcpy(&owner, mdb->pg_buf + 4, sizeof owner);
+        if (mdb->pg_buf[0] != MDB_PAGE_DATA || owner != entry->table_pg)
+            return false;
+    }
+    return true;
+}
+
 bool DumpTable(MdbHandle *mdb, MdbCatalogEntry *entry, QJsonArray &columns, QJsonArray &rows)
 {
     MdbTableDef *table = mdb_read_table(entry);
     if (!table)
         return false;
-    mdb_read_columns(table);
+    mdb_read_columns(table); // reads on from the definition page: before any other page is read
+    if (!UsagePagesWhole(mdb, entry, table)) {
+        mdb_free_tabledef(table);
+        return false;
+    }
     mdb_rewind_table(table);
     const unsigned n = table->num_cols;
     std::vector<std::vector<char>> buffers(n, std::vector<char>(BindSize + 1, 0));
@@ -95,8 +118,10 @@ bool DumpTable(MdbHandle *mdb, MdbCatalogEntry *entry, QJsonArray &columns, QJso
         }
         rows.append(row);
     }
+    // the table's definition counts its rows: fewer read means pages were lost on the way
+    const bool whole = rows.size() == qsizetype(table->num_rows);
     mdb_free_tabledef(table);
-    return true;
+    return whole;
 }
 
 } // namespace
@@ -115,6 +140,10 @@ QJsonObject DumpJetFile(const QString &path, DumpStatus &status)
     MdbHandle *mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!mdb)
         return {};
+    if (mdb->fmt->pg_size <= 0 || QFileInfo(path).size() % mdb->fmt->pg_size != 0) {
+        mdb_close(mdb);
+        return {}; // cut off: a Jet file is whole pages
+    }
     mdb_set_bind_size(mdb, BindSize);
     mdb_set_boolean_fmt_numbers(mdb);
     QJsonObject columns;

@@ -1,0 +1,147 @@
+// Checked writes beside the target, one rename, and file identities.
+#include "safefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ruziv {
+
+namespace {
+
+constexpr qsizetype LongestKeptSuffix = 8; // characters of the target's extension kept
+
+// Syncs the folder, so that the rename itself survives a power failure (errors ignored: not every
+// file system syncs folders).
+void SyncFolderOf(const QByteArray &file)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Renames the synced temporary file over target; the temporary file is removed on failure.
+WriteStatus RenameOver(const QByteArray &from, const QByteArray &to, const FileIdentity *expected)
+{
+    struct stat old {};
+    if (::stat(to.constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::chmod(from.constData(), old.st_mode & 07777);
+    if (expected && IdentityOf(QFile::decodeName(to)) != *expected) {
+        ::unlink(from.constData());
+        return ESTALE;
+    }
+    if (::rename(from.constData(), to.constData()) != 0) {
+        const int error = errno;
+        ::unlink(from.constData());
+        return error;
+    }
+    SyncFolderOf(to);
+    return 0;
+}
+
+} // namespace
+
+FileIdentity IdentityOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+bool IsRegularFile(const QString &path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
+QString TemporaryNameBeside(const QString &path)
+{
+    const QDir folder = QFileInfo(path).absoluteDir();
+    QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty() || suffix.size() > LongestKeptSuffix)
+        suffix = QStringLiteral("tmp");
+    for (;;) {
+        const QString name =
+            QStringLiteral("&cs%1.%2")
+                .arg(QRandomGenerator::global()->bounded(0x1000000), 6, 16, QLatin1Char('0'))
+                .arg(suffix);
+        if (!QFileInfo::exists(folder.filePath(name)))
+            return folder.filePath(name);
+    }
+}
+
+int WriteAll(int fd, const char *data, qint64 size)
+{
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        if (n < 0 && errno != EINTR)
+            return errno;
+        if (n == 0)
+            return EIO;
+        if (n > 0)
+            done += n;
+    }
+    return 0;
+}
+
+WriteStatus ReplaceFileWith(const QString &target, const FileFiller &fill,
+                            const FileVerifier &verify, const FileIdentity *expected)
+{
+    const QString temp = TemporaryNameBeside(target);
+    const QByteArray name = QFile::encodeName(temp);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    int error = fill(fd);
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && verify && !verify(temp))
+        error = EIO;
+    if (error) {
+        ::unlink(name.constData());
+        return error;
+    }
+    return RenameOver(name, QFile::encodeName(target), expected);
+}
+
+WriteStatus ReplaceFileWithBytes(const QString &target, const QByteArray &bytes,
+                                 const FileVerifier &verify, const FileIdentity *expected)
+{
+    return ReplaceFileWith(
+        target, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); }, verify,
+        expected);
+}
+
+WriteStatus MoveIntoPlace(const QString &temporary, const QString &target)
+{
+    const QByteArray name = QFile::encodeName(temporary);
+    int error = 0;
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        error = errno;
+    else if (::fsync(fd) != 0)
+        error = errno;
+    if (fd >= 0 && ::close(fd) != 0 && !error)
+        error = errno;
+    if (error) {
+        ::unlink(name.constData());
+        return error;
+    }
+    return RenameOver(name, QFile::encodeName(target), nullptr);
+}
+
+} // namespace ruziv

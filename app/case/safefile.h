@@ -1,0 +1,59 @@
+// Writing a file so that nothing is lost: the new content goes to a short temporary name beside
+// the target, every write, the sync and the close are checked, an optional check reads it back,
+// and one rename puts it in place. On any failure the temporary file is removed and the target is
+// as it was. The identity of a file (device, inode, size, modification time) tells whether it was
+// changed by someone else between reading and writing it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace ruziv {
+
+// What a file was when it was read; a file that did not exist has exists = false.
+struct FileIdentity {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+FileIdentity IdentityOf(const QString &path);
+
+// True for a path that names a regular file (after symbolic links): never a folder, a named pipe
+// or a device, whose opening could block or read forever.
+bool IsRegularFile(const QString &path);
+
+// A fresh unused name "&csXXXXXX.ext" in the folder of path (ext of path, "tmp" when it has none;
+// short, so that it never pushes a long path over the file-name limit). The file is not created.
+QString TemporaryNameBeside(const QString &path);
+
+// The outcome of a write: 0 or the errno of the step that failed (EIO for content that read back
+// wrong, ESTALE for a target that was changed meanwhile).
+using WriteStatus = int;
+
+// Fills a file descriptor; returns 0 or an errno.
+using FileFiller = std::function<int(int fd)>;
+// Checks the finished temporary file before it replaces anything; false refuses it.
+using FileVerifier = std::function<bool(const QString &temporary)>;
+
+// Writes bytes in full to an open descriptor; 0 or the errno.
+int WriteAll(int fd, const char *data, qint64 size);
+
+// Writes a temporary file beside target through fill, syncs it, verifies it, and renames it over
+// target (keeping the permissions of a file it replaces). With `expected`, a target whose identity
+// differs from it is not replaced (ESTALE).
+WriteStatus ReplaceFileWith(const QString &target, const FileFiller &fill,
+                            const FileVerifier &verify = {},
+                            const FileIdentity *expected = nullptr);
+WriteStatus ReplaceFileWithBytes(const QString &target, const QByteArray &bytes,
+                                 const FileVerifier &verify = {},
+                                 const FileIdentity *expected = nullptr);
+// Syncs a finished temporary file written by another library and renames it over target; the
+// temporary file is removed on failure.
+WriteStatus MoveIntoPlace(const QString &temporary, const QString &target);
+
+} // namespace ruziv

@@ -1,0 +1,404 @@
+// The initial-data window: its controls, loading and storing, the facility type's greying, the
+// layout by the one-area option, the check at the field and the long-storm question.
+#include "frminpshoki.h"
+
+#include "app/calc/checks.h"
+#include "fieldservices.h"
+#include "frminpkouu.h"
+#include "frmmain.h"
+#include "gridmodel.h"
+#include "inputfields.h"
+#include "inputgrid.h"
+#include "inputvalues.h"
+#include "prgmsgbox.h"
+
+#include "controls/errortipbox.h"
+#include "controls/numberbox.h"
+#include "general/message.h"
+#include "general/ui/msgbox.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ruziv::shell {
+
+namespace {
+
+constexpr int AreaRows = 4;
+constexpr int LongStormSteps = 750; // rainfall steps beyond which the question is asked
+constexpr double TwipsPerPixel = 15;
+
+int px(double twips)
+{
+    return int(twips / TwipsPerPixel + 0.5);
+}
+
+// Field numbers of the initial-data check.
+enum ShokiField {
+    FieldFacility = 4,
+    FieldArea = 5,
+    FieldDrain = 6,
+    FieldHouryu = 7,
+    FieldKouuTime = 8,
+    FieldRyutatsu = 9,
+    FieldBreakTime = 10,
+    FieldKakuritsu = 11,
+};
+
+} // namespace
+
+frmInpShoki::frmInpShoki(frmMain &main, QWidget *parent)
+    : InputWindowBase(QStringLiteral("Shoki"), main, parent)
+{
+    setWindowTitle(QStringLiteral("初期データの入力"));
+    buildControls();
+    LoadWindow();
+}
+
+void frmInpShoki::buildControls()
+{
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(5);
+    int row = 0;
+    const auto textRow = [&](const QString &caption, QLineEdit *edit) {
+        grid->addWidget(NewLabel(this, caption), row, 0);
+        grid->addWidget(edit, row++, 1, 1, 4);
+        edit->setMinimumWidth(320);
+    };
+    txtTitle = NewTextField(this, this, QStringLiteral("txtTitle"), 50,
+                            QStringLiteral("件名を50文字以内で入力して下さい。"));
+    txtPlace = NewTextField(this, this, QStringLiteral("txtPlace"), 50,
+                            QStringLiteral("設置場所を50文字以内で入力して下さい。"));
+    txtRiver = NewTextField(this, this, QStringLiteral("txtRiver"), 50,
+                            QStringLiteral("河川名を30文字以内で入力して下さい。"));
+    textRow(QStringLiteral("件名"), txtTitle);
+    textRow(QStringLiteral("設置場所"), txtPlace);
+    textRow(QStringLiteral("流末河川"), txtRiver);
+
+    // --- facility type
+    auto *fcFrame = new QGroupBox(QStringLiteral("施設種別"), this);
+    fcFrame->setObjectName(QStringLiteral("fraFcType"));
+    auto *fcRow = new QHBoxLayout(fcFrame);
+    fcGroup = new QButtonGroup(this);
+    const QStringList fcCaptions{QStringLiteral("一般調整池(&1)"), QStringLiteral("貯留管(&2)")};
+    for (int i = 0; i < 2; ++i) {
+        optFcType[i] = new QRadioButton(fcCaptions[i], fcFrame);
+        optFcType[i]->setObjectName(QStringLiteral("optFcType"));
+        optFcType[i]->setProperty("index", i);
+        fcGroup->addButton(optFcType[i], i + 1);
+        fcRow->addWidget(optFcType[i]);
+    }
+    fcRow->addStretch();
+    connect(fcGroup, &QButtonGroup::idClicked, this, [this] { onFacilityType(); });
+    grid->addWidget(fcFrame, row++, 0, 1, 5);
+
+    // --- a numeric row: caption, field, up-down, unit
+    const auto numberRow = [&](QWidget *host, QGridLayout *g, int r, const QString &caption,
+                               kx::NumberBox *box, QSpinBox *upDown, const QString &unit) {
+        g->addWidget(NewLabel(host, caption, QStringLiteral("lbl") + FieldKey(box)), r, 0);
+        box->setFixedWidth(96);
+        g->addWidget(box, r, 1);
+        if (upDown)
+            g->addWidget(upDown, r, 2);
+        if (!unit.isEmpty())
+            g->addWidget(NewLabel(host, unit, QStringLiteral("lbl") + FieldKey(box) + "Unit"), r,
+                         3);
+    };
+
+    // --- one area and coefficient (OneArea), or the table of sub-catchments
+    oneAreaRows = new QWidget(this);
+    auto *oneGrid = new QGridLayout(oneAreaRows);
+    oneGrid->setContentsMargins(0, 0, 0, 0);
+    nmbArea = NewNumberBox(
+        this, oneAreaRows, QStringLiteral("nmbArea"), QStringLiteral("0.000"),
+        QStringLiteral("流出量算出に必要な集水面積を 0<Ａ≦999ha の範囲で入力します。"));
+    nmbDrain =
+        NewNumberBox(this, oneAreaRows, QStringLiteral("nmbDrain"), QStringLiteral("0.00"),
+                     QStringLiteral("集水面積内の流出係数を 0＜ｆ≦1.0 の範囲で入力します。"));
+    updDrain = NewUpDown(this, oneAreaRows, nmbDrain, QStringLiteral("updDrain"), 10);
+    numberRow(oneAreaRows, oneGrid, 0, QStringLiteral("集水面積  A "), nmbArea, nullptr,
+              QStringLiteral("ha"));
+    numberRow(oneAreaRows, oneGrid, 1, QStringLiteral("流出係数  ｆ "), nmbDrain, updDrain, {});
+    oneGrid->setColumnStretch(4, 1);
+    grid->addWidget(oneAreaRows, row++, 0, 1, 5);
+
+    using C = ColumnKind;
+    areasModel = new GridModel({{QStringLiteral("№"), C::Fixed},
+                                {QStringLiteral("集水面積(ha)"), C::Input, FieldArea,
+                                 nmbArea->property("prompt").toString(), QStringLiteral("0.000")},
+                                {QStringLiteral("流出係数"), C::Input, FieldDrain,
+                                 nmbDrain->property("prompt").toString(), QStringLiteral("0.00")}},
+                               AreaRows, this);
+    vfaAreas = new InputGrid(areasModel, this, this);
+    vfaAreas->setObjectName(QStringLiteral("vfaAreas"));
+    grid->addWidget(vfaAreas, row++, 0, 1, 5, Qt::AlignLeft);
+
+    // --- allowable discharge and the time frame
+    houryuRow = new QWidget(this);
+    auto *hGrid = new QGridLayout(houryuRow);
+    hGrid->setContentsMargins(0, 0, 0, 0);
+    nmbHouryu =
+        NewNumberBox(this, houryuRow, QStringLiteral("nmbHouryu"), QStringLiteral("0.0000"),
+                     QStringLiteral("許容放流量を 0＜Ａ≦999 m3/secの範囲で入力して下さい。"));
+    numberRow(houryuRow, hGrid, 0, QStringLiteral("許容放流量 Ｑc"), nmbHouryu, nullptr,
+              QStringLiteral("m³/sec"));
+    lblHouryu = houryuRow->findChild<QLabel *>(QStringLiteral("lblHouryu"));
+    lblHouryuUnit = houryuRow->findChild<QLabel *>(QStringLiteral("lblHouryuUnit"));
+    hGrid->setColumnStretch(4, 1);
+    grid->addWidget(houryuRow, row++, 0, 1, 5);
+
+    nmbKouuTime = NewNumberBox(
+        this, this, QStringLiteral("nmbKouuTime"), QStringLiteral("0"),
+        QStringLiteral(
+            "１～７２時間の範囲で入力します。但し、流達時間の整数倍でなければなりません。"));
+    updKouuTime = NewUpDown(this, this, nmbKouuTime, QStringLiteral("updKouuTime"));
+    numberRow(this, grid, row++, QStringLiteral("降雨継続時間 T"), nmbKouuTime, updKouuTime,
+              QStringLiteral("時間"));
+    nmbRyutatsu = NewNumberBox(
+        this, this, QStringLiteral("nmbRyutatsu"), QStringLiteral("0"),
+        QStringLiteral("１～９９分の範囲で入力します。ハイエトグラフの計算ピッチになります。"));
+    updRyutatsu = NewUpDown(this, this, nmbRyutatsu, QStringLiteral("updRyutatsu"));
+    numberRow(this, grid, row, QStringLiteral("流達時間 tc"), nmbRyutatsu, updRyutatsu,
+              QStringLiteral("分"));
+    // The button that would derive tc: kept hidden; it only beeps.
+    cmdCalcTc = new QToolButton(this);
+    cmdCalcTc->setObjectName(QStringLiteral("cmdCalcTc"));
+    cmdCalcTc->setText(QStringLiteral("…"));
+    cmdCalcTc->setToolTip(QStringLiteral("計算から求める場合にクリックします。"));
+    cmdCalcTc->hide();
+    connect(cmdCalcTc, &QToolButton::clicked, this, [this] {
+        kx::MsgBeep(64);
+        nmbRyutatsu->setFocus();
+    });
+    grid->addWidget(cmdCalcTc, row++, 4, Qt::AlignLeft);
+    nmbBreakTime = NewNumberBox(
+        this, this, QStringLiteral("nmbBreakTime"), QStringLiteral("0"),
+        QStringLiteral("0～240時間の範囲で入力します。空白のときは全量排出まで計算します。"));
+    updBreakTime = NewUpDown(this, this, nmbBreakTime, QStringLiteral("updBreakTime"));
+    numberRow(this, grid, row++, QStringLiteral("計算打切時間 Et"), nmbBreakTime, updBreakTime,
+              QStringLiteral("時間"));
+    nmbKakuritsuNen =
+        NewNumberBox(this, this, QStringLiteral("nmbKakuritsuNen"), QStringLiteral("0"),
+                     QStringLiteral("確率年を入力します。  ＊現バージョンでは使用しません。"));
+    updKakuritsuNen = NewUpDown(this, this, nmbKakuritsuNen, QStringLiteral("updKakuritsuNen"));
+    for (QWidget *w : QList<QWidget *>{nmbKakuritsuNen, updKakuritsuNen})
+        w->hide(); // the return period is kept with the case but not asked for
+    grid->setColumnStretch(4, 1);
+
+    // A change of duration or concentration time asks the long-storm question again.
+    for (kx::NumberBox *box : {nmbKouuTime, nmbRyutatsu})
+        connect(box, &kx::NumberBox::Change, this, [this] {
+            if (Loaded())
+                longStormAccepted = false;
+        });
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addSpacing(px(270));
+    outer->addWidget(buttonRow());
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    GridInitialize();
+}
+
+void frmInpShoki::GridInitialize()
+{
+    const int widths[] = {300, 1100, 900};
+    for (int c = 0; c < 3; ++c)
+        vfaAreas->setColumnWidth(c, px(widths[c]) + (c ? 12 : 6));
+    vfaAreas->horizontalHeader()->setFixedHeight(px(270) + 4);
+    vfaAreas->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    vfaAreas->verticalHeader()->setDefaultSectionSize(px(255) + 4);
+    vfaAreas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vfaAreas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int w = 2 * vfaAreas->frameWidth(), h = 2 * vfaAreas->frameWidth();
+    for (int c = 0; c < areasModel->columnCount(); ++c)
+        w += vfaAreas->columnWidth(c);
+    h += vfaAreas->horizontalHeader()->height() + AreaRows * vfaAreas->rowHeight(0);
+    vfaAreas->setFixedSize(w, h);
+}
+
+void frmInpShoki::SetByOption()
+{
+    const bool one = mainWindow().caseData.Options.OneArea;
+    oneAreaRows->setVisible(one);
+    vfaAreas->setVisible(!one);
+    nmbRyutatsu->setFormatType(TcDecimalFormat(mainWindow().caseData.Options.TcKeta));
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->adjustSize();
+}
+
+void frmInpShoki::onFacilityType()
+{
+    const bool pond = fcGroup->checkedId() != CodeValue(FacilityType::StoragePipe);
+    EnableControls(pond, {lblHouryu, nmbHouryu, lblHouryuUnit});
+    vfaAreas->nextField = pond ? static_cast<QWidget *>(nmbHouryu) : nmbKouuTime;
+    MarkChanged();
+}
+
+// ------------------------------------------------------------------- loading and storing
+
+void frmInpShoki::loadDraft(const CaseData &c)
+{
+    const InitialData &d = c.Initial;
+    SetByOption();
+    txtTitle->setText(d.Titl);
+    txtPlace->setText(d.Plac);
+    txtRiver->setText(d.Rivr);
+    // a type outside the list shows as a general pond
+    optFcType[d.FcType == FacilityType::StoragePipe ? 1 : 0]->setChecked(true);
+    onFacilityType();
+    nmbArea->setNumber(PositiveText(d.Area));
+    nmbDrain->setNumber(PositiveText(d.FOut));
+    nmbHouryu->setNumber(PositiveText(d.QHry));
+    nmbKouuTime->setNumber(PositiveText(d.QTim));
+    nmbRyutatsu->setNumber(PositiveText(d.Qpch));
+    nmbBreakTime->setNumber(PositiveText(d.Etim));
+    nmbKakuritsuNen->setNumber(PositiveText(d.Kkrt));
+    for (int r = 0; r < AreaRows; ++r) {
+        const Cell &a = d.Areas[size_t(r)], &f = d.FOuts[size_t(r)];
+        areasModel->setCell(r, 1, a.isNumber() ? PositiveText(a.value()) : a.text);
+        areasModel->setCell(r, 2, f.isNumber() ? PositiveText(f.value()) : f.text);
+    }
+    SetUpDownLimits(nmbDrain, updDrain, 10);
+    SyncUpDownFromField(nmbDrain, updDrain, 10);
+    for (auto [box, upDown] : {std::pair{nmbKouuTime, updKouuTime},
+                               {nmbRyutatsu, updRyutatsu},
+                               {nmbBreakTime, updBreakTime},
+                               {nmbKakuritsuNen, updKakuritsuNen}}) {
+        SetUpDownLimits(box, upDown);
+        SyncUpDownFromField(box, upDown);
+    }
+    longStormAccepted = d.EtmChk;
+}
+
+void frmInpShoki::storeDraft(CaseData &draft)
+{
+    InitialData &d = draft.Initial;
+    d.Titl = txtTitle->text();
+    d.Plac = txtPlace->text();
+    d.Rivr = txtRiver->text();
+    d.FcType = FacilityType(fcGroup->checkedId());
+    d.Area = FieldNumber(nmbArea);
+    d.FOut = FieldNumber(nmbDrain);
+    d.QHry = FieldNumber(nmbHouryu);
+    d.Kkrt = WholeNumber(nmbKakuritsuNen);
+    d.QTim = WholeNumber(nmbKouuTime);
+    d.Qpch = FieldNumber(nmbRyutatsu);
+    d.Etim = WholeNumber(nmbBreakTime);
+    d.EtmChk = longStormAccepted;
+    d.AreaCount = LastDataRow(*areasModel);
+    for (int r = 0; r < AreaRows; ++r) {
+        d.Areas[size_t(r)] = CellOf(areasModel->cell(r, 1));
+        d.FOuts[size_t(r)] = CellOf(areasModel->cell(r, 2));
+    }
+}
+
+void frmInpShoki::afterStore(const CaseData &before)
+{
+    const InitialData &was = before.Initial, &now = mainWindow().caseData.Initial;
+    if (was.QTim != now.QTim || was.Qpch != now.Qpch)
+        if (auto *rain = qobject_cast<frmInpKouu *>(mainWindow().openInputWindow("Kouu")))
+            rain->GridInitialize();
+    if (was.FcType != now.FcType)
+        emit mainWindow().FacilityTypeChanged(CodeValue(now.FcType));
+}
+
+// ------------------------------------------------------------------- the check
+
+bool frmInpShoki::ShowCheckFailure(const CheckResult &failure)
+{
+    showFailure(failure);
+    return true;
+}
+
+bool frmInpShoki::checkDraft()
+{
+    return !CheckShokiJouken(2);
+}
+
+bool frmInpShoki::CheckShokiJouken(int mode)
+{
+    (void)mode;
+    const CaseData copy = DraftCopy();
+    const CheckResult r = CheckInitialData(copy);
+    if (!r.passed()) {
+        showFailure(r);
+        return true;
+    }
+    return !askLongStorm(copy);
+}
+
+bool frmInpShoki::askLongStorm(const CaseData &copy)
+{
+    const InitialData &d = copy.Initial;
+    if (!(d.Qpch > 0) || d.Etim != 0 || longStormAccepted)
+        return true;
+    if (d.QTim * 60.0 / d.Qpch <= LongStormSteps)
+        return true;
+    const int answer = PrgMsgBox(
+        QStringLiteral("降雨計算数が %1を越えて|全量排出まで計算できない可能性があります。|"
+                       "よろしいですか。")
+            .arg(LongStormSteps),
+        kx::MB_YESNO | kx::MB_ICONQUESTION | kx::MB_DEFBUTTON2,
+        QStringLiteral("降雨継続時間と流達時間"), this);
+    if (answer == kx::IDYES) {
+        longStormAccepted = true;
+        return true;
+    }
+    nmbRyutatsu->setFocus();
+    return false;
+}
+
+void frmInpShoki::showFailure(const CheckResult &r)
+{
+    kx::NumberBox *field = nullptr;
+    switch (r.field) {
+    case FieldFacility:
+        ShowErrorTip(2, optFcType[0], FailureMessage(r));
+        return;
+    case FieldArea:
+        if (!mainWindow().caseData.Options.OneArea) {
+            vfaAreas->setFocus();
+            vfaAreas->ShowCellFailure(r.row - 1, r.column, FailureMessage(r));
+            return;
+        }
+        field = nmbArea;
+        break;
+    case FieldDrain:
+        field = nmbDrain;
+        break;
+    case FieldHouryu:
+        field = nmbHouryu;
+        break;
+    case FieldKouuTime:
+        field = nmbKouuTime;
+        break;
+    case FieldRyutatsu:
+        field = nmbRyutatsu;
+        break;
+    case FieldBreakTime:
+        field = nmbBreakTime;
+        break;
+    case FieldKakuritsu:
+        field = nmbKakuritsuNen;
+        break;
+    default:
+        ShowErrorTip(2, nmbKouuTime, FailureMessage(r));
+        return;
+    }
+    ShowErrorTip(2, field, FailureText(r, field));
+}
+
+} // namespace ruziv::shell
