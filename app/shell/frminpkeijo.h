@@ -38,6 +38,7 @@ public:
     bool ShowCheckFailure(const CheckResult &failure) override;
     // The volume column: 0 on row 1, then the running sum of the layers by the option "Vtype".
     void CalcRowVolume();
+    void OptionsApplied() override { CalcRowVolume(); }
     // The computed sediment level of the sediment volume (label "計算堆砂位").
     void CalcSedimentLevel();
     // The drawing from the table, the pond specification of the case and the sediment levels.

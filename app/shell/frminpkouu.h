@@ -42,6 +42,12 @@ public:
     // Applies the options: n as a fraction, the long-duration formula's mark and prompts, the
     // concentration-time format of the flow times and elapsed times.
     void SetUpByOption();
+    // Applied options: n as a fraction, the hour unit and the time column again.
+    void OptionsApplied() override
+    {
+        SetUpByOption();
+        GridInitialize();
+    }
     // Stores the window into a copy, runs the rainfall check there and shows a failure at its
     // field, cell or upstream entry on its tab. True when the check failed.
     bool CheckKouuJouken(int mode);

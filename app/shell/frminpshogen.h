@@ -39,6 +39,7 @@ public:
     void SetUpByOutPipeFlag();
     // The datum suffix of the storage pipe's labels and the GL field's visibility.
     void SetUpByHKijun();
+    void OptionsApplied() override { SetUpByHKijun(); }
     // Stores into a copy and runs the pond-specification check; on failure selects the orifice
     // and shows the balloon at the field (mode 2 restores a minimised window). True on error.
     bool CheckShogenJouken(int mode, bool forCalculation);

@@ -34,6 +34,12 @@ public:
     void GridInitialize();
     // Applies the options: one area or the table, the concentration-time format.
     void SetByOption();
+    // Applied options: the one-area layout and the decimals of tc again.
+    void OptionsApplied() override
+    {
+        SetByOption();
+        GridInitialize();
+    }
     // Stores the controls into a copy of the case and runs the initial-data check there, then the
     // long-storm question; shows the failure at its field. True when the check failed.
     bool CheckShokiJouken(int mode);

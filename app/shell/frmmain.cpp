@@ -495,6 +495,10 @@ void frmMain::ApplyToCase(const QString &tag, const CaseData &draft)
         state.PrintDataCurrent = false; // the next preview or print builds the pages again
         return;
     }
+    if (tag == QLatin1String("Option"))
+        for (QMdiSubWindow *sub : std::as_const(OpenInputWindows))
+            if (auto *w = qobject_cast<InputWindow *>(sub->widget()))
+                w->OptionsApplied(); // the open input windows lay themselves out again
     state.ResultsValid = false;
     SetPrintEnabled(false);
     if (state.ResultSaved || !state.WorkingCopyPath.isEmpty())

@@ -59,7 +59,8 @@ public:
     // --- the one door for edits: writes an input window's draft into the case and sets its
     //     change flag; then, as the window table says for the Tag, either withdraws the results,
     //     the prepared report and the stored result table and refreshes the commands, or only
-    //     marks the prepared report out of date (graph settings).
+    //     marks the prepared report out of date (graph settings). Options applied are announced to
+    //     every open input window (OptionsApplied).
     void ApplyToCase(const QString &tag, const CaseData &draft);
 
     // --- input windows

@@ -39,6 +39,10 @@ public:
     // A check before calculation has failed in this window's group: show the failure at its
     // field. False when the window could not show it (the main window then shows the message).
     virtual bool ShowCheckFailure(const CheckResult &failure);
+    // The case options were applied: the window lays itself out again by them (one catchment or
+    // the table of four, decimals of the concentration time, n as a fraction, hours as the unit,
+    // the height reference, the volume column).
+    virtual void OptionsApplied() {}
     // The help page of this window (a file name in the manual).
     virtual QString HelpPage() const;
 

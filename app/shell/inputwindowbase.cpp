@@ -73,7 +73,8 @@ void InputWindowBase::LoadWindow()
 
 bool &InputWindowBase::changeFlag() const
 {
-    return m_main.state.*InputWindowOf(Tag()).changeFlag;
+    bool RunState::*flag = InputWindowOf(Tag()).changeFlag;
+    return flag ? m_main.state.*flag : m_ownFlag;
 }
 
 void InputWindowBase::MarkChanged()

@@ -92,6 +92,7 @@ private:
     bool m_loaded = false;
     bool m_flagAtOpen = false;
     bool m_changed = false;
+    mutable bool m_ownFlag = false; // a window whose storing marks no run-state flag
 };
 
 // The status-bar prompt of a control (its "prompt" property, or its owner's).

@@ -5,7 +5,9 @@
 #include "frminpkouu.h"
 #include "frminpshogen.h"
 #include "frminpshoki.h"
+#include "graphwindow.h"
 #include "inputwindow.h"
+#include "optionswindow.h"
 
 namespace ruziv::shell {
 
@@ -17,6 +19,8 @@ void RegisterInputWindows()
                         [](frmMain &main) -> InputWindow * { return new frmInpKouu(main); });
     RegisterFrmInpShogen();
     RegisterFrmInpKeijo();
+    RegisterGraphWindow();
+    RegisterOptionsWindow();
 }
 
 } // namespace ruziv::shell

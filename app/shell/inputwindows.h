@@ -1,6 +1,7 @@
 // The input windows, registered with the main window by their Tag in the window table: initial
-// data ("Shoki"), rainfall ("Kouu"), pond specification ("Shogen") and pond shape ("Keijo"). A Tag
-// without a window keeps the placeholder.
+// data ("Shoki"), rainfall ("Kouu"), pond specification ("Shogen"), pond shape ("Keijo"), graph
+// settings ("Graph") and the options window ("Option"). A Tag without a window keeps the
+// placeholder.
 #pragma once
 
 namespace ruziv::shell {

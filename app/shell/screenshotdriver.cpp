@@ -1,11 +1,12 @@
 // The picture walk of RUZIV_SHOTS: main window → input windows → Open dialog → calculation
-// window → help → closing question.
+// window → graph settings → options → help → closing question.
 #include "screenshotdriver.h"
 
 #include "aboutwindow.h"
 #include "frmmain.h"
 #include "helpwindow.h"
 #include "inputwindowbase.h"
+#include "optionswindow.h"
 
 #include "app/calc/ui/frmcalc.h"
 #include "general/ui/msgbox.h"
@@ -158,6 +159,26 @@ void StartScreenshotDriver(frmMain &main)
         QTimer::singleShot(0, &main, [&main] {
             main.Calculate();
             save(&main, QStringLiteral("4-after-calc.png"));
+            // --- the graph-settings window, usable after the calculation
+            main.DataFormOpen(QStringLiteral("Graph"));
+            if (QWidget *graph = main.openInputWindow(QStringLiteral("Graph"))) {
+                QCoreApplication::processEvents();
+                save(graph->parentWidget(), QStringLiteral("10-graph.png"));
+                main.CloseAllInputWindows(false);
+            }
+            // --- the options window (modal), each of its tabs, then cancelled
+            QTimer::singleShot(500, &main, [&main] {
+                auto *options = main.findChild<frmOption *>();
+                if (!options)
+                    return;
+                for (int i = 0; i < options->tabs->count(); ++i) {
+                    options->tabs->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                    save(options, QStringLiteral("11-options-%1.png").arg(i + 1));
+                }
+                options->cancelButton()->click();
+            });
+            main.DataFormOpen(QStringLiteral("Option"));
             if (auto *file = main.findChild<QMenu *>(QStringLiteral("mnuFile"))) {
                 file->popup(main.mapToGlobal(QPoint(0, 20)));
                 QCoreApplication::processEvents();

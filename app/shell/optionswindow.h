@@ -1,0 +1,55 @@
+// The options window (Tag "Option"): the per-user settings (default data folder, automatic
+// preview) and the per-case options on three tabs, their check, storing them (which the open
+// input windows follow at once), and making them the defaults of new cases through the template.
+#pragma once
+
+#include "app/case/casedata.h"
+#include "inputwindowbase.h"
+
+#include <QList>
+
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class QTabWidget;
+
+namespace ruziv::shell {
+
+class frmOption : public InputWindowBase {
+    Q_OBJECT
+public:
+    explicit frmOption(frmMain &main);
+
+    // The folder text names a usable folder (an empty text passes); otherwise the first tab, the
+    // library's message and the focus at the folder text.
+    bool CheckDefaultFolder();
+    // The options check on the controls; true when an error was found and shown.
+    bool CheckOptionStatus(int mode);
+    // Writes the two per-user settings and the controls into target.
+    void StoreOptions(CaseOptions &target);
+    // "現在の設定を既定値とする": Update, then the options into the case template.
+    void SetAsDefault();
+
+    QTabWidget *tabs = nullptr;
+    QLineEdit *txtDefoultFolder = nullptr, *txtKjnMoji = nullptr;
+    QCheckBox *chkAutoPreview, *chkOneArea, *chkAutoAdjustT, *chkInpBunsu, *chkChojikan,
+        *chkNoPrSShgn, *chkNoKouuKyodo, *chkNoQinList, *chkNoQoutList, *chkExplainText;
+    QButtonGroup *optTcKeta, *optHKijun, *optQType, *optVType;
+    // The template written by SetAsDefault (tests point it elsewhere).
+    QString templatePath;
+
+protected:
+    void loadDraft(const CaseData &c) override;
+    bool checkDraft() override;
+    void storeDraft(CaseData &draft) override;
+
+private:
+    void applyEnabling();
+    QCheckBox *check(const char *name, const QString &caption);
+    QButtonGroup *options(const QStringList &captions, const char *name, QLayout *layout);
+};
+
+// Registers the options window for the Tag "Option".
+void RegisterOptionsWindow();
+
+} // namespace ruziv::shell

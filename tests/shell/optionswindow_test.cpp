@@ -1,0 +1,217 @@
+// The options window driven as a user does: choices typed and ticked reach the settings store and
+// the saved case file; applied options reach the open input windows; out-of-range stored values;
+// the template write with its read-only and missing-template rules.
+#include "app/case/casefile.h"
+#include "app/case/casepaths.h"
+#include "app/shell/fieldservices.h"
+#include "app/shell/frminpshoki.h"
+#include "app/shell/frmmain.h"
+#include "app/shell/inputwindows.h"
+#include "app/shell/optionswindow.h"
+#include "app/shell/runstate.h"
+#include "controls/errortipbox.h"
+#include "shellfixture.h"
+#include "testinputwindow.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace ruziv;
+using shell::frmMain;
+using shell::frmOption;
+
+namespace {
+// An input window that lays itself out by the options, as the initial-data and rainfall windows do:
+// one area or four, and the concentration time in the decimals of TcKeta.
+class OptionFollower : public test::TestInputWindow {
+public:
+    using TestInputWindow::TestInputWindow;
+    int applied = 0;
+    bool oneArea = false;
+    void OptionsApplied() override
+    {
+        ++applied;
+        oneArea = mainWindow().caseData.Options.OneArea;
+        nmbRyutatsu->setFormatType(shell::TcDecimalFormat(mainWindow().caseData.Options.TcKeta));
+        nmbRyutatsu->setNumber(nmbRyutatsu->Number());
+    }
+};
+} // namespace
+
+class OptionsWindowTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString pond;
+
+private slots:
+    void initTestCase()
+    {
+        test::IsolateEnvironment(dir);
+        pond = dir.filePath("pond.skd");
+        QVERIFY(test::MakeCaseFile("pond_two_orifices", pond));
+        shell::RegisterOptionsWindow();
+    }
+
+    void choicesReachTheSettingsAndTheCaseFile()
+    {
+        test::MessageScript messages;
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        auto *w = new frmOption(m);
+        w->show();
+        QVERIFY(!w->txtKjnMoji->isEnabled());
+        w->optHKijun->button(5)->click(); // "任意" enables the symbol
+        QVERIFY(w->txtKjnMoji->isEnabled());
+        w->okButton()->click(); // the symbol is missing: refused at its box
+        QVERIFY(w->isVisible());
+        QVERIFY(w->errorTip()->isVisible());
+        QCOMPARE(w->tabs->currentIndex(), 0);
+        QVERIFY(m.caseData.Options.HKijun != HeightReference(5));
+
+        QTest::keyClicks(w->txtKjnMoji, "ABCDE"); // four characters at most
+        QCOMPARE(w->txtKjnMoji->text(), QStringLiteral("ABCD"));
+        w->chkOneArea->click();
+        w->optTcKeta->button(3)->click();
+        w->tabs->setCurrentIndex(2);
+        w->chkNoPrSShgn->click(); // greys the rainfall-intensity box, keeps its value
+        QVERIFY(!w->chkNoKouuKyodo->isEnabled());
+        w->tabs->setCurrentIndex(0);
+        w->txtDefoultFolder->setText(QStringLiteral("  ") + dir.path());
+        w->chkAutoPreview->click();
+        w->okButton()->click();
+        QCOMPARE(m.caseData.Options.HKijun, HeightReference(5));
+        QCOMPARE(m.caseData.Options.HkMoj, QStringLiteral("ABCD"));
+        QCOMPARE(m.caseData.Options.TcKeta, 2);
+        QVERIFY(m.caseData.Options.OneArea && m.caseData.Options.NPShgn);
+        QCOMPARE(DefaultDataFolderSetting(), dir.path());
+        QVERIFY(shell::SettingIsTrue("AutoPreview", false));
+
+        m.FileSave();
+        CaseData reread;
+        QVERIFY(OpenCase(m.state.CasePath, reread).ok);
+        QCOMPARE(reread.Options.HkMoj, QStringLiteral("ABCD"));
+        QCOMPARE(reread.Options.TcKeta, 2);
+        QVERIFY(reread.Options.OneArea && reread.Options.NPShgn);
+    }
+
+    void appliedOptionsReachTheOpenInputWindows()
+    {
+        test::MessageScript messages;
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        m.caseData.Options.OneArea = false;
+        m.caseData.Options.TcKeta = 0;
+        OptionFollower *follower = nullptr;
+        shell::RegisterInputWindow(
+            "Shoki", [&](frmMain &main) { return follower = new OptionFollower(main); });
+        m.CloseAllInputWindows(false); // the window the case reopened
+        m.DataFormOpen("Shoki");
+        QVERIFY(follower);
+        follower->nmbRyutatsu->setNumber("5");
+        follower->DisableUpdate();
+        frmOption w(m);
+        w.chkOneArea->click();
+        w.optTcKeta->button(3)->click();
+        w.updateButton()->click();
+        QVERIFY(!w.updateButton()->isEnabled());
+        QCOMPARE(follower->applied, 1);
+        QVERIFY(follower->oneArea);
+        QCOMPARE(follower->nmbRyutatsu->textBox()->text(), QStringLiteral("5.00"));
+        QVERIFY(!m.state.ResultsValid); // the stored result goes with the old options
+        shell::RegisterInputWindow("Shoki", {});
+        m.CloseAllInputWindows(false);
+    }
+
+    void oneAreaRelaysTheOpenInitialDataWindow()
+    {
+        test::MessageScript messages;
+        shell::RegisterInputWindows();
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        m.CloseAllInputWindows(false);
+        m.caseData.Options.OneArea = false;
+        m.caseData.Options.TcKeta = 0;
+        m.DataFormOpen("Shoki");
+        auto *shoki = qobject_cast<shell::frmInpShoki *>(m.openInputWindow("Shoki"));
+        QVERIFY(shoki);
+        QVERIFY(shoki->vfaAreas->isVisibleTo(shoki) && !shoki->nmbArea->isVisibleTo(shoki));
+        frmOption w(m);
+        w.chkOneArea->click();
+        w.optTcKeta->button(2)->click();
+        w.okButton()->click();
+        QVERIFY(shoki->nmbArea->isVisibleTo(shoki) && !shoki->vfaAreas->isVisibleTo(shoki));
+        QVERIFY(shoki->nmbRyutatsu->Number().contains('.'));
+        m.CloseAllInputWindows(false);
+        m.state.ClearChangeFlags();
+        shell::RegisterInputWindow("Shoki", {});
+        shell::RegisterInputWindow("Kouu", {});
+        shell::RegisterInputWindow("Shogen", {});
+        shell::RegisterInputWindow("Keijo", {});
+    }
+
+    void storedValuesOutOfRangeOpenAsTheFirstChoice()
+    {
+        test::MessageScript messages;
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        m.caseData.Options.TcKeta = 5;
+        m.caseData.Options.HKijun = HeightReference(0);
+        m.caseData.Options.Qtype = FlowAveraging(3);
+        m.caseData.Options.Vtype = SectionVolumeFormula(3);
+        frmOption w(m);
+        for (QButtonGroup *g : {w.optTcKeta, w.optHKijun, w.optQType, w.optVType})
+            QCOMPARE(g->checkedId(), 1);
+        w.chkOneArea->click();
+        w.updateButton()->click();
+        const CaseOptions &o = m.caseData.Options;
+        QCOMPARE(o.TcKeta, 0);
+        QCOMPARE(int(o.HKijun), 1);
+        QCOMPARE(int(o.Qtype), 1);
+        QCOMPARE(int(o.Vtype), 1);
+    }
+
+    void withNoCaseOnlyTheUserSettingsCanBeChanged()
+    {
+        frmMain m;
+        frmOption w(m);
+        QVERIFY(w.txtDefoultFolder->isEnabled() && w.chkAutoPreview->isEnabled());
+        QVERIFY(!w.chkOneArea->isEnabled() && !w.optQType->button(1)->isEnabled());
+        QVERIFY(!w.findChild<QPushButton *>("cmdSetDefault")->isEnabled());
+    }
+
+    void setAsDefaultWritesTheTemplate()
+    {
+        test::MessageScript messages;
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        const QString tpl = dir.filePath("blank.skdd");
+        QFile::remove(tpl);
+        QVERIFY(QFile::copy(QDir(ProgramFolder()).filePath("blank.skdd"), tpl));
+        QVERIFY(QFile::setPermissions(tpl, QFile::ReadOwner | QFile::ReadUser));
+        frmOption w(m);
+        w.templatePath = tpl;
+        w.chkExplainText->click();
+        w.optVType->button(2)->click();
+        w.findChild<QPushButton *>("cmdSetDefault")->click();
+        CaseData fresh; // what New starts with
+        QVERIFY(OpenCase(tpl, fresh).ok);
+        QVERIFY(fresh.Options.ExpTxt);
+        QCOMPARE(int(fresh.Options.Vtype), 2);
+        QVERIFY(!(QFile::permissions(tpl) & QFile::WriteOwner)); // read-only again
+        QVERIFY(messages.texts.isEmpty());
+
+        // a missing template: the message, and nothing written
+        const QString missing = dir.filePath("none/blank.skdd");
+        w.templatePath = missing;
+        w.findChild<QPushButton *>("cmdSetDefault")->click();
+        QCOMPARE(messages.texts.value(0), QStringLiteral("環境が壊れています。実行できません。"));
+        QVERIFY(!QFile::exists(missing));
+    }
+};
+
+QTEST_MAIN(OptionsWindowTest)
+#include "optionswindow_test.moc"
