@@ -1,5 +1,6 @@
 // ruziv-cli convert IN OUT: between a case file and its JSON form.
 #include "caseinput.h"
+#include "clisink.h"
 #include "commands.h"
 
 #include "app/case/messages.h"
