@@ -172,6 +172,11 @@ frmInpKeijo::frmInpKeijo(frmMain &main, QWidget *parent)
     layout->addLayout(body, 1);
     layout->addWidget(buttonRow());
     main.handovers.ProportionalFill = [this] { HireiKeisan(); };
+    // another facility type stored: the shape window closes as by Cancel (once)
+    connect(&main, &frmMain::FacilityTypeChanged, this, [this] {
+        if (Loaded())
+            RunCancel();
+    });
     LoadWindow();
 }
 

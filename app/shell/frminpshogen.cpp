@@ -144,6 +144,8 @@ frmInpShogen::frmInpShogen(frmMain &main, QWidget *parent)
     bottom->addWidget(buttonRow(), 1);
     layout->addLayout(bottom);
     layout->addStretch();
+    // the initial-data window stored another facility type: the panels follow it
+    connect(&main, &frmMain::FacilityTypeChanged, this, &frmInpShogen::SetUpByFacilityType);
     LoadWindow();
 }
 

@@ -311,8 +311,6 @@ void frmInpShoki::afterStore(const CaseData &before)
     if (was.QTim != now.QTim || was.Qpch != now.Qpch)
         if (auto *rain = qobject_cast<frmInpKouu *>(mainWindow().openInputWindow("Kouu")))
             rain->GridInitialize();
-    if (was.FcType != now.FcType)
-        emit mainWindow().FacilityTypeChanged(CodeValue(now.FcType));
 }
 
 // ------------------------------------------------------------------- the check

@@ -489,6 +489,7 @@ void frmMain::MenuToolbarEnabled(bool enable)
 
 void frmMain::ApplyToCase(const QString &tag, const CaseData &draft)
 {
+    const FacilityType wasType = caseData.Initial.FcType;
     caseData = draft;
     state.SetChanged(tag);
     if (InputWindowOf(tag).store == StoreEffect::ReportOnly) {
@@ -505,6 +506,9 @@ void frmMain::ApplyToCase(const QString &tag, const CaseData &draft)
         DiscardResults(state.WorkingCopyPath);
     state.ResultSaved = false;
     results = CalcResults{};
+    // the pond windows adapt first, so that an open shape window closes as by Cancel
+    if (caseData.Initial.FcType != wasType)
+        emit FacilityTypeChanged(CodeValue(caseData.Initial.FcType));
     InputToolbarButtonEnabled();
     CheckValidDataMenu(); // last: with invalid initial data only the initial data stay open
 }

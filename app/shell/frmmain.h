@@ -145,7 +145,8 @@ public:
     QAction *recentSeparator() const { return mruSeparator; }
 
 signals:
-    // The initial-data window stored another facility type (the pond windows adapt to it).
+    // An edit stored another facility type (from the initial-data window): the pond-specification
+    // window re-lays its panels, an open pond-shape window closes as by Cancel.
     void FacilityTypeChanged(int fcType);
 
 protected:

@@ -1,7 +1,7 @@
-// A pond entered from New: initial data and rainfall into the case model (their windows are built
-// apart), the pond specification and shape typed into their windows, saved, reopened and
-// calculated — the same result as the example case given as JSON to ruziv-cli calc. And the
-// calculation's failing check group opens the pond window with the balloon at the field.
+// A pond entered from New: initial data, rainfall, pond specification and shape typed into their
+// windows, saved, reopened and calculated — the same result as the example case given as JSON to
+// ruziv-cli calc. And the calculation's failing check group opens the pond window with the balloon
+// at the field.
 #include "shellfixture.h"
 
 #include "app/calc/checks.h"
@@ -9,10 +9,13 @@
 #include "app/case/casefile.h"
 #include "app/case/casejson.h"
 #include "app/shell/frminpkeijo.h"
+#include "app/shell/frminpkouu.h"
 #include "app/shell/frminpshogen.h"
+#include "app/shell/frminpshoki.h"
 #include "app/shell/frmmain.h"
 #include "app/shell/gridmodel.h"
 #include "app/shell/inputgrid.h"
+#include "app/shell/inputwindows.h"
 #include "controls/errortipbox.h"
 #include "controls/numberbox.h"
 
@@ -71,8 +74,7 @@ private slots:
     void initTestCase()
     {
         test::IsolateEnvironment(dir);
-        RegisterFrmInpShogen();
-        RegisterFrmInpKeijo();
+        RegisterInputWindows();
     }
 
     void newPondThroughTheWindowsCalculatesAsTheCli()
@@ -86,14 +88,46 @@ private slots:
             m.resize(1200, 900);
             m.show();
             m.FileNew();
-            // --- initial data and rainfall (and the options they use) into the case model
+            // --- the options the case uses (their window is not part of this test)
             CaseData draft = m.caseData;
-            draft.Initial = example.Initial;
             draft.Options.Qtype = example.Options.Qtype;
             draft.Options.Vtype = example.Options.Vtype;
             draft.Options.HKijun = example.Options.HKijun;
-            m.ApplyToCase(QStringLiteral("Shoki"), draft);
-            m.ApplyToCase(QStringLiteral("Kouu"), m.caseData);
+            m.ApplyToCase(QStringLiteral("Option"), draft);
+            // --- initial data, typed (New has opened the window)
+            auto *ini = openWindow<frmInpShoki>(m, QStringLiteral("Shoki"));
+            QVERIFY(ini);
+            QVERIFY(QTest::qWaitForWindowActive(&m));
+            ini->txtTitle->setFocus();
+            test::TypeText(ini->txtTitle, example.Initial.Titl);
+            test::TypeText(ini->txtPlace, example.Initial.Plac);
+            test::TypeText(ini->txtRiver, example.Initial.Rivr);
+            QTest::mouseClick(ini->optFcType[0], Qt::LeftButton, {}, QPoint(4, 4));
+            ini->vfaAreas->setFocus();
+            ini->vfaAreas->setSelectionRange(0, 1, 0, 1);
+            for (int r = 0; r < example.Initial.AreaCount; ++r) // Enter walks the cells
+                for (const Cell &c :
+                     {example.Initial.Areas[size_t(r)], example.Initial.FOuts[size_t(r)]})
+                    test::TypeIntoCell(ini->vfaAreas, QString::number(c.value()));
+            type(ini->nmbHouryu, QStringLiteral("0.35"));
+            type(ini->nmbKouuTime, QStringLiteral("24"));
+            type(ini->nmbRyutatsu, QStringLiteral("10"));
+            type(ini->nmbBreakTime, QStringLiteral("48"));
+            QTest::mouseClick(ini->okButton(), Qt::LeftButton);
+            QTRY_VERIFY(!m.openInputWindow(QStringLiteral("Shoki")));
+            QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+            // --- rainfall, typed: Talbot 5000 / (t + 40), centred storm, no inflow
+            auto *r = openWindow<frmInpKouu>(m, QStringLiteral("Kouu"));
+            QVERIFY(r);
+            QTest::mouseClick(r->optKkou[0], Qt::LeftButton, {}, QPoint(4, 4));
+            type(r->nmbTeisuA, QStringLiteral("5000"));
+            type(r->nmbTeisuB, QStringLiteral("40"));
+            QTest::mouseClick(r->optHake[1], Qt::LeftButton, {}, QPoint(4, 4));
+            QTest::mouseClick(r->okButton(), Qt::LeftButton);
+            QTRY_VERIFY(!m.openInputWindow(QStringLiteral("Kouu")));
+            QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+            QCOMPARE(m.caseData.Initial.AreaCount, example.Initial.AreaCount);
+            QCOMPARE(m.caseData.Initial.InFlowKD, example.Initial.InFlowKD);
             // --- the pond specification, typed
             auto *s = openWindow<frmInpShogen>(m, QStringLiteral("Shogen"));
             QVERIFY(s);
