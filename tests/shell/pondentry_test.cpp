@@ -201,7 +201,7 @@ private slots:
     void failingGroupOpensItsPondWindowAtTheField()
     {
         MessageScript messages;
-        // an orifice coefficient out of range: the specification window on orifice ②
+        // an orifice coefficient out of range: the pond-specification window on orifice ②
         {
             frmMain m;
             m.show();
