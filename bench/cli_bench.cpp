@@ -35,6 +35,7 @@ Cost Run(const QString &program, const QStringList &args)
     for (QByteArray &s : store)
         argv.push_back(s.data());
     argv.push_back(nullptr);
+    std::fflush(stdout); // the child must not write the parent's pending lines again
     QElapsedTimer wall;
     wall.start();
     const pid_t pid = fork();
