@@ -38,11 +38,8 @@ class ReportCommandsTest : public QObject {
     // A main window with the pond case calculated.
     void calculated(frmMain &m)
     {
-        m.calcHoldMs = 0;
-        QVERIFY(m.AfterFileOpen(pond, false));
-        test::CloseCalcWindowWhenDone();
-        m.Calculate(true);
-        QVERIFY(m.results.CalcDone && m.state.PrintAvailable);
+        QVERIFY(test::OpenAndCalculate(m, pond));
+        QVERIFY(m.state.PrintAvailable);
     }
 
 private slots:

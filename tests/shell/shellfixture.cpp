@@ -5,6 +5,7 @@
 #include "app/calc/ui/frmcalc.h"
 #include "app/case/casefile.h"
 #include "app/case/casejson.h"
+#include "app/shell/frmmain.h"
 #include "app/shell/prgmsgbox.h"
 #include "controls/errortipbox.h"
 #include "controls/numberbox.h"
@@ -13,8 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -105,6 +106,16 @@ void CloseCalcWindowWhenDone()
             }
     });
     timer->start();
+}
+
+bool OpenAndCalculate(shell::frmMain &m, const QString &path)
+{
+    m.calcHoldMs = 0;
+    if (!m.AfterFileOpen(path, false))
+        return false;
+    CloseCalcWindowWhenDone();
+    m.Calculate(true);
+    return m.results.CalcDone;
 }
 
 } // namespace ruziv::test

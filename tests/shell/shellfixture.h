@@ -16,6 +16,10 @@ namespace kx {
 class NumberBox;
 }
 
+namespace ruziv::shell {
+class frmMain;
+}
+
 namespace ruziv::test {
 
 // Points the settings store and the temporary folder at fresh folders (call before any window).
@@ -46,5 +50,9 @@ void TypeText(QWidget *w, const QString &text);
 
 // Clicks "閉じる" of the calculation window as soon as it can be clicked.
 void CloseCalcWindowWhenDone();
+
+// Opens the case file in the main window and calculates it without the hold of the calculation
+// window (its 閉じる clicked when done); false when the case did not open or calculate.
+bool OpenAndCalculate(shell::frmMain &m, const QString &path);
 
 } // namespace ruziv::test
