@@ -1,13 +1,22 @@
 // The SQLCipher wrapper.
 #include "sqlitedb.h"
 
-#define SQLITE_HAS_CODEC 1
-#include <sqlite3.h>
+#include "sqlitelibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace ruziv::db {
+
+namespace {
+
+// The loaded library; only called once a database or statement exists, so it has been loaded.
+const SqliteLibrary &Lib()
+{
+    return *Sqlite();
+}
+
+} // namespace
 
 QString QuoteIdentifier(const QString &name)
 {
@@ -56,23 +65,25 @@ OpenStatus Database::open(const QString &path, const QString &key, OpenMode mode
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         break;
     }
+    if (!Sqlite())
+        return OpenStatus::CannotOpen;
     const QByteArray file = QFile::encodeName(path);
-    if (sqlite3_open_v2(file.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+    if (Lib().open_v2(file.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         close();
         return OpenStatus::CannotOpen;
     }
     const QByteArray k = key.toUtf8();
-    if (!k.isEmpty() && sqlite3_key(m_db, k.constData(), int(k.size())) != SQLITE_OK) {
+    if (!k.isEmpty() && Lib().key(m_db, k.constData(), int(k.size())) != SQLITE_OK) {
         close();
         return OpenStatus::CannotOpen;
     }
-    sqlite3_busy_timeout(m_db, 2000);
+    Lib().busy_timeout(m_db, 2000);
     // The first read decrypts page 1: a foreign file or another key fails here.
     sqlite3_stmt *probe = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
+    int rc = Lib().prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_step(probe);
-    sqlite3_finalize(probe);
+        rc = Lib().step(probe);
+    Lib().finalize(probe);
     if (rc != SQLITE_ROW) {
         const int code = rc & 0xFF;
         close();
@@ -93,22 +104,22 @@ bool Database::WholeFileReadable()
     // The integrity check reads every page of every table and index: each page's authentication
     // is verified on the way, and the structure must hold together.
     sqlite3_stmt *check = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, "PRAGMA integrity_check(1)", -1, &check, nullptr);
+    int rc = Lib().prepare_v2(m_db, "PRAGMA integrity_check(1)", -1, &check, nullptr);
     bool whole = false;
-    if (rc == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW) {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(check, 0));
+    if (rc == SQLITE_OK && Lib().step(check) == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(Lib().column_text(check, 0));
         whole = text && qstrcmp(text, "ok") == 0;
-        rc = sqlite3_step(check);
+        rc = Lib().step(check);
         whole = whole && rc == SQLITE_DONE;
     }
-    sqlite3_finalize(check);
+    Lib().finalize(check);
     return whole;
 }
 
 void Database::close()
 {
     if (m_db) {
-        sqlite3_close_v2(m_db);
+        Lib().close_v2(m_db);
         m_db = nullptr;
     }
 }
@@ -117,7 +128,7 @@ bool Database::exec(const QString &sql)
 {
     if (!m_db)
         return false;
-    return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    return Lib().exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 Statement Database::prepare(const QString &sql)
@@ -127,7 +138,7 @@ Statement Database::prepare(const QString &sql)
 
 QString Database::lastError() const
 {
-    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("database not open");
+    return m_db ? QString::fromUtf8(Lib().errmsg(m_db)) : QStringLiteral("database not open");
 }
 
 bool Database::rekey(const QString &key)
@@ -135,14 +146,14 @@ bool Database::rekey(const QString &key)
     if (!m_db)
         return false;
     const QByteArray k = key.toUtf8();
-    return sqlite3_rekey(m_db, k.constData(), int(k.size())) == SQLITE_OK;
+    return Lib().rekey(m_db, k.constData(), int(k.size())) == SQLITE_OK;
 }
 
 Statement::Statement(sqlite3 *db, const QString &sql)
 {
-    if (!db ||
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(m_stmt);
+    if (!db || Lib().prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK) {
+        if (m_stmt)
+            Lib().finalize(m_stmt);
         m_stmt = nullptr;
         m_failed = true;
     }
@@ -150,7 +161,8 @@ Statement::Statement(sqlite3 *db, const QString &sql)
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_stmt);
+    if (m_stmt)
+        Lib().finalize(m_stmt);
 }
 
 Statement::Statement(Statement &&other) noexcept : m_stmt(other.m_stmt), m_failed(other.m_failed)
@@ -161,7 +173,8 @@ Statement::Statement(Statement &&other) noexcept : m_stmt(other.m_stmt), m_faile
 Statement &Statement::operator=(Statement &&other) noexcept
 {
     if (this != &other) {
-        sqlite3_finalize(m_stmt);
+        if (m_stmt)
+            Lib().finalize(m_stmt);
         m_stmt = other.m_stmt;
         m_failed = other.m_failed;
         other.m_stmt = nullptr;
@@ -175,31 +188,31 @@ bool Statement::bind(int index, const QVariant &value)
         return false;
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
-        rc = sqlite3_bind_null(m_stmt, index);
+        rc = Lib().bind_null(m_stmt, index);
     } else {
         switch (value.typeId()) {
         case QMetaType::Bool:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toBool() ? -1 : 0);
+            rc = Lib().bind_int64(m_stmt, index, value.toBool() ? -1 : 0);
             break;
         case QMetaType::Int:
         case QMetaType::Short:
         case QMetaType::Long:
         case QMetaType::LongLong:
         case QMetaType::UInt:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            rc = Lib().bind_int64(m_stmt, index, value.toLongLong());
             break;
         case QMetaType::Double:
         case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            rc = Lib().bind_double(m_stmt, index, value.toDouble());
             break;
         case QMetaType::QByteArray: {
             const QByteArray b = value.toByteArray();
-            rc = sqlite3_bind_blob(m_stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            rc = Lib().bind_blob(m_stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
             break;
         }
         default: {
             const QByteArray t = value.toString().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            rc = Lib().bind_text(m_stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             break;
         }
         }
@@ -213,7 +226,7 @@ bool Statement::next()
 {
     if (!m_stmt)
         return false;
-    const int rc = sqlite3_step(m_stmt);
+    const int rc = Lib().step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE)
@@ -226,7 +239,7 @@ bool Statement::run()
     if (!m_stmt)
         return false;
     int rc;
-    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+    while ((rc = Lib().step(m_stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         m_failed = true;
@@ -238,34 +251,34 @@ bool Statement::reset()
     if (!m_stmt)
         return false;
     m_failed = false;
-    return sqlite3_reset(m_stmt) == SQLITE_OK && sqlite3_clear_bindings(m_stmt) == SQLITE_OK;
+    return Lib().reset(m_stmt) == SQLITE_OK && Lib().clear_bindings(m_stmt) == SQLITE_OK;
 }
 
 int Statement::columnCount() const
 {
-    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+    return m_stmt ? Lib().column_count(m_stmt) : 0;
 }
 
 QString Statement::columnName(int i) const
 {
-    return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, i)) : QString();
+    return m_stmt ? QString::fromUtf8(Lib().column_name(m_stmt, i)) : QString();
 }
 
 QVariant Statement::value(int i) const
 {
     if (!m_stmt)
         return {};
-    switch (sqlite3_column_type(m_stmt, i)) {
+    switch (Lib().column_type(m_stmt, i)) {
     case SQLITE_INTEGER:
-        return QVariant::fromValue<qlonglong>(sqlite3_column_int64(m_stmt, i));
+        return QVariant::fromValue<qlonglong>(Lib().column_int64(m_stmt, i));
     case SQLITE_FLOAT:
-        return sqlite3_column_double(m_stmt, i);
+        return Lib().column_double(m_stmt, i);
     case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
-                                 sqlite3_column_bytes(m_stmt, i));
+        return QString::fromUtf8(reinterpret_cast<const char *>(Lib().column_text(m_stmt, i)),
+                                 Lib().column_bytes(m_stmt, i));
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
-                          sqlite3_column_bytes(m_stmt, i));
+        return QByteArray(static_cast<const char *>(Lib().column_blob(m_stmt, i)),
+                          Lib().column_bytes(m_stmt, i));
     default:
         return {};
     }
