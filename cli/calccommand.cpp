@@ -38,16 +38,25 @@ namespace ruziv::cli {
 
 namespace {
 
-// 0 or the errno of the failed write.
-WriteStatus WriteOutcome(const QString &path, const QByteArray &json)
+// Writes the outcome as JSON to the file (or standard output for "-") as it is composed; 0 or the
+// errno of the failed write.
+WriteStatus WriteOutcome(const QString &path, const CalcResults &r,
+                         const std::vector<QString> &messages)
 {
-    if (path == QLatin1String("-"))
-        return std::fwrite(json.constData(), 1, size_t(json.size()), stdout) ==
-                           size_t(json.size()) &&
-                       std::fflush(stdout) == 0
-                   ? 0
-                   : EIO;
-    return ReplaceFileWithBytes(path, json);
+    if (path == QLatin1String("-")) {
+        const bool written = WriteCalcOutcomeJson(r, messages, [](const char *data, qsizetype n) {
+            return std::fwrite(data, 1, size_t(n), stdout) == size_t(n);
+        });
+        return written && std::fflush(stdout) == 0 ? 0 : EIO;
+    }
+    return ReplaceFileWith(path, [&](int fd) {
+        int error = 0;
+        WriteCalcOutcomeJson(r, messages, [&](const char *data, qsizetype n) {
+            error = WriteAll(fd, data, n);
+            return error == 0;
+        });
+        return error;
+    });
 }
 
 // The maxima and detention times as the calculation window shows them, and the balance error.
@@ -149,7 +158,7 @@ int CalcOne(CaseInput &in, const CalcRequest &q)
     if (r.CalcDone && r.CalcState == CalcOverAllowable) // a warning: the exit status stays 0
         PrintError(ExceededWarning(r).mid(1));
     if (!jsonPath.isEmpty()) {
-        if (const WriteStatus status = WriteOutcome(jsonPath, CalcOutcomeJson(r, sink.texts))) {
+        if (const WriteStatus status = WriteOutcome(jsonPath, r, sink.texts)) {
             PrintWriteFailure(jsonPath, status);
             return ExitUsage;
         }

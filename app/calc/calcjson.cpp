@@ -2,11 +2,15 @@
 #include "calcjson.h"
 
 #include "app/case/casejson.h"
-#include "app/case/jsonwriter.h"
+
+#include <algorithm>
 
 namespace ruziv {
 
 namespace {
+
+// About what one step of the series takes as text, to write them without growing the buffer.
+constexpr qsizetype BytesPerStep = 160;
 
 void Number(JsonWriter &w, const char *name, double v)
 {
@@ -115,11 +119,8 @@ void WriteSteps(JsonWriter &w, const CalcResults &r)
     w.endObject();
 }
 
-} // namespace
-
-QByteArray CalcOutcomeJson(const CalcResults &r, const std::vector<QString> &messages)
+void WriteOutcome(JsonWriter &w, const CalcResults &r, const std::vector<QString> &messages)
 {
-    JsonWriter w;
     w.beginObject();
     Integer(w, "CalcState", r.CalcState);
     w.key(QStringLiteral("CalcDone"));
@@ -143,9 +144,23 @@ QByteArray CalcOutcomeJson(const CalcResults &r, const std::vector<QString> &mes
     w.endArray();
     w.newline();
     w.endObject();
-    QByteArray out = w.text();
-    out += '\n';
-    return out;
+}
+
+} // namespace
+
+QByteArray CalcOutcomeJson(const CalcResults &r, const std::vector<QString> &messages)
+{
+    JsonWriter w;
+    w.reserve(qsizetype(std::max(r.TotalSteps, 0)) * BytesPerStep + 4096);
+    WriteOutcome(w, r, messages);
+    return w.document();
+}
+
+bool WriteCalcOutcomeJson(const CalcResults &r, const std::vector<QString> &messages, JsonSink sink)
+{
+    JsonWriter w(std::move(sink));
+    WriteOutcome(w, r, messages);
+    return w.finish();
 }
 
 } // namespace ruziv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/case/calcresults.h"
+#include "app/case/jsonwriter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,5 +13,9 @@
 namespace ruziv {
 
 QByteArray CalcOutcomeJson(const CalcResults &r, const std::vector<QString> &messages);
+// The same text handed to sink piece by piece (a long outcome never lies in memory whole); false
+// when a piece could not be written.
+bool WriteCalcOutcomeJson(const CalcResults &r, const std::vector<QString> &messages,
+                          JsonSink sink);
 
 } // namespace ruziv

@@ -515,9 +515,7 @@ QByteArray WriteCaseJson(const CaseData &c)
                 [](RowWriter &r, CaseOptions &o) { VisitCaseOptions(r, o); });
     w.newline();
     w.endObject();
-    QByteArray out = w.text();
-    out += '\n';
-    return out;
+    return w.document();
 }
 
 } // namespace ruziv
