@@ -42,13 +42,6 @@ private:
         double area = 0;                     // m², water-surface area
         std::array<double, MaxOrifices> q{}; // m³/s by orifice
     };
-    // The discharges at a trial depth.
-    struct Outflow {
-        double Qp = 0;                       // m³/s, pump
-        std::array<double, MaxOrifices> q{}; // m³/s by orifice
-        double w = 0;                        // m³/s, spillway
-        double total = 0;                    // m³/s, pump and orifices
-    };
     // What the facility holds at a trial depth.
     struct Stored {
         double volume = 0; // m³
@@ -69,7 +62,7 @@ private:
     void setFacilityFlags();
     void prepareRouting();
     void routeStep(int i);
-    Outflow outflowAt(double depth) const;
+    double outflowAt(double depth, Trial &t) const;
     bool searchDepth(int i, double Qi, Trial &t);
     Stored storageAt(double depth) const;
     void recordStep(int i, const Trial &t);

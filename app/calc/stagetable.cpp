@@ -67,6 +67,12 @@ StageTable BuildStageTable(const CaseData &c, double baseLevel)
         }
         t.StageVolume[size_t(k + 1)] = volume;
     }
+    // --- the slope of the area in each interval, once for every lookup (an interval of no
+    // height is never interpolated in)
+    t.StageSlope.assign(size_t(rows + 1), 0);
+    for (int k = 1; k < rows; ++k)
+        t.StageSlope[size_t(k)] = (t.StageArea[size_t(k + 1)] - t.StageArea[size_t(k)]) /
+                                  (t.StageDepth[size_t(k + 1)] - t.StageDepth[size_t(k)]);
     return t;
 }
 

@@ -24,6 +24,7 @@ struct StageTable {
     std::vector<double> StageDepth;  // m above BaseLevel
     std::vector<double> StageArea;   // m²
     std::vector<double> StageVolume; // m³ from the bottom (zero below the sediment surface)
+    std::vector<double> StageSlope;  // m²/m, area gained per metre from row k to row k + 1
     SectionVolumeFormula Vtype = SectionVolumeFormula::TruncatedPyramid;
 
     int rows() const { return int(StageDepth.size()) - 1; }
@@ -52,7 +53,7 @@ inline StagePoint StageLookup(const StageTable &t, double d)
             break;
         }
     StagePoint pt;
-    pt.area = area[W] + (area[W + 1] - area[W]) / (depth[W + 1] - depth[W]) * (d - depth[W]);
+    pt.area = area[W] + t.StageSlope[size_t(W)] * (d - depth[W]);
     pt.volume = t.StageVolume[size_t(W)] + SectionVolume(area[W], pt.area, d - depth[W], t.Vtype);
     return pt;
 }
