@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -57,9 +58,18 @@ int main(int argc, char *argv[])
     const CommandSpec *spec = argc > 1 ? FindCommand(QString::fromLocal8Bit(argv[1])) : nullptr;
     if (spec && spec->paper)
         return RunInPaperModule(argc, argv);
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("ruziv-cli"));
+    // Calculations and checks need no application object and go without its start-up (the
+    // locale files, the event dispatcher); converting runs the old-format reader as a child
+    // process, which wants one.
+    std::optional<QCoreApplication> app;
+    if (spec && std::strcmp(spec->name, "convert") == 0) {
+        app.emplace(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("ruziv-cli"));
+    }
+    QStringList args;
+    for (int k = 1; k < argc; ++k)
+        args << QString::fromLocal8Bit(argv[k]);
     return RunNamed(
-        QCoreApplication::arguments().mid(1),
+        args,
         {{"calc", RunCalc}, {"check", RunCheck}, {"convert", RunConvert}, {"sweep", RunSweep}});
 }

@@ -1,6 +1,6 @@
 // The command table of ruziv-cli end to end: the overview and every command's usage error show the
 // same usage line, unknown names are refused, and the calculation commands never load the paper
-// library (nor Qt Gui) while the paper commands do.
+// library (nor Qt Gui) while the paper commands do; SQLCipher only when a case file is touched.
 #include "clirun.h"
 
 #include <QProcess>
@@ -78,11 +78,14 @@ TEST(CliCommands, TheCalculationNeverLoadsThePaperLibrary)
                       QStringLiteral("池諸元データ.Dorf=0.3,0.35"), QStringLiteral("--csv"),
                       out + QStringLiteral(".csv")}}) {
         const QString loaded = LoadedObjects(args, cfg);
-        ASSERT_TRUE(loaded.contains(QLatin1String("libruzivcalc.so"))) << loaded.toStdString();
+        ASSERT_TRUE(loaded.contains(QLatin1String("libQt6Core"))) << loaded.toStdString();
         for (const char *library : {"libruzivpaper", "libruziv-cli-paper", "libQt6Gui", "libqpdf",
                                     "libxlsxwriter", "libzip", "libfontconfig"})
             EXPECT_FALSE(loaded.contains(QLatin1String(library)))
                 << args[0].toStdString() << " loads " << library;
+        // the case file's database is loaded only when a case file is read or written
+        EXPECT_EQ(loaded.contains(QLatin1String("libsqlcipher")), args[0] == "convert")
+            << args[0].toStdString();
     }
     const QString report = LoadedObjects(
         {QStringLiteral("export"), Pond, QStringLiteral("--csv"), out + QStringLiteral(".e.csv")},
