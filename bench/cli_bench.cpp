@@ -23,6 +23,7 @@ const QString Bin = QStringLiteral(RUZIV_BIN_DIR);
 
 struct Cost {
     double cpu = 0, wall = 0; // seconds
+    double faults = 0;        // minor page faults (each costs microseconds on a virtual machine)
 };
 
 // Runs the program with its arguments, output discarded; its CPU (user + system) and wall time.
@@ -52,7 +53,7 @@ Cost Run(const QString &program, const QStringList &args)
                        double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
     if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
         std::fprintf(stderr, "%s failed (status %d)\n", qPrintable(program), status);
-    return {cpu, double(wall.nsecsElapsed()) / 1e9};
+    return {cpu, double(wall.nsecsElapsed()) / 1e9, double(use.ru_minflt)};
 }
 
 double Median(std::vector<double> v)
@@ -64,16 +65,18 @@ double Median(std::vector<double> v)
 // Medians over n runs of each command, the commands taking turns.
 std::vector<Cost> Alternating(const std::vector<std::pair<QString, QStringList>> &commands, int n)
 {
-    std::vector<std::vector<double>> cpu(commands.size()), wall(commands.size());
+    std::vector<std::vector<double>> cpu(commands.size()), wall(commands.size()),
+        faults(commands.size());
     for (int k = 0; k < n; ++k)
         for (size_t c = 0; c < commands.size(); ++c) {
             const Cost cost = Run(commands[c].first, commands[c].second);
             cpu[c].push_back(cost.cpu);
             wall[c].push_back(cost.wall);
+            faults[c].push_back(cost.faults);
         }
     std::vector<Cost> out;
     for (size_t c = 0; c < commands.size(); ++c)
-        out.push_back({Median(cpu[c]), Median(wall[c])});
+        out.push_back({Median(cpu[c]), Median(wall[c]), Median(faults[c])});
     return out;
 }
 
@@ -118,20 +121,23 @@ int main()
     std::printf("  ratio (CPU)            %.2f   (goal: at most 1.25)\n",
                 main[1].cpu / main[0].cpu);
 
+    // ruziv-cli starts no application object for a calculation, so its own start-up can cost less
+    // than the bare program's; each step below adds to the one before it.
     std::printf("How the time of calc splits (each step adds to the one before it):\n");
     const std::vector<Cost> split =
-        Alternating({{cli, {QStringLiteral("--version")}},
-                     {bare, {}},
+        Alternating({{bare, {}},
+                     {cli, {QStringLiteral("--version")}},
                      {cli, {QStringLiteral("check"), pond}},
                      {cli, {QStringLiteral("calc"), pond}},
                      {cli, {QStringLiteral("calc"), pond, QStringLiteral("--json"), json}}},
                     n);
-    const char *steps[] = {"loader and process (--version)", "Qt Core start-up (bare program)",
+    const char *steps[] = {"bare Qt Core program (the floor)", "loader and process (--version)",
                            "reading the case and checks (check)", "routing and summary (calc)",
                            "writing the outcome JSON (calc --json)"};
     for (size_t k = 0; k < split.size(); ++k)
-        std::printf("  %-40s CPU %7.1f ms  (+%6.1f ms)\n", steps[k], split[k].cpu * 1e3,
-                    (split[k].cpu - (k ? split[k - 1].cpu : 0)) * 1e3);
+        std::printf("  %-40s CPU %7.1f ms  (+%6.1f ms)  page faults %4.0f\n", steps[k],
+                    split[k].cpu * 1e3, (split[k].cpu - (k > 1 ? split[k - 1].cpu : 0)) * 1e3,
+                    split[k].faults);
 
     std::vector<double> sweepWall;
     const QString csv = dir.filePath(QStringLiteral("sweep.csv"));
