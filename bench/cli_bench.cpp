@@ -62,8 +62,10 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Medians over n runs of each command, the commands taking turns.
-std::vector<Cost> Alternating(const std::vector<std::pair<QString, QStringList>> &commands, int n)
+// Medians over n runs of each command, the commands taking turns; the CPU time of every run by
+// command when cpuRuns is given.
+std::vector<Cost> Alternating(const std::vector<std::pair<QString, QStringList>> &commands, int n,
+                              std::vector<std::vector<double>> *cpuRuns = nullptr)
 {
     std::vector<std::vector<double>> cpu(commands.size()), wall(commands.size()),
         faults(commands.size());
@@ -77,6 +79,8 @@ std::vector<Cost> Alternating(const std::vector<std::pair<QString, QStringList>>
     std::vector<Cost> out;
     for (size_t c = 0; c < commands.size(); ++c)
         out.push_back({Median(cpu[c]), Median(wall[c]), Median(faults[c])});
+    if (cpuRuns)
+        *cpuRuns = cpu;
     return out;
 }
 
@@ -107,19 +111,27 @@ int main()
     const QString bare = Bin + QStringLiteral("/bare-qtcore");
     const QString pond = Pond720(dir);
     const QString json = dir.filePath(QStringLiteral("out.json"));
-    const int n = 21;
+    const int n = 31;
 
     std::printf("ruziv-cli calc of one 720-step pond against a bare QCoreApplication "
                 "(medians of %d alternating runs)\n",
                 n);
+    std::vector<std::vector<double>> runs;
     const std::vector<Cost> main = Alternating(
-        {{bare, {}}, {cli, {QStringLiteral("calc"), pond, QStringLiteral("--json"), json}}}, n);
+        {{bare, {}}, {cli, {QStringLiteral("calc"), pond, QStringLiteral("--json"), json}}}, n,
+        &runs);
+    // the ratio within each pair of neighbouring runs, so that the machine's drift cancels
+    std::vector<double> ratios;
+    for (size_t k = 0; k < runs[0].size(); ++k)
+        ratios.push_back(runs[1][k] / runs[0][k]);
     std::printf("  bare Qt Core program   CPU %7.1f ms   wall %7.1f ms\n", main[0].cpu * 1e3,
                 main[0].wall * 1e3);
     std::printf("  ruziv-cli calc --json  CPU %7.1f ms   wall %7.1f ms\n", main[1].cpu * 1e3,
                 main[1].wall * 1e3);
-    std::printf("  ratio (CPU)            %.2f   (goal: at most 1.25)\n",
-                main[1].cpu / main[0].cpu);
+    std::printf(
+        "  ratio (CPU)            %.2f of the medians, %.2f median of the pairs   (goal: at "
+        "most 1.25)\n",
+        main[1].cpu / main[0].cpu, Median(ratios));
 
     // ruziv-cli starts no application object for a calculation, so its own start-up can cost less
     // than the bare program's; each step below adds to the one before it.

@@ -4,6 +4,7 @@
 #include "app/case/casejson.h"
 
 #include <algorithm>
+#include <array>
 
 namespace ruziv {
 
@@ -74,8 +75,10 @@ void Series(JsonWriter &w, const char *name, const StepSeries<double> &s, int st
     w.newline();
     w.key(QString::fromLatin1(name));
     w.beginArray();
-    for (int i = 1; i <= steps; ++i)
-        w.value(i <= s.size() ? s[i] : 0.0);
+    const int computed = std::min(steps, s.size());
+    w.values(s.data().data(), computed);
+    for (int i = computed + 1; i <= steps; ++i)
+        w.value(0.0);
     w.endArray();
 }
 
@@ -104,9 +107,9 @@ void WriteSteps(JsonWriter &w, const CalcResults &r)
     w.key(QStringLiteral("QOrifice"));
     w.beginArray();
     for (int i = 1; i <= n; ++i) {
+        static constexpr std::array<double, MaxOrifices> none{};
         w.beginArray();
-        for (int j = 0; j < MaxOrifices; ++j)
-            w.value(i <= r.QOrifice.size() ? r.QOrifice[i][size_t(j)] : 0.0);
+        w.values((i <= r.QOrifice.size() ? r.QOrifice[i] : none).data(), MaxOrifices);
         w.endArray();
     }
     w.endArray();

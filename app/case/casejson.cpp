@@ -8,7 +8,6 @@
 #include "messages.h"
 #include "safefile.h"
 
-#include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -478,13 +477,10 @@ CaseReadResult ReadCaseJson(const QByteArray &json, const QString &path, CaseDat
 
 CaseReadResult LoadCaseJson(const QString &path, CaseData &c)
 {
-    QFile f(path);
-    if (!IsRegularFile(path) || !f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = ReadWholeFile(path);
+    if (!bytes)
         return {CaseFileError::CannotOpen, path + casetext::CannotOpen()};
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError || bytes.size() != f.size())
-        return {CaseFileError::CannotOpen, path + casetext::CannotOpen()};
-    return ReadCaseJson(bytes, path, c);
+    return ReadCaseJson(*bytes, path, c);
 }
 
 void WriteGraphSettingsJson(JsonWriter &w, const GraphSettings &g)

@@ -135,6 +135,18 @@ void JsonWriter::value(double v)
     used = WriteShortest(room(32), v) - out.constData();
 }
 
+void JsonWriter::values(const double *v, qsizetype count)
+{
+    if (count <= 0)
+        return;
+    value(v[0]);
+    for (qsizetype k = 1; k < count; ++k) {
+        char *at = room(33);
+        *at = ',';
+        used = WriteShortest(at + 1, v[k]) - out.constData();
+    }
+}
+
 void JsonWriter::value(int v)
 {
     separate();

@@ -29,6 +29,8 @@ public:
     // The name of the next member of the current object.
     void key(const QString &name);
     void value(double v); // non-finite values are written as null
+    // Elements of the open array, as value(double) writes them one by one.
+    void values(const double *v, qsizetype count);
     void value(int v);
     void value(const QString &v);
     void boolean(bool v); // true / false

@@ -66,6 +66,39 @@ bool IsRegularFile(const QString &path)
            S_ISREG(st.st_mode);
 }
 
+std::optional<QByteArray> ReadWholeFile(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    // not blocking: a named pipe must not hold the open up; it is refused below
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    std::optional<QByteArray> content;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+        qsizetype done = 0;
+        for (;;) {
+            if (done == bytes.size()) // the size read first; a file still growing is read on
+                bytes.resize(done + 64 * 1024);
+            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                break;
+            if (n == 0) {
+                bytes.resize(done);
+                content = std::move(bytes);
+                break;
+            }
+            done += n;
+        }
+    }
+    ::close(fd);
+    return content;
+}
+
 QString TemporaryNameBeside(const QString &path)
 {
     const QDir folder = QFileInfo(path).absoluteDir();

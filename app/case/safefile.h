@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace ruziv {
 
@@ -26,6 +27,10 @@ FileIdentity IdentityOf(const QString &path);
 // True for a path that names a regular file (after symbolic links): never a folder, a named pipe
 // or a device, whose opening could block or read forever.
 bool IsRegularFile(const QString &path);
+
+// The whole content of a regular file (after symbolic links), read with plain system calls;
+// nothing when it is not a regular file or cannot be read in full.
+std::optional<QByteArray> ReadWholeFile(const QString &path);
 
 // A fresh unused name "&csXXXXXX.ext" in the folder of path (ext of path, "tmp" when it has none;
 // short, so that it never pushes a long path over the file-name limit). The file is not created.

@@ -1,11 +1,12 @@
-// The JSON writer: a writer that hands its text over in pieces writes exactly what a writer that
-// keeps it whole writes, over many pieces, and a piece that cannot be written is reported once and
-// ends the handing over.
+// The JSON writer: a run of numbers written at once is written as one by one; a writer that hands
+// its text over in pieces writes exactly what a writer that keeps it whole writes, over many
+// pieces, and a piece that cannot be written is reported once and ends the handing over.
 #include "app/case/jsonwriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using namespace ruziv;
@@ -34,6 +35,25 @@ void WriteLong(JsonWriter &w)
 }
 
 } // namespace
+
+TEST(JsonWriter, ARunOfNumbersIsWrittenAsOneByOne)
+{
+    const double run[] = {0, -0.0, 0.1, 1e-5, -2.5e300, std::numeric_limits<double>::infinity(),
+                          1.0 / 3};
+    JsonWriter one, all;
+    for (JsonWriter *w : {&one, &all}) {
+        w->beginArray();
+        w->value(7);
+    }
+    for (const double v : run)
+        one.value(v);
+    all.values(run, std::size(run));
+    for (JsonWriter *w : {&one, &all})
+        w->endArray();
+    const QByteArray expected = one.document();
+    EXPECT_EQ(expected, "[7,0,-0,0.1,1e-05,-2.5e+300,null,0.3333333333333333]\n");
+    EXPECT_EQ(all.document(), expected);
+}
 
 TEST(JsonWriter, PiecesAddUpToTheWholeText)
 {

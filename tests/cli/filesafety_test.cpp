@@ -171,6 +171,8 @@ TEST_F(FileSafety, ANamedPipeIsNeverOpenedAsAFile)
 {
     const QString fifo = at(QStringLiteral("up.skd"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString jsonFifo = at(QStringLiteral("pipe.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(jsonFifo).constData(), 0600), 0);
     // an upstream pond named by a pipe: refused like a missing file, at once
     QJsonObject c =
         QJsonDocument::fromJson(Bytes(Examples + QStringLiteral("pond_downstream.json"))).object();
@@ -180,6 +182,7 @@ TEST_F(FileSafety, ANamedPipeIsNeverOpenedAsAFile)
     Put(down, QJsonDocument(c).toJson());
     for (const QStringList &args :
          {QStringList{QStringLiteral("check"), down},
+          QStringList{QStringLiteral("calc"), jsonFifo}, // a case in JSON form named by a pipe
           QStringList{QStringLiteral("calc"), down, QStringLiteral("--force")},
           QStringList{QStringLiteral("convert"), fifo, at(QStringLiteral("o.json"))},
           QStringList{QStringLiteral("markup"), fifo, QStringLiteral("--pdf"),

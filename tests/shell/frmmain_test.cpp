@@ -49,8 +49,8 @@ public:
 
 // Registers draft windows for the given Tags (all child windows when empty) until destroyed.
 struct DraftWindows {
-    explicit DraftWindows(bool pass, bool pending = true, QStringList tags = {})
-        : tags(tags.isEmpty() ? InputWindowTags() : tags)
+    explicit DraftWindows(bool pass, bool pending = true, QStringList only = {})
+        : tags(only.isEmpty() ? InputWindowTags() : only)
     {
         for (const QString &tag : this->tags)
             RegisterInputWindow(tag, [tag, pass, pending](frmMain &) {
