@@ -127,8 +127,7 @@ private slots:
             setTable(c, {{10, 100}, {10.5, 0}, {11, 0}, {11.5, 0}, {12, 0}, {12.5, 0}, {13, 700}});
             c.Pond.TaisaRyo = 0;
         });
-        m.DataFormOpen(QStringLiteral("Keijo"));
-        auto *w = qobject_cast<frmInpKeijo *>(m.openInputWindow(QStringLiteral("Keijo")));
+        auto *w = qobject_cast<frmInpKeijo *>(test::OpenInputWindow(m, QStringLiteral("Keijo")));
         QVERIFY(w);
         QAction *hirei = m.menuItem(QStringLiteral("mnuEditCalcHirei"));
         QVERIFY(!hirei->isVisible());
@@ -212,8 +211,7 @@ private slots:
         m.resize(1200, 900);
         m.show();
         openPond(m);
-        m.DataFormOpen(QStringLiteral("Keijo"));
-        auto *w = qobject_cast<frmInpKeijo *>(m.openInputWindow(QStringLiteral("Keijo")));
+        auto *w = qobject_cast<frmInpKeijo *>(test::OpenInputWindow(m, QStringLiteral("Keijo")));
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowActive(&m));
         // row 12: a new top level, typed and confirmed with Enter
@@ -248,8 +246,7 @@ private slots:
         m.resize(1100, 760);
         m.show();
         openPond(m);
-        m.DataFormOpen(QStringLiteral("Keijo"));
-        auto *w = qobject_cast<frmInpKeijo *>(m.openInputWindow(QStringLiteral("Keijo")));
+        auto *w = qobject_cast<frmInpKeijo *>(test::OpenInputWindow(m, QStringLiteral("Keijo")));
         QVERIFY(w);
         m.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&m));

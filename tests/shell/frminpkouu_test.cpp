@@ -37,8 +37,7 @@ class FrmInpKouuTest : public QObject {
     {
         if (!m.AfterFileOpen(path, false))
             return nullptr;
-        m.DataFormOpen(QStringLiteral("Kouu"));
-        return qobject_cast<frmInpKouu *>(m.openInputWindow(QStringLiteral("Kouu")));
+        return qobject_cast<frmInpKouu *>(test::OpenInputWindow(m, QStringLiteral("Kouu")));
     }
 
 private slots:

@@ -237,8 +237,7 @@ private slots:
         m.resize(1200, 900);
         m.show();
         openPond(m);
-        m.DataFormOpen(QStringLiteral("Shogen"));
-        auto *w = qobject_cast<frmInpShogen *>(m.openInputWindow(QStringLiteral("Shogen")));
+        auto *w = qobject_cast<frmInpShogen *>(test::OpenInputWindow(m, QStringLiteral("Shogen")));
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowActive(&m));
         // ground sill, then Enter walks on to the next field
@@ -282,8 +281,8 @@ private slots:
             const QString path = dir.filePath(QString::fromLatin1(example) + ".skd");
             QVERIFY(test::MakeCaseFile(QString::fromLatin1(example), path));
             QVERIFY(m.AfterFileOpen(path, false));
-            m.DataFormOpen(QStringLiteral("Shogen"));
-            auto *w = qobject_cast<frmInpShogen *>(m.openInputWindow(QStringLiteral("Shogen")));
+            auto *w =
+                qobject_cast<frmInpShogen *>(test::OpenInputWindow(m, QStringLiteral("Shogen")));
             QVERIFY(w);
             w->nmbHG->textBox()->setFocus();
             QTest::qWait(300);

@@ -32,8 +32,7 @@ class FrmInpShokiTest : public QObject {
 
     frmInpShoki *open(frmMain &m)
     {
-        m.DataFormOpen(QStringLiteral("Shoki"));
-        return qobject_cast<frmInpShoki *>(m.openInputWindow(QStringLiteral("Shoki")));
+        return qobject_cast<frmInpShoki *>(test::OpenInputWindow(m, QStringLiteral("Shoki")));
     }
     static QString balloonOwner(frmInpShoki *w) { return w->errorTip()->ErrorTipBoxOwner(); }
 
@@ -208,8 +207,7 @@ private slots:
         test::MessageScript messages;
         frmMain m;
         QVERIFY(m.AfterFileOpen(pond, false));
-        m.DataFormOpen(QStringLiteral("Kouu"));
-        auto *rain = qobject_cast<frmInpKouu *>(m.openInputWindow(QStringLiteral("Kouu")));
+        auto *rain = qobject_cast<frmInpKouu *>(test::OpenInputWindow(m, QStringLiteral("Kouu")));
         QVERIFY(rain);
         QCOMPARE(rain->ameModel->rowCount(), 144); // 24 h at 10 min
         QCOMPARE(rain->ryunyuModel->rowCount(), 288);

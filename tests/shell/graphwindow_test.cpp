@@ -21,15 +21,6 @@ using namespace ruziv;
 using shell::frmGraph;
 using shell::frmMain;
 
-namespace {
-void Type(kx::NumberBox *box, const QString &text)
-{
-    box->textBox()->setFocus();
-    box->textBox()->selectAll();
-    QTest::keyClicks(box->textBox(), text);
-}
-} // namespace
-
 class GraphWindowTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
@@ -92,8 +83,8 @@ private slots:
         auto *w = new frmGraph(m);
         w->show();
         w->chkHydro->setChecked(true);
-        Type(w->field("QinMax"), "1");
-        Type(w->field("QinPitch"), "2");
+        test::TypeInto(w->field("QinMax"), QStringLiteral("1"));
+        test::TypeInto(w->field("QinPitch"), QStringLiteral("2"));
         const GraphSettings before = m.caseData.Graph;
         w->updateButton()->click();
         QVERIFY(w->AnyPendingUpdate()); // nothing stored, the window keeps the edit
@@ -116,10 +107,10 @@ private slots:
         QCOMPARE(w->field("QHMax")->isEnabled(), m.caseData.Graph.Hplt);
         w->chkChosuii->setChecked(true);
         QVERIFY(w->field("QHMax")->isEnabled());
-        Type(w->field("QHMax"), "-5");
-        Type(w->field("QHPitch"), "1");
-        Type(w->field("QHSpan"), "10");
-        Type(w->field("TimeMax"), "24");
+        test::TypeInto(w->field("QHMax"), QStringLiteral("-5"));
+        test::TypeInto(w->field("QHPitch"), QStringLiteral("1"));
+        test::TypeInto(w->field("QHSpan"), QStringLiteral("10"));
+        test::TypeInto(w->field("TimeMax"), QStringLiteral("24"));
         QTest::keyClick(w->field("TimeMax")->textBox(), Qt::Key_Return); // Enter walks on
         w->chkFeedPage->setChecked(true);
         w->updateButton()->click();

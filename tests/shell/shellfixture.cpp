@@ -108,6 +108,12 @@ void CloseCalcWindowWhenDone()
     timer->start();
 }
 
+shell::InputWindow *OpenInputWindow(shell::frmMain &m, const QString &tag)
+{
+    m.DataFormOpen(tag);
+    return m.openInputWindow(tag);
+}
+
 bool OpenAndCalculate(shell::frmMain &m, const QString &path)
 {
     m.calcHoldMs = 0;

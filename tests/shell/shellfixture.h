@@ -18,7 +18,8 @@ class NumberBox;
 
 namespace ruziv::shell {
 class frmMain;
-}
+class InputWindow;
+} // namespace ruziv::shell
 
 namespace ruziv::test {
 
@@ -47,6 +48,9 @@ void TypeIntoCell(QWidget *grid, const QString &text);
 // Types text into w key by key, Japanese and full-width characters too (as an input method
 // delivers them).
 void TypeText(QWidget *w, const QString &text);
+
+// Opens the input window of that Tag as its menu command does; the window, or nullptr.
+shell::InputWindow *OpenInputWindow(shell::frmMain &m, const QString &tag);
 
 // Clicks "閉じる" of the calculation window as soon as it can be clicked.
 void CloseCalcWindowWhenDone();
