@@ -14,6 +14,7 @@
 #include "app/calc/summarylines.h"
 #include "app/case/casefile.h"
 #include "app/case/casejson.h"
+#include "app/case/caselock.h"
 #include "app/case/casepaths.h"
 #include "app/case/caseschema.h"
 #include "app/case/resulttable.h"
@@ -228,6 +229,9 @@ int RunCalc(const CommandSpec &spec, const Arguments &args)
             if (!names.insert(QFileInfo(path).completeBaseName()).second)
                 return UsageError(spec, clitext::SameCaseName(QFileInfo(path).completeBaseName()));
     }
+    if (q.save && args.has("--break-lock")) // the user has made sure no program has them open
+        for (const QString &path : args.operands)
+            BreakCaseLock(path);
     std::vector<std::unique_ptr<CaseInput>> cases;
     int worst = ExitOk;
     for (const QString &path : args.operands) {

@@ -17,6 +17,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace ruziv::cli {
 
 CheckContext ContextOf(const QString &casePath)
@@ -42,7 +46,18 @@ bool RunChecksForCli(const CaseData &c, const QString &casePath)
 
 void PrintWriteFailure(const QString &path, WriteStatus status)
 {
-    PrintError(path + clitext::CannotWrite() + WriteFailureCause(status, path));
+    QString text = path + clitext::CannotWrite() + WriteFailureCause(status, path);
+    if (status == EBUSY)
+        text += clitext::BreakLockHint();
+    PrintError(text);
+}
+
+bool WriteFileChecked(const QString &path, const QByteArray &bytes)
+{
+    const WriteStatus status = ReplaceFileWithBytes(path, bytes);
+    if (status)
+        PrintWriteFailure(path, status);
+    return status == 0;
 }
 
 bool IsJsonPath(const QString &path)
@@ -52,8 +67,7 @@ bool IsJsonPath(const QString &path)
 
 CaseInput::~CaseInput()
 {
-    if (!workingPath.isEmpty())
-        QFile::remove(workingPath);
+    RemoveWorkingCopy(workingPath);
 }
 
 bool CaseInput::load(const QString &p)
@@ -62,11 +76,14 @@ bool CaseInput::load(const QString &p)
     folder = QFileInfo(p).absolutePath();
     identity = IdentityOf(p);
     if (IsJsonPath(p)) {
-        const CaseReadResult r = LoadCaseJson(p, data);
+        QString warning;
+        const CaseReadResult r = LoadCaseJson(p, data, &warning);
         if (!r.ok()) {
             PrintError(r.message);
             return false;
         }
+        if (!warning.isEmpty())
+            PrintError(warning);
         ReadUpstreamHeaders(data, folder); // the upstream ponds' titles, as for a case file
         return true;
     }
@@ -121,20 +138,33 @@ bool WriteCaseFileTables(const QString &path, const QJsonObject &tables)
 {
     // A fresh file from the template (or from the schema when the template is missing), filled in
     // the temporary folder and then put in place.
-    const QString work = kx::GetTempFileName(QLatin1String(WorkingCopyPrefix));
+    const QString work = NewWorkingCopyFile();
     const QString blank = QDir(ProgramFolder()).filePath(QStringLiteral("blank.skdd"));
+    if (work.isEmpty()) {
+        PrintWriteFailure(path, errno);
+        return false;
+    }
     WriteStatus status = 0;
     db::Database d;
-    if (IsRegularFile(blank) ? !QFile::copy(blank, work) : !CreateCaseFile(work))
-        status = EIO;
-    else if (!QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner) ||
-             OpenCaseDatabase(d, work, db::OpenMode::ReadWrite) != db::OpenStatus::Ok ||
-             !WriteTables(d, tables))
+    if (IsRegularFile(blank)) {
+        const std::optional<QByteArray> bytes = ReadWholeFile(blank);
+        const int fd = ::open(QFile::encodeName(work).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        status = !bytes || fd < 0 ? EIO : WriteAll(fd, bytes->constData(), bytes->size());
+        if (fd >= 0 && ::close(fd) != 0 && !status)
+            status = errno;
+    } else {
+        QFile::remove(work); // the name stays this process's until it is removed below
+        if (!CreateCaseFile(work))
+            status = EIO;
+    }
+    if (!status && (!QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner) ||
+                    OpenCaseDatabase(d, work, db::OpenMode::ReadWrite) != db::OpenStatus::Ok ||
+                    !WriteTables(d, tables)))
         status = EIO;
     d.close();
     if (!status)
         status = ReplaceFileSafely(work, path);
-    QFile::remove(work);
+    RemoveWorkingCopy(work);
     if (status)
         PrintWriteFailure(path, status);
     return status == 0;

@@ -62,6 +62,9 @@ bool WriteJsonTables(const QString &path, const QJsonObject &tables,
 // Writes the tables into a new case file at path (made from the template, read back, replaced
 // safely); false after the message naming the cause.
 bool WriteCaseFileTables(const QString &path, const QJsonObject &tables);
+// Writes bytes to path by the checked write beside it (a symbolic link's file is the one
+// replaced); false after the message naming the cause (the old file is kept).
+bool WriteFileChecked(const QString &path, const QByteArray &bytes);
 // Prints "PATH に書き込めません。" with the cause of status.
 void PrintWriteFailure(const QString &path, WriteStatus status);
 

@@ -71,6 +71,12 @@ inline QString CannotWrite()
 {
     return QStringLiteral("||に書き込めません。");
 }
+// After the cause of a write refused by another program's lock.
+inline QString BreakLockHint()
+{
+    return QStringLiteral("|そのプログラムで開いていないことを確かめた上で --break-lock "
+                          "を付けて実行すると、ロックを解除して書き込みます。");
+}
 inline QString NoFolder()
 {
     return QStringLiteral("||はフォルダではありません。");
@@ -85,6 +91,15 @@ inline QString CannotOpenFile(const QString &path)
 inline QString UnknownDirective(const QString &path, int line, const QString &name)
 {
     return QStringLiteral("%1:%2: 不明な指示です: %3").arg(path).arg(line).arg(name);
+}
+
+inline QString DirectiveOutOfRange(const QString &path, int line, const QString &name,
+                                   const QString &value)
+{
+    return QStringLiteral("%1:%2: %3 の値が範囲外です（%4）。この指示は描きません。")
+        .arg(path)
+        .arg(line)
+        .arg(name, value);
 }
 
 // --- calc

@@ -1,8 +1,9 @@
-// ruziv-cli convert IN OUT: between a case file and its JSON form.
+// ruziv-cli convert IN OUT [--break-lock]: between a case file and its JSON form.
 #include "caseinput.h"
 #include "clisink.h"
 #include "commands.h"
 
+#include "app/case/caselock.h"
 #include "app/case/messages.h"
 
 namespace ruziv::cli {
@@ -20,6 +21,8 @@ int RunConvert(const CommandSpec &, const Arguments &args)
         PrintError(inPath + casetext::NotCaseData());
         return ExitUsage;
     }
+    if (args.has("--break-lock")) // the user has made sure no program has OUT open
+        BreakCaseLock(outPath);
     const bool ok = IsJsonPath(outPath) ? WriteJsonTables(outPath, *tables)
                                         : WriteCaseFileTables(outPath, *tables);
     return ok ? ExitOk : ExitUsage;

@@ -7,6 +7,8 @@
 #include "commands.h"
 #include "papermodule.h"
 
+#include "app/case/cleanend.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -55,6 +57,8 @@ int main(int argc, char *argv[])
         std::printf("ruziv-cli %s\n", RUZIV_VERSION);
         return ExitOk;
     }
+    // Ctrl+C, a termination request or a hang-up remove the temporary files before the end
+    ruziv::InstallCleanEnd();
     const CommandSpec *spec = argc > 1 ? FindCommand(QString::fromLocal8Bit(argv[1])) : nullptr;
     if (spec && spec->paper)
         return RunInPaperModule(argc, argv);

@@ -16,11 +16,28 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <cmath>
+
 namespace ruziv::cli {
 
 namespace {
 
 using namespace ruziv::report;
+
+// The largest number a directive takes (millimetres, counts, codes): far beyond any page, and
+// small enough that every coordinate in twips and every code stays inside an int.
+constexpr double LargestArgument = 1e6;
+
+// A directive's number outside that range, or a label code that names no point of the text box.
+struct OutOfRange {
+    QString value;
+};
+
+void CheckArgument(double v, const QString &text)
+{
+    if (!std::isfinite(v) || std::fabs(v) > LargestArgument)
+        throw OutOfRange{text};
+}
 
 struct Composer {
     PrinterModule &pm;
@@ -33,7 +50,9 @@ struct Composer {
         QString s = args.trimmed();
         for (int k = 0; k < n; ++k) {
             const qsizetype sp = s.indexOf(u' ');
-            v.push_back(kx::Val(sp < 0 ? s : s.left(sp)));
+            const QString word = sp < 0 ? s : s.left(sp);
+            v.push_back(kx::Val(word));
+            CheckArgument(v.back(), word);
             s = sp < 0 ? QString() : s.mid(sp + 1).trimmed();
         }
         if (rest)
@@ -47,6 +66,8 @@ struct Composer {
     {
         for (const QString &p : s.split(u' ', Qt::SkipEmptyParts)) {
             const QStringList c = p.split(u',');
+            for (const QString &word : c)
+                CheckArgument(kx::Val(word), p);
             xs.push_back(kx::Val(c.value(0)));
             ys.push_back(kx::Val(c.value(1)));
             if (pens)
@@ -138,6 +159,8 @@ struct Composer {
             draw.DrawArc(v[0], v[1], v[2], v[3], v[4], v[5] != 0);
         } else if (name == QLatin1String("label")) { // x y code size box colour bold text
             const auto v = Numbers(args, 7, &rest);
+            if (std::fabs(v[2]) >= 90) // tens 0–8: a point of the box; units: the angle
+                throw OutOfRange{QString::number(v[2])};
             draw.DrawLabel(v[0], v[1], rest, int(v[2]), v[3], v[4] != 0, int(v[5]), v[6] != 0);
         } else if (name == QLatin1String("arrowhead")) {
             const auto v = Numbers(args, 6);
@@ -200,8 +223,12 @@ int RunMarkup(const CommandSpec &, const Arguments &args)
         if (line.startsWith(u'@')) {
             const qsizetype sp = line.indexOf(u' ');
             const QString name = line.mid(1, sp < 0 ? -1 : sp - 1);
-            if (!composer.directive(name, sp < 0 ? QString() : line.mid(sp + 1)))
-                PrintError(clitext::UnknownDirective(in, lineNo, name));
+            try {
+                if (!composer.directive(name, sp < 0 ? QString() : line.mid(sp + 1)))
+                    PrintError(clitext::UnknownDirective(in, lineNo, name));
+            } catch (const OutOfRange &e) {
+                PrintError(clitext::DirectiveOutOfRange(in, lineNo, name, e.value));
+            }
             continue;
         }
         pm.PrintMarkup(line, 0, 111);

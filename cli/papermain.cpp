@@ -4,6 +4,8 @@
 #include "commands.h"
 #include "papermodule.h"
 
+#include "app/case/cleanend.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -13,6 +15,8 @@
 extern "C" __attribute__((visibility("default"))) int RuzivCliPaperMain(int argc, char **argv)
 {
     using namespace ruziv::cli;
+    // the module's own copy of the case library registers its temporaries: its handlers stand
+    ruziv::InstallCleanEnd();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QString runtime = QDir::tempPath() + QStringLiteral("/runtime-%1").arg(getuid());

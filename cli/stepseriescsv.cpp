@@ -1,11 +1,9 @@
 // The step series of a calculation as CSV.
 #include "stepseriescsv.h"
 
-#include "clisink.h"
-#include "clitexts.h"
+#include "caseinput.h"
 
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -43,12 +41,9 @@ bool WriteStepSeriesCsv(const QString &path, const CaseData &c, const CalcResult
 {
     const QByteArray csv = StepSeriesCsv(c, r);
     if (path == QLatin1String("-"))
-        return std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout) == size_t(csv.size());
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(csv) == csv.size() && f.commit())
-        return true;
-    PrintError(path + clitext::CannotWrite());
-    return false;
+        return std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout) == size_t(csv.size()) &&
+               std::fflush(stdout) == 0;
+    return WriteFileChecked(path, csv);
 }
 
 } // namespace ruziv::cli

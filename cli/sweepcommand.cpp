@@ -16,7 +16,6 @@
 
 #include <QJsonDocument>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <atomic>
@@ -172,13 +171,7 @@ int RunSweep(const CommandSpec &spec, const Arguments &args)
     QByteArray csv = "\xEF\xBB\xBF" + Header(settings).toUtf8() + "\r\n";
     for (const QString &row : rows)
         csv += row.toUtf8() + "\r\n";
-    const QString out = args.value("--csv");
-    QSaveFile f(out);
-    if (!(f.open(QIODevice::WriteOnly) && f.write(csv) == csv.size() && f.commit())) {
-        PrintError(out + clitext::CannotWrite());
-        return ExitUsage;
-    }
-    return ExitOk;
+    return WriteFileChecked(args.value("--csv"), csv) ? ExitOk : ExitUsage;
 }
 
 } // namespace ruziv::cli

@@ -134,16 +134,6 @@ bool SetFirstRowValue(Database &db, const QString &table, const QString &column,
     return s.run();
 }
 
-const ColumnDef *FindColumnDef(const TableDef *def, const QString &column)
-{
-    if (!def)
-        return nullptr;
-    for (const ColumnDef &c : def->columns)
-        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
-}
-
 } // namespace
 
 QJsonValue ColumnValue(const QJsonObject &row, const QString &column)

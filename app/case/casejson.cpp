@@ -4,6 +4,7 @@
 #include "casejson.h"
 
 #include "casecolumns_p.h"
+#include "caseschema.h"
 #include "jsonwriter.h"
 #include "messages.h"
 #include "safefile.h"
@@ -439,19 +440,99 @@ void WriteShape(JsonWriter &w, const PondSpec &p)
     w.endArray();
 }
 
+// Line and column (in characters, from 1) of a byte offset of UTF-8 text.
+std::pair<int, int> LineAndColumn(const QByteArray &text, qsizetype offset)
+{
+    int line = 1, column = 1;
+    for (qsizetype k = 0; k < offset && k < text.size(); ++k) {
+        const auto c = quint8(text[k]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+// The offset of the first raw control character (inside a string, or anywhere other than the
+// white space between tokens); -1 when there is none. Such a character is invalid JSON.
+qsizetype FirstControlCharacter(const QByteArray &text)
+{
+    bool inString = false;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const auto c = quint8(text[k]);
+        if (inString) {
+            if (c == '\\')
+                ++k;
+            else if (c == '"')
+                inString = false;
+            else if (c < 0x20)
+                return k;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            return k;
+        }
+    }
+    return -1;
+}
+
+bool IsKnownColumn(const TableDef &def, const QString &column)
+{
+    if (def.name == TableUpstream &&
+        column.compare(QLatin1String("results"), Qt::CaseInsensitive) == 0)
+        return true; // the upstream pond's results carried in the JSON form
+    return FindColumnDef(&def, column) != nullptr;
+}
+
+// The tables and columns of the document that a case does not have, each named once.
+QStringList UnknownKeys(const QJsonObject &doc)
+{
+    QStringList out;
+    const auto add = [&](const QString &text) {
+        if (!out.contains(text))
+            out << text;
+    };
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const TableDef *def = FindTableDef(it.key());
+        if (!def) {
+            add(casetext::UnknownTable(it.key()));
+            continue;
+        }
+        QJsonArray rows = it.value().isArray() ? it.value().toArray() : QJsonArray{it.value()};
+        for (const QJsonValue &row : rows) {
+            const QJsonObject o = row.toObject();
+            for (auto c = o.begin(); c != o.end(); ++c)
+                if (!IsKnownColumn(*def, c.key()))
+                    add(casetext::UnknownColumn(def->name, c.key()));
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 CaseReadResult ReadCaseJson(const QByteArray &json, const QString &path, CaseData &c)
 {
+    if (const qsizetype at = FirstControlCharacter(json); at >= 0) {
+        const auto [line, column] = LineAndColumn(json, at);
+        return {CaseFileError::NotCaseData,
+                path + casetext::NotCaseData() + QStringLiteral("|") +
+                    casetext::ControlCharacter(line, column, quint8(json[at]))};
+    }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-        return {CaseFileError::NotCaseData,
-                path + casetext::NotCaseData() +
-                    (parseError.error != QJsonParseError::NoError
-                         ? QStringLiteral("|") + parseError.errorString() +
-                               QStringLiteral(" (%1)").arg(parseError.offset)
-                         : QString())};
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        QString detail;
+        if (parseError.error != QJsonParseError::NoError) {
+            const auto [line, column] = LineAndColumn(json, parseError.offset);
+            detail =
+                QStringLiteral("|") + casetext::JsonSyntax(parseError.errorString(), line, column);
+        }
+        return {CaseFileError::NotCaseData, path + casetext::NotCaseData() + detail};
+    }
     ReadError e;
     TableSet t(doc.object(), e);
     CaseData read; // missing columns keep the reading defaults
@@ -475,12 +556,24 @@ CaseReadResult ReadCaseJson(const QByteArray &json, const QString &path, CaseDat
     return {};
 }
 
-CaseReadResult LoadCaseJson(const QString &path, CaseData &c)
+CaseReadResult LoadCaseJson(const QString &path, CaseData &c, QString *warning)
 {
+    if (const FileIdentity id = IdentityOf(path); id.exists && id.size > LargestCaseJson)
+        return {CaseFileError::NotCaseData, path + casetext::NotCaseData() + QStringLiteral("|") +
+                                                casetext::CaseTooLarge(id.size, LargestCaseJson)};
     const std::optional<QByteArray> bytes = ReadWholeFile(path);
     if (!bytes)
         return {CaseFileError::CannotOpen, path + casetext::CannotOpen()};
-    return ReadCaseJson(*bytes, path, c);
+    if (bytes->size() > LargestCaseJson) // grown while it was read
+        return {CaseFileError::NotCaseData,
+                path + casetext::NotCaseData() + QStringLiteral("|") +
+                    casetext::CaseTooLarge(bytes->size(), LargestCaseJson)};
+    const CaseReadResult r = ReadCaseJson(*bytes, path, c);
+    if (r.ok() && warning) {
+        const QStringList unknown = UnknownKeys(QJsonDocument::fromJson(*bytes).object());
+        *warning = unknown.isEmpty() ? QString() : path + casetext::UnknownKeys(unknown);
+    }
+    return r;
 }
 
 void WriteGraphSettingsJson(JsonWriter &w, const GraphSettings &g)

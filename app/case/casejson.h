@@ -13,7 +13,7 @@ namespace ruziv {
 enum class CaseFileError {
     None,
     CannotOpen,   // the file cannot be read
-    NotCaseData,  // not JSON, or not an object of tables
+    NotCaseData,  // not JSON, or not an object of tables, or too large
     MissingTable, // a table that every case needs is absent
     WrongType,    // a column or row of the wrong type
     TooManyRows,  // more rows than the case can hold
@@ -25,11 +25,16 @@ struct CaseReadResult {
     bool ok() const { return error == CaseFileError::None; }
 };
 
+// The largest JSON case read (a sound case is far below it); a larger file is refused before it
+// is read.
+inline constexpr qint64 LargestCaseJson = 8 << 20; // bytes
+
 // Reads the JSON text of a case into c (replaced as a whole only on success). `path` names the
-// source in messages.
+// source in messages. Raw control characters are refused with their line and column.
 CaseReadResult ReadCaseJson(const QByteArray &json, const QString &path, CaseData &c);
-// Reads a JSON case file.
-CaseReadResult LoadCaseJson(const QString &path, CaseData &c);
+// Reads a JSON case file (refused when larger than LargestCaseJson); tables and columns that a
+// case does not have are named in *warning (empty when there are none).
+CaseReadResult LoadCaseJson(const QString &path, CaseData &c, QString *warning = nullptr);
 // The JSON form of a case (every column written, upstream result rows included when present).
 QByteArray WriteCaseJson(const CaseData &c);
 

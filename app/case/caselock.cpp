@@ -1,6 +1,7 @@
 // Lock files beside open cases.
 #include "caselock.h"
 
+#include "app/case/cleanend.h"
 #include "app/case/safefile.h"
 #include "general/system.h"
 
@@ -20,16 +21,23 @@ namespace {
 
 constexpr qint64 LongestLockFile = 4096; // bytes read of a lock file
 
+// What the lock file says; a file that cannot be read as a lock has pid 0.
 std::optional<CaseLockHolder> ReadHolder(const QString &lockPath)
 {
-    if (!IsRegularFile(lockPath))
+    const QFileInfo info(lockPath);
+    if (!info.exists() && !info.isSymLink())
         return std::nullopt;
-    QFile f(lockPath);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QStringList lines = QString::fromUtf8(f.read(LongestLockFile)).split(QLatin1Char('\n'));
     CaseLockHolder h;
-    h.pid = lines.value(0).toLongLong();
+    h.lockPath = lockPath;
+    QFile f(lockPath);
+    if (!IsRegularFile(lockPath) || !f.open(QIODevice::ReadOnly))
+        return h;
+    const QStringList lines = QString::fromUtf8(f.read(LongestLockFile)).split(QLatin1Char('\n'));
+    bool ok = false;
+    const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
+    if (!ok || pid <= 0 || lines.size() < 3 || lines.value(1).trimmed().isEmpty())
+        return h; // empty or garbled
+    h.pid = pid;
     h.host = lines.value(1);
     h.user = lines.value(2);
     return h;
@@ -40,12 +48,30 @@ bool IsThisProcess(const CaseLockHolder &h)
     return h.pid == qint64(::getpid()) && h.host == kx::GetComputerName();
 }
 
-// A lock of this computer whose process has ended.
-bool IsStale(const CaseLockHolder &h)
+// The name a running process was started under; nothing when it cannot be read.
+std::optional<QString> ProcessName(qint64 pid)
 {
+    QFile f(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+enum class LockState { Stale, Unconfirmed, Confirmed };
+
+LockState StateOf(const CaseLockHolder &h)
+{
+    if (h.pid <= 0)
+        return LockState::Stale; // unreadable: it names nobody
     if (h.host != kx::GetComputerName())
-        return false; // another computer's process cannot be asked: the lock stands
-    return h.pid <= 0 || (::kill(pid_t(h.pid), 0) != 0 && errno == ESRCH);
+        return LockState::Unconfirmed; // another computer's process cannot be asked
+    if (::kill(pid_t(h.pid), 0) != 0 && errno == ESRCH)
+        return LockState::Stale;
+    const std::optional<QString> name = ProcessName(h.pid);
+    if (!name)
+        return LockState::Unconfirmed;
+    // a process of another program has taken the number of the ended holder
+    return name->startsWith(QLatin1String("ruziv")) ? LockState::Confirmed : LockState::Stale;
 }
 
 } // namespace
@@ -60,14 +86,23 @@ QString CaseLockPath(const QString &casePath)
 std::optional<CaseLockHolder> CaseLockedByOther(const QString &casePath)
 {
     const QString lockPath = CaseLockPath(casePath);
-    const std::optional<CaseLockHolder> h = ReadHolder(lockPath);
+    std::optional<CaseLockHolder> h = ReadHolder(lockPath);
     if (!h || IsThisProcess(*h))
         return std::nullopt;
-    if (IsStale(*h)) {
+    const LockState state = StateOf(*h);
+    if (state == LockState::Stale) {
         QFile::remove(lockPath);
         return std::nullopt;
     }
+    h->confirmed = state == LockState::Confirmed;
     return h;
+}
+
+bool BreakCaseLock(const QString &casePath)
+{
+    const QString lockPath = CaseLockPath(casePath);
+    QFile::remove(lockPath);
+    return !QFileInfo(lockPath).exists() && !QFileInfo(lockPath).isSymLink();
 }
 
 CaseLock::~CaseLock()
@@ -92,7 +127,7 @@ bool CaseLock::acquire(const QString &casePath)
             return false;
         // A lock of this process (left by an earlier object) or of an ended process is replaced.
         const std::optional<CaseLockHolder> h = ReadHolder(lockPath);
-        if (h && !IsThisProcess(*h) && !IsStale(*h))
+        if (h && !IsThisProcess(*h) && StateOf(*h) != LockState::Stale)
             return false;
         ::unlink(name.constData());
     }
@@ -104,6 +139,7 @@ bool CaseLock::acquire(const QString &casePath)
         return false;
     }
     m_lockPath = lockPath;
+    RemoveOnInterrupt(lockPath);
     return true;
 }
 
@@ -115,6 +151,7 @@ void CaseLock::release()
     const std::optional<CaseLockHolder> h = ReadHolder(m_lockPath);
     if (h && IsThisProcess(*h))
         QFile::remove(m_lockPath);
+    KeepOnInterrupt(m_lockPath);
     m_lockPath.clear();
 }
 

@@ -1,7 +1,8 @@
 // The mark that a program has a case open: a small lock file beside the case file naming the
 // process, the computer and the user. Another program, or ruziv-cli, that wants to write the case
-// sees it; a lock left behind by a process that has ended on this computer is taken as stale and
-// removed.
+// sees it. A lock that cannot be read, or that names a process of this computer that has ended or
+// is not a ruziv program, is stale and removed; a lock of another computer cannot be confirmed and
+// stands until the user breaks it.
 #pragma once
 
 #include <QString>
@@ -15,14 +16,20 @@ struct CaseLockHolder {
     qint64 pid = 0;
     QString host;
     QString user;
+    QString lockPath;       // the lock file, for the messages
+    bool confirmed = false; // a running ruziv program of this computer; otherwise not known
 };
 
 // The lock file of a case: ".NAME.ruziv-lock" in the case's folder.
 QString CaseLockPath(const QString &casePath);
 
 // The holder of the case's lock other than this process; nothing when the case is free (a stale
-// lock of an ended process on this computer is removed on the way).
+// lock is removed on the way).
 std::optional<CaseLockHolder> CaseLockedByOther(const QString &casePath);
+
+// Removes the case's lock whoever holds it (the user's explicit choice); false when a lock file
+// stays.
+bool BreakCaseLock(const QString &casePath);
 
 // This process's lock of one case, released when the object goes.
 class CaseLock {

@@ -150,6 +150,16 @@ const TableDef *FindTableDef(const QString &name)
     return nullptr;
 }
 
+const ColumnDef *FindColumnDef(const TableDef *def, const QString &column)
+{
+    if (!def)
+        return nullptr;
+    for (const ColumnDef &c : def->columns)
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
 QString DeclaredType(ColumnType type, int size)
 {
     switch (type) {

@@ -43,6 +43,8 @@ const QList<TableDef> &CaseSchema();
 const TableDef &ResultTableDef();
 // The table of that name (compared without regard to letter case), or nullptr.
 const TableDef *FindTableDef(const QString &name);
+// The column of that name in def (letter case ignored), or nullptr.
+const ColumnDef *FindColumnDef(const TableDef *def, const QString &column);
 
 // The declared SQL type that stores a column type ("SMALLINT", "DOUBLE", "BOOLEAN",
 // "VARCHAR(n)", "LONGTEXT", "DATETIME", "CELL BLOB"), and the way back (a column without a

@@ -55,7 +55,45 @@ bool DamageWarned(const QByteArray &stderrText)
     return false;
 }
 
+// The columns a case table of the earlier version may have: those of the current schema and the
+// ones a schema upgrade removes.
+bool KnownJetColumn(const TableDef &def, const QString &column)
+{
+    if (FindColumnDef(&def, column))
+        return true;
+    return def.name == tables::Initial &&
+           column.compare(QLatin1String("QPmp"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
+
+bool JetTablesDamaged(const QJsonObject &columns, const QJsonObject &tables)
+{
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+        const TableDef *def = FindTableDef(it.key());
+        if (!def)
+            continue;
+        for (const QJsonValue &c : it.value().toArray())
+            if (!KnownJetColumn(*def, c[QStringLiteral("name")].toString()))
+                return true; // a name the format does not have: the table definition is damaged
+    }
+    // Every row of a list table is written whole: a value of it that reads null is damage (a
+    // grid cell may be empty).
+    for (auto it = tables.begin(); it != tables.end(); ++it) {
+        const TableDef *def = FindTableDef(it.key());
+        if (!def || def->singleRecord)
+            continue;
+        for (const QJsonValue &row : it.value().toArray()) {
+            const QJsonObject o = row.toObject();
+            for (auto v = o.begin(); v != o.end(); ++v) {
+                const ColumnDef *c = FindColumnDef(def, v.key());
+                if (v.value().isNull() && c && c->type != ColumnType::Cell)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
 
 bool IsJetFile(const QString &path)
 {
@@ -101,6 +139,11 @@ JetTables ReadJetTables(const QString &path)
             out.tables.insert(def->name, rows);
         }
         out.columns.insert(def->name, columns.value(it.key()));
+    }
+    if (JetTablesDamaged(out.columns, out.tables)) {
+        out.columns = {};
+        out.tables = {};
+        return out;
     }
     if (out.columns.contains(tables::Initial))
         out.status = db::OpenStatus::Ok;

@@ -22,6 +22,10 @@ struct JetTables {
 // NotADatabase; one that cannot be read at all (missing, or the reader cannot run) CannotOpen.
 JetTables ReadJetTables(const QString &path);
 
+// True when the tables read from a Jet file (columns as declared, rows) show damage: a column name
+// that the case tables of the format do not have, or a null where a list table's row needs a value.
+bool JetTablesDamaged(const QJsonObject &columns, const QJsonObject &tables);
+
 // Writes the case tables of a Jet file, with their columns as the file declares them, into a new
 // case file of ours at `target` (replaced when present).
 db::OpenStatus ConvertJetToCaseFile(const QString &jetPath, const QString &target);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace ruziv::casetext {
 
@@ -32,12 +33,39 @@ inline QString CauseChanged()
     return QStringLiteral("|読み込んだ後に他のプログラムで変更されています。"
                           "上書きするとその変更が失われるため、書き込みません。");
 }
-inline QString CauseInUse(const QString &user, const QString &host, qint64 pid)
+inline QString CauseInUse(const QString &user, const QString &host, qint64 pid,
+                          const QString &lockFile)
 {
     return QStringLiteral(
-               "|他のruzivで開かれています（ユーザー %1、コンピュータ %2、プロセス %3）。")
+               "|他のruzivで開かれています（ユーザー %1、コンピュータ %2、プロセス %3）。"
+               "|ロックファイル: %4")
         .arg(user, host)
-        .arg(pid);
+        .arg(pid)
+        .arg(lockFile);
+}
+// A lock whose holder cannot be confirmed (another computer, or a process that cannot be asked).
+inline QString CauseUnconfirmedLock(const QString &user, const QString &host, qint64 pid,
+                                    const QString &lockFile)
+{
+    return QStringLiteral("|他のruzivで開かれている可能性があります（ユーザー %1、コンピュータ "
+                          "%2、プロセス %3）が、そのプログラムが動いているか確かめられません。"
+                          "|ロックファイル: %4")
+        .arg(user, host)
+        .arg(pid)
+        .arg(lockFile);
+}
+// The question when opening a case whose lock cannot be confirmed (Yes breaks the lock).
+inline QString OpenAnywayQuestion(const QString &user, const QString &host, qint64 pid,
+                                  const QString &lockFile)
+{
+    return QStringLiteral("||は他のruzivで開かれている可能性があります（ユーザー %1、"
+                          "コンピュータ %2、プロセス %3）が、そのプログラムが動いているか"
+                          "確かめられません。|ロックファイル: %4||"
+                          "そのプログラムで開いていないことを確かめた上で、ロックを解除して"
+                          "開きますか？|（［いいえ］では開きますが、上書き保存はできません）")
+        .arg(user, host)
+        .arg(pid)
+        .arg(lockFile);
 }
 inline QString CauseNotVerified()
 {
@@ -56,16 +84,50 @@ inline QString ChangedOnDiskQuestion()
                           "上書きしますか？|（［いいえ］で別の名前を付けて保存します）");
 }
 // After the path: opened while another program has it open.
-inline QString OpenedElsewhere(const QString &user, const QString &host, qint64 pid)
+inline QString OpenedElsewhere(const QString &user, const QString &host, qint64 pid,
+                               const QString &lockFile)
 {
     return QStringLiteral(
                "||は他のruzivで開かれています（ユーザー %1、コンピュータ %2、プロセス %3）。|"
-               "そのプログラムが閉じるまで、上書き保存はできません。")
+               "そのプログラムが閉じるまで、上書き保存はできません。|ロックファイル: %4")
         .arg(user, host)
-        .arg(pid);
+        .arg(pid)
+        .arg(lockFile);
 }
 
 // Details of a JSON case that cannot be read (after NotCaseData and a line break).
+inline QString ControlCharacter(int line, int column, int code)
+{
+    return QStringLiteral("%1 行 %2 列に制御文字（U+%3）があります。JSON の文字列には \\u%3 "
+                          "の形で書いて下さい。")
+        .arg(line)
+        .arg(column)
+        .arg(code, 4, 16, QLatin1Char('0'));
+}
+inline QString JsonSyntax(const QString &what, int line, int column)
+{
+    return QStringLiteral("%1 行 %2 列: %3").arg(line).arg(column).arg(what);
+}
+inline QString CaseTooLarge(qint64 bytes, qint64 limit)
+{
+    return QStringLiteral("ファイルの大きさ（%1 KB）がケースデータの上限（%2 KB）を越えています。")
+        .arg((bytes + 1023) / 1024)
+        .arg(limit / 1024);
+}
+// After the path: the keys a case does not have, each as UnknownTable or UnknownColumn.
+inline QString UnknownKeys(const QStringList &keys)
+{
+    return QStringLiteral("||警告: 次の項目はケースの表・列にないため読み込みません。|") +
+           keys.join(QStringLiteral("、"));
+}
+inline QString UnknownTable(const QString &table)
+{
+    return QStringLiteral("表「%1」").arg(table);
+}
+inline QString UnknownColumn(const QString &table, const QString &column)
+{
+    return QStringLiteral("表「%1」の列「%2」").arg(table, column);
+}
 inline QString MissingTable(const QString &table)
 {
     return QStringLiteral("表「%1」がありません。").arg(table);

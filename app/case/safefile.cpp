@@ -1,10 +1,11 @@
 // Checked writes beside the target, one rename, and file identities.
 #include "safefile.h"
 
+#include "cleanend.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -35,15 +36,19 @@ WriteStatus RenameOver(const QByteArray &from, const QByteArray &to, const FileI
     struct stat old {};
     if (::stat(to.constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::chmod(from.constData(), old.st_mode & 07777);
+    const QString temporary = QFile::decodeName(from);
     if (expected && IdentityOf(QFile::decodeName(to)) != *expected) {
         ::unlink(from.constData());
+        KeepOnInterrupt(temporary);
         return ESTALE;
     }
     if (::rename(from.constData(), to.constData()) != 0) {
         const int error = errno;
         ::unlink(from.constData());
+        KeepOnInterrupt(temporary);
         return error;
     }
+    KeepOnInterrupt(temporary);
     SyncFolderOf(to);
     return 0;
 }
@@ -99,19 +104,36 @@ std::optional<QByteArray> ReadWholeFile(const QString &path)
     return content;
 }
 
+QString WriteTargetOf(const QString &path)
+{
+    constexpr int LongestChain = 40; // links followed, as the system does
+    QString p = QFileInfo(path).absoluteFilePath();
+    for (int hop = 0; hop < LongestChain; ++hop) {
+        const QFileInfo info(p);
+        if (!info.isSymLink())
+            return p;
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty())
+            return p;
+        p = next;
+    }
+    return QFileInfo(path).absoluteFilePath(); // a loop: the rename reports it
+}
+
 QString TemporaryNameBeside(const QString &path)
 {
-    const QDir folder = QFileInfo(path).absoluteDir();
-    QString suffix = QFileInfo(path).suffix();
+    const QString target = WriteTargetOf(path);
+    const QDir folder = QFileInfo(target).absoluteDir();
+    RemoveOrphanedTemporaries(folder.path());
+    QString suffix = QFileInfo(target).suffix();
     if (suffix.isEmpty() || suffix.size() > LongestKeptSuffix)
         suffix = QStringLiteral("tmp");
     for (;;) {
-        const QString name =
-            QStringLiteral("&cs%1.%2")
-                .arg(QRandomGenerator::global()->bounded(0x1000000), 6, 16, QLatin1Char('0'))
-                .arg(suffix);
-        if (!QFileInfo::exists(folder.filePath(name)))
-            return folder.filePath(name);
+        const QString name = folder.filePath(OwnedTemporaryName(suffix));
+        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink()) {
+            RemoveOnInterrupt(name);
+            return name;
+        }
     }
 }
 
@@ -132,11 +154,15 @@ int WriteAll(int fd, const char *data, qint64 size)
 WriteStatus ReplaceFileWith(const QString &target, const FileFiller &fill,
                             const FileVerifier &verify, const FileIdentity *expected)
 {
-    const QString temp = TemporaryNameBeside(target);
+    const QString real = WriteTargetOf(target);
+    const QString temp = TemporaryNameBeside(real);
     const QByteArray name = QFile::encodeName(temp);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno;
+    if (fd < 0) {
+        const int error = errno;
+        KeepOnInterrupt(temp);
+        return error;
+    }
     int error = fill(fd);
     if (!error && ::fsync(fd) != 0)
         error = errno;
@@ -146,9 +172,10 @@ WriteStatus ReplaceFileWith(const QString &target, const FileFiller &fill,
         error = EIO;
     if (error) {
         ::unlink(name.constData());
+        KeepOnInterrupt(temp);
         return error;
     }
-    return RenameOver(name, QFile::encodeName(target), expected);
+    return RenameOver(name, QFile::encodeName(real), expected);
 }
 
 WriteStatus ReplaceFileWithBytes(const QString &target, const QByteArray &bytes,
@@ -172,9 +199,10 @@ WriteStatus MoveIntoPlace(const QString &temporary, const QString &target)
         error = errno;
     if (error) {
         ::unlink(name.constData());
+        KeepOnInterrupt(temporary);
         return error;
     }
-    return RenameOver(name, QFile::encodeName(target), nullptr);
+    return RenameOver(name, QFile::encodeName(WriteTargetOf(target)), nullptr);
 }
 
 } // namespace ruziv

@@ -32,8 +32,14 @@ bool IsRegularFile(const QString &path);
 // nothing when it is not a regular file or cannot be read in full.
 std::optional<QByteArray> ReadWholeFile(const QString &path);
 
-// A fresh unused name "&csXXXXXX.ext" in the folder of path (ext of path, "tmp" when it has none;
-// short, so that it never pushes a long path over the file-name limit). The file is not created.
+// The file a write to path updates: path itself, or for a symbolic link (a chain of them) the
+// file it points to, so that saving through a link changes the linked file and keeps the link.
+QString WriteTargetOf(const QString &path);
+
+// A fresh unused name "&cs…" (owned by this process, see OwnedTemporaryName) in the folder of the
+// file path writes to (ext of path, "tmp" when it has none; short, so that it never pushes a long
+// path over the file-name limit). The file is not created; it is registered for removal when the
+// process is interrupted. Leftovers of ended processes in that folder are removed on the way.
 QString TemporaryNameBeside(const QString &path);
 
 // The outcome of a write: 0 or the errno of the step that failed (EIO for content that read back
@@ -49,7 +55,8 @@ using FileVerifier = std::function<bool(const QString &temporary)>;
 int WriteAll(int fd, const char *data, qint64 size);
 
 // Writes a temporary file beside target through fill, syncs it, verifies it, and renames it over
-// target (keeping the permissions of a file it replaces). With `expected`, a target whose identity
+// target (keeping the permissions of a file it replaces; a symbolic link's file is the one
+// replaced). With `expected`, a target whose identity
 // differs from it is not replaced (ESTALE).
 WriteStatus ReplaceFileWith(const QString &target, const FileFiller &fill,
                             const FileVerifier &verify = {},

@@ -59,6 +59,7 @@ OpenStatus Database::open(const QString &path, const QString &key, OpenMode mode
         flags |= SQLITE_OPEN_READWRITE;
         break;
     case OpenMode::ReadOnlyShared:
+    case OpenMode::HeaderOnly:
         flags |= SQLITE_OPEN_READONLY;
         break;
     case OpenMode::Create:
@@ -90,11 +91,13 @@ OpenStatus Database::open(const QString &path, const QString &key, OpenMode mode
         return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? OpenStatus::NotADatabase
                                                                : OpenStatus::CannotOpen;
     }
+    if (mode == OpenMode::HeaderOnly)
+        return OpenStatus::Ok;
     if (mode != OpenMode::Create && !WholeFileReadable()) {
         close();
         return OpenStatus::NotADatabase;
     }
-    if (mode != OpenMode::ReadOnlyShared)
+    if (mode != OpenMode::ReadOnlyShared && mode != OpenMode::HeaderOnly)
         exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
     return OpenStatus::Ok;
 }

@@ -17,6 +17,7 @@ enum class OpenMode {
     ReadWrite,      // exclusive: no other process reads or writes the file meanwhile
     ReadOnlyShared, // shared read-only: others may read too
     Create,         // creates a new file (read-write, exclusive)
+    HeaderOnly,     // read-only, only the first page read and checked: is it a database at all
 };
 
 enum class OpenStatus {

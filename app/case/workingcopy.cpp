@@ -3,6 +3,7 @@
 
 #include "app/case/casedatabase.h"
 #include "app/case/caselock.h"
+#include "app/case/cleanend.h"
 #include "app/case/jetfile.h"
 #include "app/case/messages.h"
 #include "general/system.h"
@@ -52,6 +53,37 @@ bool ReadsBackAs(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
+QString NewWorkingCopyFile()
+{
+    RemoveOrphanedTemporaries(kx::GetTempPath());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString copy = kx::GetTempPath() + OwnedTemporaryName(QStringLiteral("tmp"));
+        RemoveOnInterrupt(copy);
+        const int fd = ::open(QFile::encodeName(copy).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return copy;
+        }
+        const int error = errno;
+        KeepOnInterrupt(copy);
+        errno = error;
+        if (error != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+bool LooksLikeCaseFile(const QString &path)
+{
+    if (!IsRegularFile(path))
+        return false;
+    if (IsJetFile(path))
+        return true;
+    db::Database d;
+    return OpenCaseDatabase(d, path, db::OpenMode::HeaderOnly) == db::OpenStatus::Ok;
+}
+
 QString MakeWorkingCopy(const QString &path, db::OpenStatus *status, int *error)
 {
     if (status)
@@ -60,7 +92,15 @@ QString MakeWorkingCopy(const QString &path, db::OpenStatus *status, int *error)
         *error = 0;
     if (!IsRegularFile(path))
         return {};
-    const QString copy = kx::GetTempFileName(QLatin1String(WorkingCopyPrefix));
+    if (!LooksLikeCaseFile(path)) {
+        // refused before anything is copied or read whole
+        if (status)
+            *status = QFile::exists(path) && QFileInfo(path).isReadable()
+                          ? db::OpenStatus::NotADatabase
+                          : db::OpenStatus::CannotOpen;
+        return {};
+    }
+    const QString copy = NewWorkingCopyFile();
     if (copy.isEmpty()) {
         if (error)
             *error = errno;
@@ -73,19 +113,21 @@ QString MakeWorkingCopy(const QString &path, db::OpenStatus *status, int *error)
             *status = s;
         if (s == db::OpenStatus::Ok)
             return copy;
-        QFile::remove(copy);
+        RemoveWorkingCopy(copy);
         return {};
     }
     const std::optional<QByteArray> content = ReadWhole(path);
-    if (!content)
+    if (!content) {
+        RemoveWorkingCopy(copy);
         return {};
+    }
     const QByteArray name = QFile::encodeName(copy);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     int failure = fd < 0 ? errno : WriteAll(fd, content->constData(), content->size());
     if (fd >= 0 && ::close(fd) != 0 && !failure)
         failure = errno;
     if (failure) {
-        ::unlink(name.constData());
+        RemoveWorkingCopy(copy);
         if (error)
             *error = failure;
         return {};
@@ -98,7 +140,7 @@ QString MakeWorkingCopy(const QString &path, db::OpenStatus *status, int *error)
 WriteStatus ReplaceFileSafely(const QString &source, const QString &target,
                               const FileIdentity *expected)
 {
-    if (CaseLockedByOther(target))
+    if (CaseLockedByOther(target) || CaseLockedByOther(WriteTargetOf(target)))
         return EBUSY;
     if (expected && IdentityOf(target) != *expected)
         return ESTALE;
@@ -126,8 +168,12 @@ QString WriteFailureCause(WriteStatus status, const QString &target)
     case ESTALE:
         return casetext::CauseChanged();
     case EBUSY:
-        if (const auto h = CaseLockedByOther(target))
-            return casetext::CauseInUse(h->user, h->host, h->pid);
+        if (auto h = CaseLockedByOther(target); h || (h = CaseLockedByOther(WriteTargetOf(target))))
+            return h->confirmed
+                       ? casetext::CauseInUse(h->user, h->host, h->pid,
+                                              QDir::toNativeSeparators(h->lockPath))
+                       : casetext::CauseUnconfirmedLock(h->user, h->host, h->pid,
+                                                        QDir::toNativeSeparators(h->lockPath));
         return casetext::CauseOther();
     case EIO:
         return casetext::CauseNotVerified();
@@ -136,11 +182,19 @@ QString WriteFailureCause(WriteStatus status, const QString &target)
     }
 }
 
+void RemoveWorkingCopy(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QFile::remove(path);
+    KeepOnInterrupt(path);
+}
+
 int RemoveOldWorkingCopies(int days)
 {
     QDir temp(kx::GetTempPath());
     const QDateTime limit = QDateTime::currentDateTime().addDays(-days);
-    int removed = 0;
+    int removed = RemoveOrphanedTemporaries(temp.path());
     const QStringList names =
         temp.entryList({QLatin1String(WorkingCopyPrefix) + QLatin1Char('*')}, QDir::Files);
     for (const QString &name : names) {

@@ -12,7 +12,17 @@ namespace ruziv {
 
 inline constexpr const char *WorkingCopyPrefix = "&cs";
 
-// Copies the file to a fresh temporary working copy; "" when it cannot be copied. A Jet file of the
+// A fresh empty file of this process in the temporary folder (registered for removal when the
+// process is interrupted); "" with errno set when none can be made.
+QString NewWorkingCopyFile();
+
+// True when the file starts as a case file does: a case database whose first page opens with the
+// case password, or a Jet database of the earlier version. Only the header is read, so that a
+// huge file of anything else is refused at once.
+bool LooksLikeCaseFile(const QString &path);
+
+// Copies the file to a fresh temporary working copy; "" when it cannot be copied (status
+// NotADatabase for a file that is not a case file by its header). A Jet file of the
 // earlier version is converted into a case file of ours on the way (status NotADatabase when it
 // holds no case). error receives the errno of a failing copy (ENOSPC: the temporary folder is
 // full). Nothing is left in the temporary folder on failure.
@@ -31,8 +41,11 @@ WriteStatus ReplaceFileSafely(const QString &source, const QString &target,
 // no permission, changed by another program, open in another program, not read back.
 QString WriteFailureCause(WriteStatus status, const QString &target);
 
-// Deletes working copies in the temporary folder older than `days` days; returns how many.
+// Deletes working copies in the temporary folder older than `days` days and those of processes
+// that have ended; returns how many.
 int RemoveOldWorkingCopies(int days = 2);
+// Removes a working copy of this process (and unregisters it).
+void RemoveWorkingCopy(const QString &path);
 // The name a new case is saved under when the user gives one: ".skd" is appended unless the
 // name already ends in it (letter case ignored).
 QString WithCaseExtension(const QString &path);

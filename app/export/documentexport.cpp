@@ -1,6 +1,7 @@
 // PDF and word-processor documents of the report.
 #include "documentexport.h"
 
+#include "app/case/cleanend.h"
 #include "app/export/exportfile.h"
 #include "app/export/exporttexts.h"
 #include "app/report/painter.h"
@@ -13,6 +14,7 @@
 #include <QPainter>
 
 #include <atomic>
+#include <cerrno>
 #include <thread>
 #include <vector>
 
@@ -180,16 +182,24 @@ std::vector<QByteArray> PagePictures(const report::ReportDocument &doc, Progress
     return pictures;
 }
 
-bool WriteDocx(const QString &file, const report::ReportDocument &doc, const QMarginsF &mm,
-               ProgressObserver &observer)
+// The errno behind a failure of libzip (0 when it kept none).
+int SystemErrorOf(zip_t *zip)
+{
+    zip_error_t *e = zip_get_error(zip);
+    return zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0;
+}
+
+// Writes the document; 0, ECANCELED when the user stopped it, or the errno of the failure.
+int WriteDocx(const QString &file, const report::ReportDocument &doc, const QMarginsF &mm,
+              ProgressObserver &observer)
 {
     const std::vector<QByteArray> pictures = PagePictures(doc, observer);
     if (observer.cancelRequested())
-        return false;
+        return ECANCELED;
     int error = 0;
     zip_t *zip = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!zip)
-        return false;
+        return CauseOfLibraryFailure(errno, file);
     bool ok =
         AddPart(zip, "[Content_Types].xml", ContentTypes) &&
         AddPart(zip, "_rels/.rels", PackageRels) && AddPart(zip, "word/styles.xml", Styles) &&
@@ -199,10 +209,15 @@ bool WriteDocx(const QString &file, const report::ReportDocument &doc, const QMa
         ok = AddPart(zip, QStringLiteral("word/media/page%1.png").arg(i).toUtf8().constData(),
                      pictures[size_t(i - 1)]);
     if (!ok) {
+        const int cause = SystemErrorOf(zip);
         zip_discard(zip);
-        return false;
+        return CauseOfLibraryFailure(cause, file);
     }
-    return zip_close(zip) == 0;
+    if (zip_close(zip) == 0)
+        return 0;
+    const int cause = SystemErrorOf(zip); // on failure the archive is still open
+    zip_discard(zip);
+    return CauseOfLibraryFailure(cause, file);
 }
 
 } // namespace
@@ -222,11 +237,16 @@ bool ExportPdf(const QString &path, const report::ReportDocument &doc, const QSt
                MessageSink &sink, ProgressObserver &observer)
 {
     observer.progress(25);
-    const bool ok = !CheckTarget(path) && report::WritePdf(doc, path, title);
+    ExportFailure failure = CheckTarget(path);
+    int status = 0;
+    if (!failure && !report::WritePdf(doc, path, title, nullptr, &status))
+        failure = status ? FailureFromErrno(status) : ExportFailure{57, QString()};
     observer.progress(100);
-    if (!ok)
-        sink.message(path + exporttext::CannotWritePdf(), kx::MB_ICONHAND, exporttext::PdfTitle());
-    return ok;
+    if (failure)
+        sink.message(path + exporttext::CannotWritePdf() +
+                         (failure.text.isEmpty() ? QString() : QStringLiteral("|") + failure.text),
+                     kx::MB_ICONHAND, exporttext::PdfTitle());
+    return !failure;
 }
 
 bool ExportWord(const QString &path, const report::ReportDocument &doc, const QMarginsF &marginsMm,
@@ -235,13 +255,15 @@ bool ExportWord(const QString &path, const report::ReportDocument &doc, const QM
     ExportFailure failure = CheckTarget(path);
     if (!failure) {
         const QString temp = TemporaryNameBeside(path);
-        if (WriteDocx(temp, doc, marginsMm, observer))
+        const int error = WriteDocx(temp, doc, marginsMm, observer);
+        if (!error)
             failure = ReplaceTarget(temp, path);
         else {
             QFile::remove(temp);
-            if (observer.cancelRequested())
+            KeepOnInterrupt(temp);
+            if (error == ECANCELED)
                 return false; // the user stopped it: no file, no message
-            failure = FailureFromErrno(errno ? errno : EIO);
+            failure = FailureFromErrno(error);
         }
     }
     if (failure)

@@ -11,6 +11,10 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace ruziv {
 
@@ -28,6 +32,8 @@ ExportFailure FailureFromErrno(int error)
     case ENOENT:
     case ENOTDIR:
         return {76, exporttext::PathNotFound()};
+    case EIO:
+        return {57, exporttext::DeviceIoError()};
     default:
         return {75, exporttext::PathFileAccess()};
     }
@@ -60,6 +66,47 @@ ExportFailure WriteFileSafely(const QString &path, const QByteArray &bytes)
     if (const WriteStatus error = ReplaceFileWithBytes(path, bytes))
         return FailureFromErrno(error);
     return {};
+}
+
+int CauseOfLibraryFailure(int libraryErrno, const QString &path)
+{
+    constexpr unsigned long RoomLeft = 64 * 1024; // bytes below which a disk counts as full
+    struct statvfs fs {};
+    const QByteArray folder = QFile::encodeName(QFileInfo(WriteTargetOf(path)).absolutePath());
+    if (::statvfs(folder.constData(), &fs) == 0 && fs.f_bavail * fs.f_frsize < RoomLeft)
+        return ENOSPC;
+    switch (libraryErrno) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENOMEM:
+        return libraryErrno;
+    default:
+        return EIO; // a stray errno of the library's clean-up names nothing
+    }
+}
+
+LibraryOutputSilenced::LibraryOutputSilenced()
+{
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0)
+        ::dup2(null, STDERR_FILENO);
+    if (null >= 0)
+        ::close(null);
+}
+
+LibraryOutputSilenced::~LibraryOutputSilenced()
+{
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
 }
 
 } // namespace ruziv

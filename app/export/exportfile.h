@@ -16,8 +16,8 @@ struct ExportFailure {
     explicit operator bool() const { return number != 0; }
 };
 
-// The failure that an operating-system error code stands for (disk full 61, permission 70,
-// path/file access 75, path not found 76).
+// The failure that an operating-system error code stands for (device I/O 57, disk full 61,
+// permission 70, path/file access 75, path not found 76).
 ExportFailure FailureFromErrno(int error);
 
 // Refuses a target that is a folder, a read-only file, or whose folder does not exist, before
@@ -31,5 +31,23 @@ ExportFailure ReplaceTarget(const QString &temp, const QString &path);
 
 // Writes bytes to path by way of a temporary file beside it.
 ExportFailure WriteFileSafely(const QString &path, const QByteArray &bytes);
+
+// The errno that best names why a library failed to write beside path: its own errno when it
+// kept one, a full disk when the target's file system has no room left, otherwise EIO.
+int CauseOfLibraryFailure(int libraryErrno, const QString &path);
+
+// While it lives, what a library prints to standard error is dropped (its internal lines, with
+// source files and temporary paths, are no message for the user); the program says what failed
+// in its own words.
+class LibraryOutputSilenced {
+public:
+    LibraryOutputSilenced();
+    ~LibraryOutputSilenced();
+    LibraryOutputSilenced(const LibraryOutputSilenced &) = delete;
+    LibraryOutputSilenced &operator=(const LibraryOutputSilenced &) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 } // namespace ruziv

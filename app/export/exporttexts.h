@@ -60,6 +60,10 @@ inline QString PermissionDenied()
 {
     return QStringLiteral("書き込みできません。");
 } // 70
+inline QString DeviceIoError()
+{
+    return QStringLiteral("デバイス I/O エラーです。");
+} // 57
 inline QString PathFileAccess()
 {
     return QStringLiteral("パス名が無効です。");

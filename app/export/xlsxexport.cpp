@@ -8,6 +8,8 @@
 #include "exporttexts.h"
 #include "xlsxcharts_p.h"
 
+#include "app/case/cleanend.h"
+
 #include <QFile>
 
 #include <xlsxwriter.h>
@@ -15,6 +17,7 @@
 #include <cerrno>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace ruziv {
@@ -232,12 +235,11 @@ void WriteHourColumn(lxw_worksheet *ws, const ExportView &view, int hourColumn)
                          nullptr);
 }
 
-ExportFailure Failure(lxw_error error, int savedErrno)
+ExportFailure Failure(lxw_error error, int cause)
 {
-    if (savedErrno)
-        return FailureFromErrno(savedErrno);
-    return error == LXW_ERROR_MEMORY_MALLOC_FAILED ? ExportFailure{7, exporttext::OutOfMemory()}
-                                                   : FailureFromErrno(EIO);
+    if (error == LXW_ERROR_MEMORY_MALLOC_FAILED || cause == ENOMEM)
+        return {7, exporttext::OutOfMemory()};
+    return FailureFromErrno(cause);
 }
 
 } // namespace
@@ -245,7 +247,10 @@ ExportFailure Failure(lxw_error error, int savedErrno)
 bool ExportSpreadsheet(const QString &path, const CaseData &c, const CalcResults &r,
                        MessageSink &sink, ProgressObserver &observer)
 {
+    // libxlsxwriter reports its failures on stderr in its own lines: silenced, the cause is ours
+    std::optional<LibraryOutputSilenced> silenced(std::in_place);
     auto fail = [&](const ExportFailure &f) {
+        silenced.reset();
         sink.message(exporttext::XlsxError(f.number, f.text), exporttext::ErrorStyle,
                      exporttext::Title());
         return false;
@@ -255,8 +260,10 @@ bool ExportSpreadsheet(const QString &path, const CaseData &c, const CalcResults
     const QString temp = TemporaryNameBeside(path);
     const QByteArray tempName = QFile::encodeName(temp);
     lxw_workbook *wb = workbook_new(tempName.constData());
-    if (!wb)
-        return fail(FailureFromErrno(errno ? errno : ENOMEM));
+    if (!wb) {
+        KeepOnInterrupt(temp);
+        return fail(FailureFromErrno(CauseOfLibraryFailure(errno, temp)));
+    }
     const ExportView view(c, r);
     const int n = int(view.columns().codes.size());
     const QString sheet = QStringLiteral("計算結果");
@@ -284,11 +291,13 @@ bool ExportSpreadsheet(const QString &path, const CaseData &c, const CalcResults
     const int savedErrno = errno;
     if (error != LXW_NO_ERROR) {
         QFile::remove(temp);
-        return fail(Failure(error, savedErrno));
+        KeepOnInterrupt(temp);
+        return fail(Failure(error, CauseOfLibraryFailure(savedErrno, temp)));
     }
     if (const int e = FinishCharts(temp, d.flowTitle, rain)) {
         QFile::remove(temp);
-        return fail(FailureFromErrno(e));
+        KeepOnInterrupt(temp);
+        return fail(FailureFromErrno(CauseOfLibraryFailure(e, temp)));
     }
     if (ExportFailure f = ReplaceTarget(temp, path))
         return fail(f);

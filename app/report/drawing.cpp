@@ -3,6 +3,7 @@
 
 #include "general/etcetera.h"
 
+#include <climits>
 #include <cmath>
 
 namespace ruziv::report {
@@ -200,7 +201,7 @@ void DrawingLayer::DrawLabel(double x, double y, const QString &text, int code, 
     SurfaceState &st = surface().state;
     const SurfaceState saved = st;
     const int angles[3] = {0, 900, 450};
-    const int turn = std::abs(code) % 10;
+    const int turn = code == INT_MIN ? 0 : std::abs(code) % 10;
     const double deg = (turn <= 2 ? angles[turn] : 0) / 10.0;
     st.font.size = size > 0 ? std::min(size, 500.0) : 10.0;
     st.font.bold = bold;
@@ -211,7 +212,9 @@ void DrawingLayer::DrawLabel(double x, double y, const QString &text, int code, 
     // the anchor as fractions of the box: across (0 left … 1 right) and down (0 top … 1 bottom)
     static const double fx[9] = {0, 0, 0, 0.5, 1, 0.5, 0.5, 1, 1};
     static const double fy[9] = {1, 0.5, 0, 1, 1, 0.5, 0, 0.5, 0};
-    const int anchor = (std::abs(code) / 10) % 10;
+    int anchor = code == INT_MIN ? 0 : (std::abs(code) / 10) % 10;
+    if (anchor > 8)
+        anchor = 0; // not a point of the box: left-bottom
     const QPointF at = toPage(x, y);
     const QPointF topLeft = at - Rotated(fx[anchor] * w, fy[anchor] * h, deg);
     if (box) {

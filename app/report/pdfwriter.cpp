@@ -5,6 +5,7 @@
 #include "painter.h"
 
 #include "app/case/safefile.h"
+#include "app/case/workingcopy.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -16,7 +17,6 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <cstring>
 #include <optional>
 
 namespace ruziv::report {
@@ -170,7 +170,8 @@ std::optional<QByteArray> WithPdfOutline(const QByteArray &pdfBytes,
     }
 }
 
-bool WritePdf(const ReportDocument &doc, const QString &path, const QString &title, QString *error)
+bool WritePdf(const ReportDocument &doc, const QString &path, const QString &title, QString *error,
+              int *writeStatus)
 {
     // Composed in memory, then written beside the target, synced and renamed over it in one step:
     // a failure leaves an existing file untouched and nothing beside it.
@@ -181,8 +182,9 @@ bool WritePdf(const ReportDocument &doc, const QString &path, const QString &tit
         return false;
     if (const WriteStatus status = ReplaceFileWithBytes(path, *bytes)) {
         SetError(error, QStringLiteral("PDF ファイルを作成できません: ") + path +
-                            QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(status)) +
-                            QLatin1Char(')'));
+                            WriteFailureCause(status, path));
+        if (writeStatus)
+            *writeStatus = status;
         return false;
     }
     return true;

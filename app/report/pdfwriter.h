@@ -13,9 +13,10 @@
 namespace ruziv::report {
 
 // Writes doc to path (composed in memory, replaced in one rename); false with a reason in error
-// when the file cannot be written, an existing file then untouched.
+// (and the errno of a failed write in writeStatus) when the file cannot be written, an existing
+// file then untouched.
 bool WritePdf(const ReportDocument &doc, const QString &path, const QString &title,
-              QString *error = nullptr);
+              QString *error = nullptr, int *writeStatus = nullptr);
 
 // The PDF with the outline of index (bookmarks) and the title added; nothing with a reason in
 // error when the bytes are not a PDF.

@@ -8,7 +8,9 @@
 #include "shelltexts.h"
 
 #include "app/case/casefile.h"
+#include "app/case/caselock.h"
 #include "app/case/casepaths.h"
+#include "app/case/cleanend.h"
 #include "app/case/jetfile.h"
 #include "app/case/messages.h"
 #include "app/case/workingcopy.h"
@@ -58,7 +60,7 @@ bool frmMain::AfterFileOpen(const QString &path, bool isNew)
         return false;
     }
     if (!state.WorkingCopyPath.isEmpty() && !samePath(state.WorkingCopyPath, outcome.workingPath))
-        QFile::remove(state.WorkingCopyPath);
+        RemoveWorkingCopy(state.WorkingCopyPath);
     state.WorkingCopyPath = outcome.workingPath;
     SetPrintEnabled(false);
     state.CasePath = path;
@@ -96,10 +98,21 @@ void frmMain::MarkCaseOpen()
 {
     state.Lock.reset(); // the mark of the case before goes first (it may be the same file)
     if (const auto holder = CaseLockedByOther(state.CasePath)) {
-        PrgMsgBox(state.CasePath +
-                      casetext::OpenedElsewhere(holder->user, holder->host, holder->pid),
-                  kx::MB_OK | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
-        return;
+        const QString lockFile = QDir::toNativeSeparators(holder->lockPath);
+        // a holder that cannot be confirmed may be long gone: the user may break its lock
+        const bool breakIt =
+            !holder->confirmed &&
+            PrgMsgBox(state.CasePath + casetext::OpenAnywayQuestion(holder->user, holder->host,
+                                                                    holder->pid, lockFile),
+                      kx::MB_YESNO | kx::MB_ICONEXCLAMATION | kx::MB_DEFBUTTON2, ProgramTitle(),
+                      this) == kx::IDYES;
+        if (!breakIt || !BreakCaseLock(state.CasePath)) {
+            if (holder->confirmed)
+                PrgMsgBox(state.CasePath + casetext::OpenedElsewhere(holder->user, holder->host,
+                                                                     holder->pid, lockFile),
+                          kx::MB_OK | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
+            return;
+        }
     }
     state.Lock = std::make_shared<CaseLock>();
     state.Lock->acquire(state.CasePath);
@@ -160,6 +173,7 @@ void frmMain::FileNew()
         return;
     }
     check.close();
+    RemoveOnInterrupt(target);
     if (AfterFileOpen(target, true))
         DataFormOpen(QStringLiteral("Shoki"));
 }
@@ -358,8 +372,7 @@ void frmMain::unloadCleanUp()
     SavePlacement();
     SaveRecentFiles();
     state.Lock.reset();
-    if (!state.WorkingCopyPath.isEmpty())
-        QFile::remove(state.WorkingCopyPath);
+    RemoveWorkingCopy(state.WorkingCopyPath);
     if (state.CaseIsUntitled && !state.CasePath.isEmpty())
         QFile::remove(state.CasePath);
     RemoveOldWorkingCopies(2);

@@ -12,7 +12,9 @@
 #include "shelltexts.h"
 #include "translations.h"
 
+#include "app/case/cleanend.h"
 #include "app/report/ui/printing.h"
+#include "general/system.h"
 #include "general/ui/msgbox.h"
 
 #include <QApplication>
@@ -78,6 +80,10 @@ void HoldSince(int startMs, int holdMs)
 
 int RunProgram(const QStringList &arguments)
 {
+    // Ctrl+C, a termination request or a hang-up remove the working copies and the case's lock;
+    // what a killed run left is removed now
+    InstallCleanEnd();
+    RemoveOrphanedTemporaries(kx::GetTempPath());
     InstallQtTranslations();
     kx::InstallMessageBoxHandler();
     QApplication::setWindowIcon(QIcon(ProgramPicture().copy(70, 55, 220, 90)));

@@ -1,7 +1,11 @@
 // The JSON form of a case: lookup without letter case, reading defaults and rules, damaged input
 // refused with a message, a write that reads back to the same case, and codes outside their lists
-// kept as stored.
+// kept as stored; raw control characters refused at their line and column, unknown keys named, a
+// huge file refused unread.
 #include "app/case/casejson.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +158,63 @@ TEST(CaseJson, UnknownCodesSurviveReadingAndWriting)
         EXPECT_EQ(CodeValue(d->Options.Vtype), 4);
         EXPECT_EQ(CodeValue(d->Options.HKijun), 11);
     }
+}
+
+TEST(CaseJson, RawControlCharactersAreRefusedWithTheirLineAndColumn)
+{
+    struct Row {
+        const char *name;
+        const char *json; // '~' stands for the control character
+        char control;
+        const char *where;
+    } rows[] = {
+        {"NUL inside the title", "{\n\"初期データ\": {\"Titl\": \"a~b\"}, \"池諸元データ\": {}}",
+         '\0', "2 行 21 列"},
+        {"control character inside a key",
+         "{\"初期データ\": {\"Ti~tl\": \"x\"}, \"池諸元データ\": {}}", '\x01', "1 行 15 列"},
+        {"raw tab inside a string", "{\"初期データ\": {\"Titl\": \"a~\"},\n\"池諸元データ\": {}}",
+         '\t', "1 行 22 列"},
+        {"form feed between tokens", "{\"初期データ\": {},~\"池諸元データ\": {}}", '\f',
+         "1 行 14 列"},
+    };
+    for (const Row &r : rows) {
+        QByteArray json(r.json);
+        json.replace('~', QByteArray(1, r.control));
+        CaseData c;
+        const CaseReadResult result = ReadCaseJson(json, QStringLiteral("case.json"), c);
+        EXPECT_EQ(result.error, CaseFileError::NotCaseData) << r.name;
+        EXPECT_TRUE(result.message.contains(QString::fromUtf8(r.where)) &&
+                    result.message.contains(QStringLiteral("制御文字")))
+            << r.name << ": " << result.message.toStdString();
+    }
+    // tabs and line breaks between the tokens are white space
+    CaseReadResult fine;
+    Read("{\t\"初期データ\":\r\n {\"Titl\": \"a\\tb\"}, \"池諸元データ\": {}}", &fine);
+    EXPECT_TRUE(fine.ok()) << fine.message.toStdString();
+}
+
+TEST(CaseJson, AFileNamesTheKeysACaseDoesNotHaveAndAHugeOneIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("case.json"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"初期データ": {"Titl": "x", "Tilt": "y", "qtim": 2}, "池諸元データ": {},
+                "謎の表": [], "外部調整池データ": [{"SkdFil": "a.skd", "RTm": 0, "results": []}]})");
+    f.close();
+    CaseData c;
+    QString warning;
+    const CaseReadResult r = LoadCaseJson(path, c, &warning);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(c.Initial.Titl, QStringLiteral("x"));
+    EXPECT_TRUE(warning.contains(QStringLiteral("表「初期データ」の列「Tilt」")))
+        << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QStringLiteral("表「謎の表」")));
+    for (const char *known : {"Titl", "qtim", "SkdFil", "results"})
+        EXPECT_FALSE(warning.contains(QStringLiteral("「%1」").arg(QLatin1String(known)))) << known;
+    // larger than any case: refused from its size, never read
+    ASSERT_TRUE(f.resize(LargestCaseJson + 1));
+    const CaseReadResult huge = LoadCaseJson(path, c);
+    EXPECT_EQ(huge.error, CaseFileError::NotCaseData);
+    EXPECT_TRUE(huge.message.contains(QStringLiteral("上限"))) << huge.message.toStdString();
 }

@@ -162,3 +162,55 @@ TEST_F(JetFile, DamagedCopiesAreRefusedOrReadWithoutHarm)
         }
     }
 }
+
+TEST(JetDamage, ColumnsTheFormatDoesNotHaveAndNullsInListRowsAreDamage)
+{
+    const auto columns = [](const char *table, std::initializer_list<const char *> names) {
+        QJsonArray a;
+        for (const char *n : names)
+            a.append(QJsonObject{{QStringLiteral("name"), QString::fromUtf8(n)}});
+        return QJsonObject{{QString::fromUtf8(table), a}};
+    };
+    const auto json = [](const char *text) { return QJsonDocument::fromJson(text).object(); };
+    // the earlier version's columns, in any letter case, and those an upgrade removes
+    EXPECT_FALSE(JetTablesDamaged(columns("初期データ", {"Titl", "qpmp", "AREAS1"}), {}));
+    EXPECT_FALSE(JetTablesDamaged(columns("顧客", {"ID", "名前"}), {})); // no case table
+    EXPECT_TRUE(JetTablesDamaged(columns("初期データ", {"Titl", "Tit1"}), {}));
+    EXPECT_TRUE(JetTablesDamaged(columns("池諸元データ", {"YosuHX"}), {}));
+    // an empty grid cell, or a single record's column that an upgrade added without a value
+    EXPECT_FALSE(JetTablesDamaged({}, json(R"({"池形状データ": [{"Hskd": null, "Askd": "400"}],
+                                               "初期データ": {"Areas4": null, "QTim": null}})")));
+    EXPECT_TRUE(
+        JetTablesDamaged({}, json(R"({"外部調整池データ": [{"SkdFil": null, "RTm": 20}]})")));
+    EXPECT_TRUE(
+        JetTablesDamaged({}, json(R"({"外部調整池データ": [{"SkdFil": "a.skd", "RTm": null}]})")));
+    EXPECT_TRUE(JetTablesDamaged({}, json(R"({"降雨強度データ": [{"Ame": 10}, {"Ame": null}]})")));
+}
+
+TEST_F(JetFile, AColumnNameChangedOnDiskIsRefusedNotDropped)
+{
+    const QByteArray good = Bytes(Fixtures + QStringLiteral("pond_current.skd"));
+    for (const auto &[from, to] : {std::pair{"YosuHL", "YosuHX"}, std::pair{"Rivr", "Rivx"}}) {
+        SCOPED_TRACE(from);
+        QByteArray bad = good;
+        const QByteArray a = QString::fromLatin1(from).toUtf8(),
+                         b = QString::fromLatin1(to).toUtf8();
+        QByteArray wideFrom, wideTo; // column names are stored in UCS-2
+        for (qsizetype k = 0; k < a.size(); ++k) {
+            wideFrom += a[k] + QByteArray(1, '\0');
+            wideTo += b[k] + QByteArray(1, '\0');
+        }
+        ASSERT_TRUE(bad.contains(wideFrom));
+        bad.replace(wideFrom, wideTo);
+        const QString path = m_dir.filePath(QStringLiteral("renamed.skd"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bad);
+        f.close();
+        EXPECT_EQ(ReadJetTables(path).status, db::OpenStatus::NotADatabase);
+        db::OpenStatus status;
+        EXPECT_TRUE(MakeWorkingCopy(path, &status).isEmpty());
+        EXPECT_EQ(status, db::OpenStatus::NotADatabase);
+    }
+    EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("&cs*")}, QDir::Files).isEmpty());
+}

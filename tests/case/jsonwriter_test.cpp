@@ -38,8 +38,8 @@ void WriteLong(JsonWriter &w)
 
 TEST(JsonWriter, ARunOfNumbersIsWrittenAsOneByOne)
 {
-    const double run[] = {0, -0.0, 0.1, 1e-5, -2.5e300, std::numeric_limits<double>::infinity(),
-                          1.0 / 3};
+    const double run[] = {
+        0, -0.0, 0.1, 1e-5, -2.5e300, std::numeric_limits<double>::infinity(), 1.0 / 3};
     JsonWriter one, all;
     for (JsonWriter *w : {&one, &all}) {
         w->beginArray();

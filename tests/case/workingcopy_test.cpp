@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -54,14 +56,22 @@ protected:
 TEST_F(WorkingCopy, OpeningCopiesToAFreshTemporaryFile)
 {
     const QString user = m_user.filePath(QStringLiteral("池.skd"));
-    Write(user, "case bytes");
+    const QByteArray bytes = Read(Example("pond_two_orifices.skd"));
+    Write(user, bytes);
     const QString copy = MakeWorkingCopy(user);
     ASSERT_FALSE(copy.isEmpty());
     EXPECT_TRUE(QFileInfo(copy).fileName().startsWith(QStringLiteral("&cs")));
     EXPECT_EQ(QFileInfo(copy).absolutePath(), QFileInfo(m_temp.path()).absoluteFilePath());
-    EXPECT_EQ(Read(copy), QByteArray("case bytes"));
+    EXPECT_EQ(Read(copy), bytes);
     EXPECT_NE(MakeWorkingCopy(user), copy);
     EXPECT_TRUE(MakeWorkingCopy(m_user.filePath(QStringLiteral("missing.skd"))).isEmpty());
+    // a file that is no case by its header is refused before anything is copied
+    const QString other = m_user.filePath(QStringLiteral("notes.skd"));
+    Write(other, QByteArray(1 << 20, 'x'));
+    db::OpenStatus status = db::OpenStatus::Ok;
+    EXPECT_TRUE(MakeWorkingCopy(other, &status).isEmpty());
+    EXPECT_EQ(status, db::OpenStatus::NotADatabase);
+    EXPECT_EQ(QDir(m_temp.path()).entryList({QStringLiteral("&cs*")}, QDir::Files).size(), 2);
 }
 
 TEST_F(WorkingCopy, SavingReplacesTheUsersFileAfterReadingItBack)
@@ -135,18 +145,29 @@ TEST_F(WorkingCopy, ACaseOpenInAnotherProgramIsNotOverwritten)
     const QString work = m_temp.filePath(QStringLiteral("&csC.tmp"));
     Write(user, Read(Example("pond_two_orifices.skd")));
     Write(work, Read(Example("pipe_with_pump.skd")));
-    // the lock of a live process other than this one (the parent that runs the test)
+    // the lock of a live ruziv program other than this one (sleep started as "ruziv-holder")
+    const QString holderProgram = m_temp.filePath(QStringLiteral("ruziv-holder"));
+    ASSERT_TRUE(
+        QFile::link(QStandardPaths::findExecutable(QStringLiteral("sleep")), holderProgram));
+    QProcess running;
+    running.start(holderProgram, {QStringLiteral("60")});
+    ASSERT_TRUE(running.waitForStarted());
     const QString lock = CaseLockPath(user);
     EXPECT_EQ(QFileInfo(lock).fileName(), QStringLiteral(".池.skd.ruziv-lock"));
-    Write(lock, QByteArray::number(qint64(::getppid())) + '\n' + kx::GetComputerName().toUtf8() +
+    Write(lock, QByteArray::number(running.processId()) + '\n' + kx::GetComputerName().toUtf8() +
                     "\nsomeone\n");
     const auto holder = CaseLockedByOther(user);
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->user, QStringLiteral("someone"));
+    EXPECT_TRUE(holder->confirmed);
+    EXPECT_EQ(holder->lockPath, lock);
     CaseLock mine;
     EXPECT_FALSE(mine.acquire(user));
     EXPECT_EQ(ReplaceFileSafely(work, user), EBUSY);
     EXPECT_TRUE(WriteFailureCause(EBUSY, user).contains(QStringLiteral("someone")));
+    EXPECT_TRUE(WriteFailureCause(EBUSY, user).contains(lock));
+    running.kill();
+    running.waitForFinished();
     EXPECT_EQ(Read(user), Read(Example("pond_two_orifices.skd")));
     // a lock left by a process that has ended is stale: removed, and the case can be taken
     const pid_t child = ::fork();

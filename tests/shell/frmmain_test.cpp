@@ -4,6 +4,7 @@
 
 #include "app/case/casefile.h"
 #include "app/case/caselock.h"
+#include "app/case/workingcopy.h"
 #include "app/shell/frmmain.h"
 #include "app/shell/helpwindow.h"
 #include "app/shell/inputwindow.h"
@@ -21,6 +22,8 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QToolBar>
+
+#include <cerrno>
 
 using namespace ruziv;
 using namespace ruziv::shell;
@@ -634,6 +637,43 @@ private slots:
             QVERIFY(messages.texts.isEmpty());
         }
         QVERIFY(!QFile::exists(CaseLockPath(path))); // the mark goes with the window
+    }
+
+    void aLockWhoseHolderCannotBeConfirmedMayBeBroken()
+    {
+        MessageScript messages;
+        const QString path = dir.filePath("elsewhere.skd");
+        QVERIFY(test::MakeCaseFile("pond_two_orifices", path));
+        const QString lock = CaseLockPath(path);
+        const auto writeLock = [&] {
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("4242\nanother-computer\nsomeone\n");
+        };
+        // No: opened, but the lock stands and saving is refused
+        writeLock();
+        {
+            frmMain m;
+            messages.answers = {kx::IDNO};
+            QVERIFY(m.AfterFileOpen(path, false));
+            QVERIFY(messages.texts.value(0).contains(QStringLiteral("確かめられません")));
+            QVERIFY(messages.texts.value(0).contains(lock));
+            QCOMPARE(ReplaceFileSafely(m.state.WorkingCopyPath, path), EBUSY);
+        }
+        QVERIFY(QFile::exists(lock)); // not ours to remove
+        // Yes: the lock is broken and taken over; the case saves
+        messages.texts.clear();
+        {
+            frmMain m;
+            messages.answers = {kx::IDYES};
+            QVERIFY(m.AfterFileOpen(path, false));
+            QCOMPARE(messages.texts.size(), 1);
+            QVERIFY(!CaseLockedByOther(path));
+            m.ApplyToCase("Kouu", m.caseData);
+            m.FileSave();
+            QVERIFY(!m.state.CaseChanged());
+        }
+        QVERIFY(!QFile::exists(lock));
     }
 };
 
