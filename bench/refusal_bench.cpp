@@ -1,6 +1,7 @@
 // A huge file that is not a case, given to ruziv-cli: how fast it is refused and with how much
-// memory (wall time and peak resident size of the child, medians of five runs), and what is left
-// in the temporary folder afterwards. The file is 1 GiB of zeros (sparse: it reads as zeros).
+// memory (wall and CPU time and peak resident size of the child, medians of five runs), and what
+// is left in the temporary folder afterwards. The file is 1 GiB of zeros (sparse: it reads as
+// zeros); the calculation of a real case file is printed beside it for scale.
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@ namespace {
 
 struct Cost {
     double wall = 0;   // seconds
+    double cpu = 0;    // seconds of the child (user + system)
     double peakMb = 0; // peak resident size of the child
     int status = -1;
 };
@@ -47,7 +49,9 @@ Cost Run(const QStringList &args, const QString &temp)
     int status = 0;
     rusage use{};
     wait4(pid, &status, 0, &use);
-    return {double(wall.nsecsElapsed()) / 1e9, double(use.ru_maxrss) / 1024.0,
+    const double cpu = double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+                       double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+    return {double(wall.nsecsElapsed()) / 1e9, cpu, double(use.ru_maxrss) / 1024.0,
             WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
@@ -69,31 +73,36 @@ int main()
     const QString temp = dir.filePath(QStringLiteral("tmp"));
     QDir().mkpath(temp);
     std::printf("refusing a 1 GiB file that is not a case (median of %d runs)\n", Runs);
-    std::printf("%-34s %10s %12s %8s %14s\n", "command", "wall s", "peak MB", "exit",
+    std::printf("%-34s %8s %8s %9s %6s %14s\n", "command", "wall s", "cpu s", "peak MB", "exit",
                 "left in temp");
+    const auto report = [&](const QString &label, const QStringList &args) {
+        std::vector<double> walls, cpus, peaks;
+        int status = -1;
+        for (int k = 0; k < Runs; ++k) {
+            const Cost c = Run(args, temp);
+            walls.push_back(c.wall);
+            cpus.push_back(c.cpu);
+            peaks.push_back(c.peakMb);
+            status = c.status;
+        }
+        for (auto *v : {&walls, &cpus, &peaks})
+            std::sort(v->begin(), v->end());
+        std::printf("%-34s %8.3f %8.3f %9.1f %6d %12lld B\n", qPrintable(label), walls[Runs / 2],
+                    cpus[Runs / 2], peaks[Runs / 2], status, BytesIn(temp));
+    };
+    const QString example = dir.filePath(QStringLiteral("example.skd"));
+    QFile::copy(QStringLiteral(RUZIV_SOURCE_DIR "/examples/pond_two_orifices.skd"), example);
+    report(QStringLiteral("calc example.skd (a real case)"), {QStringLiteral("calc"), example});
     for (const char *name : {"zeros.skd", "zeros.json"}) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || !f.resize(Size))
             return 1;
         f.close();
-        for (const QStringList &args : {QStringList{QStringLiteral("calc"), path},
-                                        QStringList{QStringLiteral("convert"), path,
-                                                    dir.filePath(QStringLiteral("o.skd"))}}) {
-            std::vector<double> walls, peaks;
-            int status = -1;
-            for (int k = 0; k < Runs; ++k) {
-                const Cost c = Run(args, temp);
-                walls.push_back(c.wall);
-                peaks.push_back(c.peakMb);
-                status = c.status;
-            }
-            std::sort(walls.begin(), walls.end());
-            std::sort(peaks.begin(), peaks.end());
-            const QString label = args[0] + QLatin1Char(' ') + QString::fromLatin1(name);
-            std::printf("%-34s %10.3f %12.1f %8d %12lld B\n", qPrintable(label), walls[Runs / 2],
-                        peaks[Runs / 2], status, BytesIn(temp));
-        }
+        for (const QStringList &args :
+             {QStringList{QStringLiteral("calc"), path},
+              QStringList{QStringLiteral("convert"), path, dir.filePath(QStringLiteral("o.skd"))}})
+            report(args[0] + QLatin1Char(' ') + QString::fromLatin1(name), args);
         QFile::remove(path);
     }
     return 0;

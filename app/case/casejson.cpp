@@ -479,6 +479,39 @@ qsizetype FirstControlCharacter(const QByteArray &text)
     return -1;
 }
 
+// The offset of the first byte that is not part of well-formed UTF-8 (the JSON form is UTF-8: text
+// saved in another encoding must not turn into stand-in characters); -1 when there is none.
+qsizetype FirstInvalidUtf8(const QByteArray &text)
+{
+    for (qsizetype k = 0; k < text.size();) {
+        const auto c = quint8(text[k]);
+        int more = 0;
+        quint32 low = 0; // the smallest code point of that length (no overlong forms)
+        if (c < 0x80) {
+            ++k;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF)
+            more = 1, low = 0x80;
+        else if (c >= 0xE0 && c <= 0xEF)
+            more = 2, low = 0x800;
+        else if (c >= 0xF0 && c <= 0xF4)
+            more = 3, low = 0x10000;
+        else
+            return k;
+        quint32 code = c & (0x3F >> more);
+        for (int m = 1; m <= more; ++m) {
+            if (k + m >= text.size() || (quint8(text[k + m]) & 0xC0) != 0x80)
+                return k;
+            code = (code << 6) | (quint8(text[k + m]) & 0x3F);
+        }
+        if (code < low || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return k;
+        k += more + 1;
+    }
+    return -1;
+}
+
 bool IsKnownColumn(const TableDef &def, const QString &column)
 {
     if (def.name == TableUpstream &&
@@ -521,6 +554,11 @@ CaseReadResult ReadCaseJson(const QByteArray &json, const QString &path, CaseDat
         return {CaseFileError::NotCaseData,
                 path + casetext::NotCaseData() + QStringLiteral("|") +
                     casetext::ControlCharacter(line, column, quint8(json[at]))};
+    }
+    if (const qsizetype at = FirstInvalidUtf8(json); at >= 0) {
+        const auto [line, column] = LineAndColumn(json, at);
+        return {CaseFileError::NotCaseData, path + casetext::NotCaseData() + QStringLiteral("|") +
+                                                casetext::NotUtf8(line, column)};
     }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);

@@ -33,39 +33,41 @@ inline QString CauseChanged()
     return QStringLiteral("|読み込んだ後に他のプログラムで変更されています。"
                           "上書きするとその変更が失われるため、書き込みません。");
 }
+// Who holds a case's lock, and the line naming its lock file.
+inline QString LockHolder(const QString &user, const QString &host, qint64 pid)
+{
+    return QStringLiteral("（ユーザー %1、コンピュータ %2、プロセス %3）").arg(user, host).arg(pid);
+}
+inline QString LockFileLine(const QString &lockFile)
+{
+    return QStringLiteral("|ロックファイル: ") + lockFile;
+}
 inline QString CauseInUse(const QString &user, const QString &host, qint64 pid,
                           const QString &lockFile)
 {
-    return QStringLiteral(
-               "|他のruzivで開かれています（ユーザー %1、コンピュータ %2、プロセス %3）。"
-               "|ロックファイル: %4")
-        .arg(user, host)
-        .arg(pid)
-        .arg(lockFile);
+    return QStringLiteral("|他のruzivで開かれています") + LockHolder(user, host, pid) +
+           QStringLiteral("。") + LockFileLine(lockFile);
 }
 // A lock whose holder cannot be confirmed (another computer, or a process that cannot be asked).
 inline QString CauseUnconfirmedLock(const QString &user, const QString &host, qint64 pid,
                                     const QString &lockFile)
 {
-    return QStringLiteral("|他のruzivで開かれている可能性があります（ユーザー %1、コンピュータ "
-                          "%2、プロセス %3）が、そのプログラムが動いているか確かめられません。"
-                          "|ロックファイル: %4")
-        .arg(user, host)
-        .arg(pid)
-        .arg(lockFile);
+    return QStringLiteral("|他のruzivで開かれている可能性があります") +
+           LockHolder(user, host, pid) +
+           QStringLiteral("が、そのプログラムが動いているか確かめられません。") +
+           LockFileLine(lockFile);
 }
-// The question when opening a case whose lock cannot be confirmed (Yes breaks the lock).
+// After the path: the question when opening a case whose lock cannot be confirmed (Yes breaks
+// the lock).
 inline QString OpenAnywayQuestion(const QString &user, const QString &host, qint64 pid,
                                   const QString &lockFile)
 {
-    return QStringLiteral("||は他のruzivで開かれている可能性があります（ユーザー %1、"
-                          "コンピュータ %2、プロセス %3）が、そのプログラムが動いているか"
-                          "確かめられません。|ロックファイル: %4||"
-                          "そのプログラムで開いていないことを確かめた上で、ロックを解除して"
-                          "開きますか？|（［いいえ］では開きますが、上書き保存はできません）")
-        .arg(user, host)
-        .arg(pid)
-        .arg(lockFile);
+    return QStringLiteral("||は他のruzivで開かれている可能性があります") +
+           LockHolder(user, host, pid) +
+           QStringLiteral("が、そのプログラムが動いているか確かめられません。") +
+           LockFileLine(lockFile) +
+           QStringLiteral("||そのプログラムで開いていないことを確かめた上で、ロックを解除して"
+                          "開きますか？|（［いいえ］では開きますが、上書き保存はできません）");
 }
 inline QString CauseNotVerified()
 {
@@ -87,12 +89,9 @@ inline QString ChangedOnDiskQuestion()
 inline QString OpenedElsewhere(const QString &user, const QString &host, qint64 pid,
                                const QString &lockFile)
 {
-    return QStringLiteral(
-               "||は他のruzivで開かれています（ユーザー %1、コンピュータ %2、プロセス %3）。|"
-               "そのプログラムが閉じるまで、上書き保存はできません。|ロックファイル: %4")
-        .arg(user, host)
-        .arg(pid)
-        .arg(lockFile);
+    return QStringLiteral("||は他のruzivで開かれています") + LockHolder(user, host, pid) +
+           QStringLiteral("。|そのプログラムが閉じるまで、上書き保存はできません。") +
+           LockFileLine(lockFile);
 }
 
 // Details of a JSON case that cannot be read (after NotCaseData and a line break).
@@ -103,6 +102,12 @@ inline QString ControlCharacter(int line, int column, int code)
         .arg(line)
         .arg(column)
         .arg(code, 4, 16, QLatin1Char('0'));
+}
+inline QString NotUtf8(int line, int column)
+{
+    return QStringLiteral("%1 行 %2 列の文字が UTF-8 ではありません。UTF-8 で保存して下さい。")
+        .arg(line)
+        .arg(column);
 }
 inline QString JsonSyntax(const QString &what, int line, int column)
 {

@@ -92,6 +92,8 @@ QString MakeWorkingCopy(const QString &path, db::OpenStatus *status, int *error)
         *error = 0;
     if (!IsRegularFile(path))
         return {};
+    // what a killed save left beside the case goes once its owner has ended
+    RemoveOrphanedTemporaries(QFileInfo(WriteTargetOf(path)).absolutePath());
     if (!LooksLikeCaseFile(path)) {
         // refused before anything is copied or read whole
         if (status)

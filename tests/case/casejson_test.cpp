@@ -187,6 +187,12 @@ TEST(CaseJson, RawControlCharactersAreRefusedWithTheirLineAndColumn)
                     result.message.contains(QStringLiteral("制御文字")))
             << r.name << ": " << result.message.toStdString();
     }
+    // text saved in another encoding (Shift-JIS) is not turned into stand-in characters
+    CaseReadResult sjis;
+    Read("{\"初期データ\": {\"Titl\": \"\x92\x72\x97\xaf\"}, \"池諸元データ\": {}}", &sjis);
+    EXPECT_TRUE(sjis.message.contains(QStringLiteral("1 行 21 列")) &&
+                sjis.message.contains(QStringLiteral("UTF-8")))
+        << sjis.message.toStdString();
     // tabs and line breaks between the tokens are white space
     CaseReadResult fine;
     Read("{\t\"初期データ\":\r\n {\"Titl\": \"a\\tb\"}, \"池諸元データ\": {}}", &fine);
