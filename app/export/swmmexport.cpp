@@ -29,7 +29,6 @@ constexpr double CoarseStep = 0.01;       // m, every 1 cm above
 constexpr double SamePoint = 1e-9;        // m, points closer than this are one
 constexpr double VolumeTolerance = 0.001; // m³, end-area volume of a curve interval against ruziv's
 constexpr double NarrowestInterval = 1e-4;    // m, a storage-curve interval is not split below this
-constexpr double DerivativeStep = 1e-6;       // m, for the area as the slope of the volume
 constexpr double OutfallDrop = 5.0;           // m, outfalls below the storage invert
 constexpr double RoutingStep = 0.1;           // s, short against tc: SWMM reads the inflow per step
 constexpr double MaxRoutingSteps = 2e6;       // a longer period takes a longer step
@@ -106,17 +105,31 @@ void RefineStorageCurve(Curve &curve, const std::function<double(double)> &volum
     curve = std::move(out);
 }
 
-// The slope of volume at y within [0, top]: one-sided at the ends, never below 0 (the rounding of
-// a flat volume).
-double VolumeSlope(const std::function<double(double)> &volume, double y, double top)
+// The slope of ruziv's pond volume at depth d (m) above BaseLevel inside an interval of the stage
+// table: with truncated pyramids V = V_W + (a + A + √(aA))·x/3, A = a + m·x, so
+// dV/dx = (a + A + √(aA))/3 + m·x/3·(1 + a/(2√(aA))).
+double PondVolumeSlope(const StageTable &t, double d)
 {
-    const double lo = std::max(0.0, y - DerivativeStep), hi = std::min(top, y + DerivativeStep);
-    return std::max(0.0, (volume(hi) - volume(lo)) / (hi - lo));
+    const int rows = t.rows();
+    int W = rows - 1;
+    for (int k = 1; k < rows; ++k)
+        if (t.StageDepth[size_t(k + 1)] >= d &&
+            t.StageDepth[size_t(k + 1)] > t.StageDepth[size_t(k)]) {
+            W = k;
+            break;
+        }
+    const double a = t.StageArea[size_t(W)], m = t.StageSlope[size_t(W)];
+    const double x = d - t.StageDepth[size_t(W)], A = a + m * x;
+    if (t.Vtype == SectionVolumeFormula::Prism)
+        return A;
+    const double root = std::sqrt(std::max(0.0, a * A));
+    return (a + A + root) / 3 + m * x / 3 * (1 + (root > 0 ? a / (2 * root) : 0));
 }
 
-// A general pond: the stage table from the sediment surface (or the bottom) up. With prism volumes
-// the rows are the curve (SWMM's end-area volume is the prism's); with truncated pyramids the area
-// at each point is the slope of ruziv's volume and intervals are split where the two differ.
+// A general pond: the stage table from the sediment surface (or the bottom) up, each row with its
+// area (of rows at one level the upper one's). With prism volumes that is the curve (SWMM's
+// end-area volume is the prism's); with truncated pyramids points inside the rows take the slope
+// of ruziv's volume and are added where SWMM's volume and ruziv's differ.
 StorageNode PondNode(const CaseData &c, const CalcResults &r)
 {
     const StageTable t = BuildStageTable(c, r.BaseLevel);
@@ -126,35 +139,49 @@ StorageNode PondNode(const CaseData &c, const CalcResults &r)
     n.lift = SedimentAdopted(c) ? AdoptedSedimentLevel(c) - r.BaseLevel : 0;
     n.invert = r.BaseLevel + n.lift;
     n.maxDepth = t.lastShapeDepth() - n.lift;
-    const double lift = n.lift, top = n.maxDepth;
-    const auto volume = [&t, lift](double y) { return StageLookup(t, lift + y).volume; };
-    const bool prism = t.Vtype == SectionVolumeFormula::Prism;
-    const auto area = [&](double y) {
-        return prism ? StageLookup(t, lift + y).area : VolumeSlope(volume, y, top);
-    };
-    // rows at or above the invert; of rows at one level the upper one's area
+    const double lift = n.lift;
     for (int k = 1; k < t.rows(); ++k) {
         const double y = t.StageDepth[size_t(k)] - lift;
         if (y < -SamePoint)
             continue;
-        const double a = prism ? t.StageArea[size_t(k)] : area(std::max(y, 0.0));
         if (!n.curve.empty() && y - n.curve.back().first < SamePoint)
-            n.curve.back().second = a;
+            n.curve.back().second = t.StageArea[size_t(k)];
         else
-            n.curve.emplace_back(std::max(y, 0.0), a);
+            n.curve.emplace_back(std::max(y, 0.0), t.StageArea[size_t(k)]);
     }
-    RefineStorageCurve(n.curve, volume, area);
-    n.curveNote = prism ? QStringLiteral("the stage-area table (prism volumes: SWMM's end-area "
-                                         "integration gives ruziv's volumes)")
-                        : QStringLiteral("truncated-pyramid volumes: at each depth the area is "
-                                         "the slope of ruziv's volume, points added until SWMM's "
-                                         "end-area volume is within 0.001 m3 of ruziv's");
+    RefineStorageCurve(
+        n.curve, [&t, lift](double y) { return StageLookup(t, lift + y).volume; },
+        [&t, lift](double y) { return PondVolumeSlope(t, lift + y); });
+    n.curveNote = t.Vtype == SectionVolumeFormula::Prism
+                      ? QStringLiteral("the stage-area table (prism volumes: SWMM's end-area "
+                                       "integration gives ruziv's volumes)")
+                      : QStringLiteral("the stage-area table with points between its rows "
+                                       "(truncated-pyramid volumes: their area is the slope of "
+                                       "ruziv's volume, added until SWMM's end-area volume is "
+                                       "within 0.001 m3 of ruziv's)");
     if (n.lift > 0)
         n.curveNote += QStringLiteral("; depth above the adopted sediment level ") + Len(n.invert);
     return n;
 }
 
-// A storage pipe: the area at each depth is the slope of the volume of the sloped circular barrel.
+// The water-surface area (m²) of a storage pipe at depth h (m) above the invert of its low end:
+// the widths 2√(z(D − z)) of the wetted sections summed along the pipe, i.e. the integral over the
+// local depths z from h − s·L (at least 0) to h (at most D), divided by the slope s.
+double PipeSurfaceArea(const PipeGeometry &g, double h)
+{
+    const double r = g.D / 2;
+    if (h <= 0 || h >= g.D + g.L * g.s)
+        return 0;
+    if (g.s < 1e-13) // level
+        return g.L * 2 * std::sqrt(std::max(0.0, h * (g.D - h)));
+    const auto F = [r](double z) { // ∫ 2√(r² − (z − r)²) dz
+        const double u = std::clamp((z - r) / r, -1.0, 1.0);
+        return r * r * (u * std::sqrt(1 - u * u) + std::asin(u));
+    };
+    return (F(std::min(h, g.D)) - F(std::max(0.0, h - g.L * g.s))) / g.s;
+}
+
+// A storage pipe: the area at each depth is the water surface of the sloped circular barrel.
 StorageNode PipeNode(const CaseData &c)
 {
     const PipeGeometry g = MakePipeGeometry(c.Pond);
@@ -163,15 +190,14 @@ StorageNode PipeNode(const CaseData &c)
     n.curveName = QStringLiteral("PIPE_AREA");
     n.invert = c.Pond.PipeH;
     n.maxDepth = StoragePipeFullDepth(c.Pond);
-    const double top = n.maxDepth;
-    const auto volume = [g](double y) { return PipeStorage(g, y); };
-    const auto area = [&](double y) { return VolumeSlope(volume, y, top); };
-    for (double y : HeadGrid(top, {g.D, g.L * g.s}))
+    const auto area = [g](double y) { return PipeSurfaceArea(g, y); };
+    for (double y : HeadGrid(n.maxDepth, {g.D, g.L * g.s}))
         n.curve.emplace_back(y, area(y));
-    RefineStorageCurve(n.curve, volume, area);
+    RefineStorageCurve(
+        n.curve, [g](double y) { return PipeStorage(g, y); }, area);
     n.curveNote = QStringLiteral("the pipe D = %1 m, L = %2 m, slope %3 per mille: the area at "
-                                 "each depth is the slope of its volume, points added until "
-                                 "SWMM's end-area volume is within 0.001 m3 of ruziv's")
+                                 "each depth is its water surface, points added until SWMM's "
+                                 "end-area volume is within 0.001 m3 of ruziv's")
                       .arg(Len(g.D), Len(g.L), Len(c.Pond.PipeI));
     return n;
 }
@@ -440,11 +466,14 @@ void WriteNodes(QString &out, const Model &m)
         for (const QString &name : outfalls)
             out += Row({name, Len(m.node.invert - OutfallDrop), "FREE", "NO"});
     }
-    out += QStringLiteral("\n[STORAGE]\n;;%1 (invert %2 m, full at depth %3 m; water above it is "
-                          "lost as flooding, as ruziv's overflow)\n")
-               .arg(m.r.IsStoragePipe ? QStringLiteral("The storage pipe")
-                                      : QStringLiteral("The pond"),
-                    Len(m.node.invert), Len(m.node.maxDepth));
+    const QString heading =
+        m.r.IsStoragePipe
+            ? QStringLiteral("\n[STORAGE]\n;;The storage pipe (invert of its low end %1 m, full "
+                             "at depth %2 m; water above it is lost as\n;;flooding, as ruziv's "
+                             "overflow 溢水量)\n")
+            : QStringLiteral("\n[STORAGE]\n;;The pond (invert %1 m, the last shape row at "
+                             "depth %2 m)\n");
+    out += heading.arg(Len(m.node.invert), Len(m.node.maxDepth));
     out += Row({";;Name", "Elev", "MaxDepth", "InitDepth", "Shape", "Curve", "SurDepth", "Fevap"});
     out += Row({m.node.name, Len(m.node.invert), Len(m.node.maxDepth), "0", "TABULAR",
                 m.node.curveName, "0", "0"});
