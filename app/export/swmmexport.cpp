@@ -375,6 +375,14 @@ Model Describe(const CaseData &c, const CalcResults &r)
         o.note = QStringLiteral("spillway: C B h^1.5 above the crest");
         m.outlets.push_back(std::move(o));
     }
+    // SWMM routes only a network with a link: a facility without an outlet in use gets a closed one
+    if (m.outlets.empty() && !r.PumpInUse) {
+        Outlet o = MakeOutlet(
+            m.node, QStringLiteral("CLOSED"), m.node.invert, [](double) { return 0.0; }, 0, 0);
+        o.note = QStringLiteral("no outlet in use: a closed one, as SWMM routes only a network "
+                                "with a link");
+        m.outlets.push_back(std::move(o));
+    }
     // --- the pump: on from the start, or switched at the end of each step by the depth reached
     m.pump = r.PumpInUse;
     if (m.pump) {

@@ -249,5 +249,12 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return CaseFromJson(SwmmFixtures + "case2_tc10/case_talbot.json"); },
                 "case2_tc10"},
         RunCase{"pipe_with_pump", PipeWithPump, "case2_tc10"},
+        RunCase{"pipe_without_outlet",
+                [] {
+                    CaseData c = PipeWithPump();
+                    c.Pond.PmpFg = false;
+                    return c;
+                },
+                "case2_tc10"},
         RunCase{"five_orifice_pond_tc1", [] { return FiveOrificePond(1); }, "case2_tc1"}),
     [](const testing::TestParamInfo<RunCase> &p) { return std::string(p.param.name); });
