@@ -1,10 +1,11 @@
-// ruziv-cli export: load, calculate, write the CSV and/or the workbook.
+// ruziv-cli export: load, calculate, write the CSV, the workbook and/or the SWMM input file.
 #include "caseinput.h"
 #include "clisink.h"
 #include "commands.h"
 
 #include "app/calc/routing.h"
 #include "app/export/csvexport.h"
+#include "app/export/swmmexport.h"
 #include "app/export/xlsxexport.h"
 
 namespace ruziv::cli {
@@ -19,13 +20,23 @@ int RunExport(const CommandSpec &, const Arguments &args)
     ProgressObserver quiet;
     const std::optional<CalcResults> calculated =
         CheckAndCalculate(in, args.has("--force"), sink, quiet);
-    if (!calculated || !calculated->CalcDone)
+    if (!calculated)
         return ExitRefused;
     const CalcResults &results = *calculated;
+    const bool swmm = args.has("--swmm");
+    if (!results.CalcDone) {
+        if (!swmm)
+            return ExitRefused;
+        // the SWMM model needs the whole inflow: its own message, a bad input
+        ExportSwmm(args.value("--swmm"), in.data, results, sink);
+        return ExitUsage;
+    }
     if (args.has("--csv") && !ExportCsv(args.value("--csv"), in.data, results, sink, quiet))
         return ExitUsage;
     if (args.has("--xlsx") &&
         !ExportSpreadsheet(args.value("--xlsx"), in.data, results, sink, quiet))
+        return ExitUsage;
+    if (swmm && !ExportSwmm(args.value("--swmm"), in.data, results, sink))
         return ExitUsage;
     return ExitOk;
 }

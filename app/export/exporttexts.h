@@ -87,4 +87,12 @@ inline QString WordFailed()
     return QStringLiteral("Wordへのエクスポートに失敗しました。");
 }
 
+// The SWMM input file needs the inflow of a finished calculation.
+inline QString SwmmNotCalculated()
+{
+    return QStringLiteral("計算が終了していないため、SWMM入力ファイルを作成できません。|"
+                          "計算を実行してから書き出して下さい。");
+}
+constexpr int NotCalculatedStyle = kx::MB_OK | kx::MB_ICONEXCLAMATION;
+
 } // namespace ruziv::exporttext

@@ -1,4 +1,4 @@
-// The four export commands of the main window: the file dialog with the folder and name
+// The export commands of the main window: the file dialog with the folder and name
 // remembered from the last export of that kind, the extension rules, the report composed first
 // for the documents, progress in the status bar (the .docx also in a window with "中止"), the
 // messages, and the question whether to open a new workbook now.
@@ -11,6 +11,7 @@
 #include "app/export/csvexport.h"
 #include "app/export/documentexport.h"
 #include "app/export/exporttexts.h"
+#include "app/export/swmmexport.h"
 #include "app/export/xlsxexport.h"
 #include "controls/kolvexcommondialog.h"
 #include "general/disk.h"
@@ -22,6 +23,8 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QTimer>
+
+#include <iterator>
 
 namespace ruziv::shell {
 
@@ -35,7 +38,9 @@ const KindText Kinds[] = {
     {"xlsx", "Excel ﾌﾞｯｸ (*.xlsx)|*.xlsx", "Excelへｴｸｽﾎﾟｰﾄ"},
     {"pdf", "PDFﾌｧｲﾙ (*.pdf)|*.pdf", "PDFﾌｧｲﾙへｴｸｽﾎﾟｰﾄ"},
     {"docx", "MS-Wordﾌｧｲﾙ (*.docx)|*.docx", "MS-Wordﾌｧｲﾙへｴｸｽﾎﾟｰﾄ"},
+    {"inp", "SWMM 入力ﾌｧｲﾙ (*.inp)|*.inp", "SWMM入力ﾌｧｲﾙとしてｴｸｽﾎﾟｰﾄ"},
 };
+static_assert(std::size(Kinds) == ExportKindCount);
 
 const KindText &TextOf(ExportKind kind)
 {
@@ -155,6 +160,9 @@ void ReportCommands::exportFile(ExportKind kind, const QString &path)
         kx::Delay(0.1);
         break;
     }
+    case ExportKind::Swmm:
+        ok = ExportSwmm(path, m.caseData, m.results, sink);
+        break;
     case ExportKind::Word: {
         // the pictures of every page take a while: a window with "中止"
         QProgressDialog progress(QStringLiteral("Wordﾌｧｲﾙを作成しています..."),

@@ -158,6 +158,8 @@ void frmMain::buildMenus()
             [this] { runHandover(handovers.ExportExcel); });
     addItem(exp, "mnuFileExportCSV", "CSVﾌｧｲﾙとしてｴｸｽﾎﾟｰﾄ(&C)...", K(), true,
             [this] { runHandover(handovers.ExportCSV); });
+    addItem(exp, "mnuFileExportSWMM", "SWMM入力ﾌｧｲﾙ(&S)...", K(), true,
+            [this] { runHandover(handovers.ExportSWMM); });
     addItem(file, "mnuFileExportPDF", "PDFへｴｸｽﾎﾟｰﾄ(&P)...", K(), false,
             [this] { runHandover(handovers.ExportPDF); });
     addItem(file, "mnuFileExportWord", "Wordへｴｸｽﾎﾟｰﾄ(&W)...", K(), false,

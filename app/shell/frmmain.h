@@ -32,7 +32,7 @@ struct InputWindowEntry;
 // empty one tells the user that the command is not available in this build.
 struct Handovers {
     std::function<void()> Preview, Print, PrinterSetup, PageSetup, ExportExcel, ExportCSV,
-        ExportPDF, ExportWord, Options, ProportionalFill;
+        ExportPDF, ExportWord, ExportSWMM, Options, ProportionalFill;
     // Unloads the preview window (when the report is withdrawn).
     std::function<void()> UnloadPreview;
 };

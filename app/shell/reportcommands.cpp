@@ -54,6 +54,7 @@ ReportCommands *InstallReportCommands(frmMain &main)
     h.ExportExcel = [r] { r->Export(ExportKind::Workbook); };
     h.ExportPDF = [r] { r->Export(ExportKind::Pdf); };
     h.ExportWord = [r] { r->Export(ExportKind::Word); };
+    h.ExportSWMM = [r] { r->Export(ExportKind::Swmm); };
     return r;
 }
 

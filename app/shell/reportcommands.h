@@ -1,6 +1,6 @@
 // The report and export commands of the main window: composing the report with the print-data
 // window when its pages are not current, the preview as a child window, printing, page and
-// printer set-up, and the four exports (CSV, workbook, PDF, word processor) with their file
+// printer set-up, and the exports (CSV, workbook, PDF, word processor, SWMM input) with their file
 // dialogs, remembered names, status-bar progress and messages. Installed into frmMain's
 // hand-overs.
 #pragma once
@@ -36,7 +36,8 @@ struct ExportDialog {
     QString folder, name, filter, defaultExt, title;
 };
 
-enum class ExportKind { Csv, Workbook, Pdf, Word };
+enum class ExportKind { Csv, Workbook, Pdf, Word, Swmm };
+constexpr int ExportKindCount = 5;
 
 class ReportCommands : public QObject {
     Q_OBJECT
@@ -85,8 +86,8 @@ private:
     int m_previewGeneration = -1; // the composition the preview shows
     reportui::frmPreview *m_preview = nullptr;
     QMdiSubWindow *m_previewWindow = nullptr;
-    QString m_last[4];        // the last path of each export kind
-    QString m_composedDevice; // the printer the report was composed for
+    QString m_last[ExportKindCount]; // the last path of each export kind
+    QString m_composedDevice;        // the printer the report was composed for
 };
 
 // Creates the commands (owned by main) and sets main's hand-overs to them.

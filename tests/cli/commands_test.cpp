@@ -51,7 +51,7 @@ TEST(CliCommands, EveryUsageErrorShowsTheLineOfTheOverview)
             << r.err.toStdString() << " / " << usage.toStdString();
     }
     EXPECT_TRUE(overview.err.contains(
-        QStringLiteral("ruziv-cli export CASE --csv OUT / --xlsx OUT [--force]")));
+        QStringLiteral("ruziv-cli export CASE --csv OUT / --xlsx OUT / --swmm OUT.inp [--force]")));
     EXPECT_FALSE(overview.err.contains(QStringLiteral("markup"))); // a developer command
 
     const CliRun unknown = Cli({QStringLiteral("calculate"), Pond}, cfg);

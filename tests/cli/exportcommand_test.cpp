@@ -1,4 +1,5 @@
-// ruziv-cli export from the command line: an example case to CSV and a workbook, and refusals.
+// ruziv-cli export from the command line: an example case to CSV, a workbook and a SWMM input file,
+// and refusals.
 #include "general/codepage.h"
 
 #include <QDir>
@@ -115,4 +116,37 @@ TEST(ExportCommand, AnUnfinishedCalculationExportsNothing)
     EXPECT_TRUE(r.err.contains(QStringLiteral("調整池容量が不足しています。")))
         << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.csv"))));
+    // the SWMM model needs the calculated inflow: said plainly, status 2, nothing written
+    const CliRun swmm = Cli({QStringLiteral("export"), input, QStringLiteral("--csv"),
+                             dir.filePath(QStringLiteral("a.csv")), QStringLiteral("--swmm"),
+                             dir.filePath(QStringLiteral("a.inp"))},
+                            dir.filePath(QStringLiteral("cfg")));
+    EXPECT_EQ(swmm.status, 2);
+    EXPECT_TRUE(swmm.err.contains(QStringLiteral("計算が終了していないため、SWMM入力ファイルを作成"
+                                                 "できません。\n計算を実行してから")))
+        << swmm.err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("small.json")});
+}
+
+TEST(ExportCommand, StoragePipeToSwmm)
+{
+    QTemporaryDir dir;
+    const QString inp = dir.filePath(QStringLiteral("貯留管.inp"));
+    const QString pipe = Examples + QStringLiteral("pipe_with_pump.json");
+    const CliRun r = Cli({QStringLiteral("export"), pipe, QStringLiteral("--swmm"), inp},
+                         dir.filePath(QStringLiteral("cfg")));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QString text = QString::fromUtf8(Read(inp));
+    EXPECT_TRUE(text.startsWith(QStringLiteral(";;EPA SWMM 5.2 input file written by ruziv ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\n駅前通り 雨水貯留管\n")));
+    for (const char *section : {"[OPTIONS]", "[STORAGE]", "[PUMPS]", "[CONTROLS]", "[INFLOWS]",
+                                "[TIMESERIES]", "[CURVES]", "[REPORT]"})
+        EXPECT_TRUE(text.contains(QLatin1String(section))) << section;
+    // a folder that does not exist: the export's message, status 2
+    const CliRun bad = Cli({QStringLiteral("export"), pipe, QStringLiteral("--swmm"),
+                            dir.filePath(QStringLiteral("no/a.inp"))},
+                           dir.filePath(QStringLiteral("cfg")));
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("76 : パスが見つかりません。")))
+        << bad.err.toStdString();
 }

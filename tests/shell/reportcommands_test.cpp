@@ -209,14 +209,26 @@ private slots:
         QVERIFY(messages.texts.last().endsWith(QStringLiteral("今すぐ開きますか？")));
         QVERIFY(m.statusProgress()->isHidden());
         QCOMPARE(m.statusText(), QString());
+        // the SWMM input file from the export submenu: ".inp" added, the folder remembered
+        answer = out + "/池モデル";
+        m.menuItem("mnuFileExportSWMM")->trigger();
+        QCOMPARE(asked.last().filter, QStringLiteral("SWMM 入力ﾌｧｲﾙ (*.inp)|*.inp"));
+        QCOMPARE(asked.last().name, QStringLiteral("pond_two_orifices.inp"));
+        QFile inp(out + "/池モデル.inp");
+        QVERIFY(inp.open(QIODevice::ReadOnly));
+        QVERIFY(inp.readAll().contains("\nORIFICE2 "));
+        answer.clear();
+        r->Export(ExportKind::Swmm);
+        QCOMPARE(asked.last().folder, out);
+        QCOMPARE(asked.last().name, QStringLiteral("池モデル.inp"));
         // a refused target: a message and no file
         messages.texts.clear();
-        for (ExportKind kind :
-             {ExportKind::Csv, ExportKind::Workbook, ExportKind::Pdf, ExportKind::Word}) {
+        for (ExportKind kind : {ExportKind::Csv, ExportKind::Workbook, ExportKind::Pdf,
+                                ExportKind::Word, ExportKind::Swmm}) {
             answer = dir.filePath("missing/folder/x");
             r->Export(kind);
         }
-        QCOMPARE(messages.texts.size(), 4);
+        QCOMPARE(messages.texts.size(), 5);
         QVERIFY(!QDir(dir.filePath("missing")).exists());
     }
 };
