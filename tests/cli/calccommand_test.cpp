@@ -170,6 +170,30 @@ TEST(CliCalc, UnfinishedCalculationExitsWithOneAndKeepsTheMessage)
         12);
 }
 
+// A calculation that ends above the allowable discharge carries the warning among the outcome's
+// messages, as the text output does on stderr; the exit status stays 0.
+TEST(CliCalc, OutcomeCarriesTheAllowableDischargeWarning)
+{
+    QTemporaryDir dir;
+    QFile src(SmallPond);
+    ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+    QByteArray text = src.readAll();
+    ASSERT_TRUE(text.contains("\"QHry\": 0.5"));
+    text.replace("\"QHry\": 0.5", "\"QHry\": 0.001");
+    const QString path = dir.filePath(QStringLiteral("small.json"));
+    QFile dst(path);
+    ASSERT_TRUE(dst.open(QIODevice::WriteOnly));
+    dst.write(text);
+    dst.close();
+    const QJsonObject o = Outcome({QStringLiteral("calc"), path}, 0);
+    EXPECT_EQ(o.value(QStringLiteral("CalcState")).toInt(), 2);
+    EXPECT_TRUE(o.value(QStringLiteral("CalcDone")).toBool());
+    EXPECT_EQ(o.value(QStringLiteral("messages")).toArray(),
+              QJsonArray{QStringLiteral("許容放流量を越えました。")});
+    const CliRun run = RunCli({QStringLiteral("calc"), path});
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("許容放流量を越えました。")));
+}
+
 TEST(CliCalc, UsageAndFileErrorsExitWithTwo)
 {
     QTemporaryDir dir;
