@@ -162,7 +162,7 @@ void BM_CalculationReport1500Steps(benchmark::State &state)
 BENCHMARK(BM_CalculationReport1500Steps)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // That whole report as a word-processor document against the same report as PDF, written in turn
-// in each iteration. Goals: the document in at most 3 times the PDF's time and under 10 MB, each
+// in each iteration (the median of the paired ratios). Goals: the document in at most 3 times the PDF's time and under 10 MB, each
 // page still one picture of the whole page.
 void BM_CalculationReportDocx(benchmark::State &state)
 {
@@ -198,14 +198,17 @@ void BM_CalculationReportDocx(benchmark::State &state)
     state.counters["pages"] = double(doc.pages.size());
     state.counters["pdf_ms"] = median(pdfMs);
     state.counters["docx_ms"] = median(docxMs);
-    state.counters["docx_per_pdf"] = median(docxMs) / std::max(1e-9, median(pdfMs));
+    std::vector<double> ratios; // each pair measured under the same load of the machine
+    for (size_t k = 0; k < pdfMs.size(); ++k)
+        ratios.push_back(docxMs[k] / std::max(1e-9, pdfMs[k]));
+    state.counters["docx_per_pdf"] = median(ratios);
     state.counters["docx_MB"] = double(QFile(docx).size()) / 1e6;
     state.counters["peak_MB"] = PeakMemoryMb();
     if (!qEnvironmentVariableIsSet("RUZIV_BENCH_KEEP"))
         QFile::remove(docx);
     QFile::remove(pdf);
 }
-BENCHMARK(BM_CalculationReportDocx)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CalculationReportDocx)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
