@@ -35,6 +35,24 @@ void Num(QByteArray &out, double v)
     }
 }
 
+// An attribute with a length: ` name="v"`.
+void Attr(QByteArray &out, const char *name, double v)
+{
+    out += ' ';
+    out += name;
+    out += "=\"";
+    Num(out, v);
+    out += '"';
+}
+
+// A point of path data: "x y".
+void Point(QByteArray &out, QPointF p)
+{
+    Num(out, p.x());
+    out += ' ';
+    Num(out, p.y());
+}
+
 QByteArray Colour(const QColor &c)
 {
     char buffer[8];
@@ -170,18 +188,14 @@ private:
         if (blanks == op.text.size())
             return;
         const double shift = blanks ? TextAdvance(op.font, op.text.left(blanks)) : 0.0;
-        body += "<text x=\"";
-        Num(body, op.origin.x() + (op.angle == 0 ? shift : 0.0));
-        body += "\" y=\"";
-        Num(body, op.origin.y() + baseline);
-        body += '"';
+        body += "<text";
+        Attr(body, "x", op.origin.x() + (op.angle == 0 ? shift : 0.0));
+        Attr(body, "y", op.origin.y() + baseline);
         if (op.angle != 0) {
             body += " transform=\"rotate(";
             Num(body, -op.angle / 10.0);
             body += ' ';
-            Num(body, op.origin.x());
-            body += ' ';
-            Num(body, op.origin.y());
+            Point(body, op.origin);
             body += ")\"";
         }
         body += '>';
@@ -201,13 +215,9 @@ private:
             body += "<path fill=\"none\"" + Stroke(op.pen) + " d=\"";
         }
         body += 'M';
-        Num(body, op.from.x());
-        body += ' ';
-        Num(body, op.from.y());
+        Point(body, op.from);
         body += 'L';
-        Num(body, op.to.x());
-        body += ' ';
-        Num(body, op.to.y());
+        Point(body, op.to);
     }
 
     void add(const RectOp &op)
@@ -215,15 +225,12 @@ private:
         closeGroup();
         closeLines();
         const QRectF r = op.rect.normalized();
-        body += "<rect x=\"";
-        Num(body, r.x());
-        body += "\" y=\"";
-        Num(body, r.y());
-        body += "\" width=\"";
-        Num(body, r.width());
-        body += "\" height=\"";
-        Num(body, r.height());
-        body += '"' + Fill(op.brush) + Stroke(op.pen) + "/>\n";
+        body += "<rect";
+        Attr(body, "x", r.x());
+        Attr(body, "y", r.y());
+        Attr(body, "width", r.width());
+        Attr(body, "height", r.height());
+        body += Fill(op.brush) + Stroke(op.pen) + "/>\n";
     }
 
     void add(const PathOp &op)
@@ -235,14 +242,11 @@ private:
         body += "<path d=\"";
         for (qsizetype k = 0; k < op.points.size(); ++k) {
             body += k ? 'L' : 'M';
-            Num(body, op.points[k].x());
-            body += ' ';
-            Num(body, op.points[k].y());
+            Point(body, op.points[k]);
         }
         if (op.closed)
             body += 'Z';
-        body += '"' + (op.closed ? Fill(op.brush) : QByteArray(" fill=\"none\"")) + Stroke(op.pen) +
-                " stroke-linejoin=\"miter\"/>\n";
+        body += '"' + Paint(op.closed, op.brush, op.pen) + " stroke-linejoin=\"miter\"/>\n";
     }
 
     void add(const ArcOp &op)
@@ -253,16 +257,12 @@ private:
         const double rx = b.width() / 2, ry = b.height() / 2;
         const QPointF c = b.center();
         if (std::abs(op.spanDeg) >= 360.0) {
-            body += "<ellipse cx=\"";
-            Num(body, c.x());
-            body += "\" cy=\"";
-            Num(body, c.y());
-            body += "\" rx=\"";
-            Num(body, rx);
-            body += "\" ry=\"";
-            Num(body, ry);
-            body += '"' + (op.filled ? Fill(op.brush) : QByteArray(" fill=\"none\"")) +
-                    Stroke(op.pen) + "/>\n";
+            body += "<ellipse";
+            Attr(body, "cx", c.x());
+            Attr(body, "cy", c.y());
+            Attr(body, "rx", rx);
+            Attr(body, "ry", ry);
+            body += Paint(op.filled, op.brush, op.pen) + "/>\n";
             return;
         }
         // angles counter-clockwise from three o'clock, y downward on the page
@@ -271,33 +271,21 @@ private:
             return QPointF(c.x() + rx * std::cos(a), c.y() - ry * std::sin(a));
         };
         const QPointF from = at(op.startDeg), to = at(op.startDeg + op.spanDeg);
-        body += "<path d=\"";
-        if (op.filled) {
-            body += 'M';
-            Num(body, c.x());
-            body += ' ';
-            Num(body, c.y());
+        body += "<path d=\"M";
+        if (op.filled) { // a pie: from the centre
+            Point(body, c);
             body += 'L';
-        } else {
-            body += 'M';
         }
-        Num(body, from.x());
-        body += ' ';
-        Num(body, from.y());
+        Point(body, from);
         body += 'A';
-        Num(body, rx);
-        body += ' ';
-        Num(body, ry);
+        Point(body, QPointF(rx, ry));
         body += " 0 ";
         body += std::abs(op.spanDeg) > 180.0 ? '1' : '0';
         body += op.spanDeg > 0 ? " 0 " : " 1 "; // counter-clockwise on the page: sweep 0
-        Num(body, to.x());
-        body += ' ';
-        Num(body, to.y());
+        Point(body, to);
         if (op.filled)
             body += 'Z';
-        body += '"' + (op.filled ? Fill(op.brush) : QByteArray(" fill=\"none\"")) + Stroke(op.pen) +
-                "/>\n";
+        body += '"' + Paint(op.filled, op.brush, op.pen) + "/>\n";
     }
 
     void add(const PictureOp &op)
@@ -308,16 +296,19 @@ private:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         op.image.save(&buffer, "PNG");
-        body += "<image x=\"";
-        Num(body, op.rect.x());
-        body += "\" y=\"";
-        Num(body, op.rect.y());
-        body += "\" width=\"";
-        Num(body, op.rect.width());
-        body += "\" height=\"";
-        Num(body, op.rect.height());
-        body += "\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64," +
+        body += "<image";
+        Attr(body, "x", op.rect.x());
+        Attr(body, "y", op.rect.y());
+        Attr(body, "width", op.rect.width());
+        Attr(body, "height", op.rect.height());
+        body += " preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64," +
                 png.toBase64() + "\"/>\n";
+    }
+
+    // The fill (of a closed shape) and the stroke.
+    QByteArray Paint(bool filled, const BrushSpec &brush, const PenSpec &pen)
+    {
+        return (filled ? Fill(brush) : QByteArray(" fill=\"none\"")) + Stroke(pen);
     }
 
     // A fill: a colour, or a hatch pattern defined once per style and colour.

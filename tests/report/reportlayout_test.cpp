@@ -260,7 +260,8 @@ TEST_F(Layout, BlackAndWhiteTellsTheCurvesApartByTheirLines)
     }
 }
 
-// With sediment the level curves start at the sediment surface the routing starts from.
+// With sediment the level curves start at the sediment surface the routing starts from, marked by
+// a dashed line named "堆砂位".
 TEST_F(Layout, LevelCurveOfASedimentPondStartsAtTheSedimentLevel)
 {
     CaseData c = WithoutGraphs(WideAxis(PondCase()));
@@ -277,6 +278,13 @@ TEST_F(Layout, LevelCurveOfASedimentPondStartsAtTheSedimentLevel)
     ASSERT_TRUE(sediment);
     ASSERT_FALSE(curve.empty());
     EXPECT_NEAR(curve.front().points.first().y(), sediment->from.y(), 1);
+    // dashed with a pen of its own, not the grid's hairline, and named above its line
+    EXPECT_GT(sediment->pen.width, 0);
+    const auto name = findRun(QStringLiteral("堆砂位 T.P.10.500m"), p);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->first, p);
+    EXPECT_NEAR(name->second.origin.y() + name->second.height, sediment->from.y(), 120);
+    EXPECT_LT(name->second.origin.y(), sediment->from.y());
 }
 
 // Five orifices: the row grows to hold its five lines with padding; no rule crosses them.
