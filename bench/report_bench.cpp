@@ -1,6 +1,7 @@
 // Report speed: 40 pages of dense mark-up lines and tables composed into the page model and written
 // to PDF with its outline; and the real calculation report of a 1500-step case with the inflow and
-// outflow lists and the four graphs. Prints the time per report and the peak memory.
+// outflow lists and the four graphs, as PDF and as a word-processor document. Prints the time per
+// report, the document's time against the PDF's, its size and the peak memory.
 #include "app/calc/routing.h"
 #include "app/case/casejson.h"
 #include "app/export/documentexport.h"
@@ -17,6 +18,9 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -157,8 +161,10 @@ void BM_CalculationReport1500Steps(benchmark::State &state)
 }
 BENCHMARK(BM_CalculationReport1500Steps)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The first 40 pages of that report as a word-processor document of page pictures.
-void BM_ReportToDocx40Pages(benchmark::State &state)
+// That whole report as a word-processor document against the same report as PDF, written in turn
+// in each iteration (the median of the paired ratios). Goals: the document in at most 3 times the PDF's time and under 10 MB, each
+// page still one picture of the whole page.
+void BM_CalculationReportDocx(benchmark::State &state)
 {
     ruziv::CaseData c;
     ruziv::CalcResults r;
@@ -170,20 +176,39 @@ void BM_ReportToDocx40Pages(benchmark::State &state)
     ruziv::ProgressObserver quiet;
     PrintSurface surface;
     MakeReport(c, r, surface, sink, quiet);
-    ReportDocument doc = surface.document();
-    if (doc.pages.size() > 40)
-        doc.pages.resize(40);
-    const QString path = QDir::temp().filePath(QStringLiteral("ruziv_report_bench.docx"));
+    const ReportDocument &doc = surface.document();
+    const QString docx = QDir::temp().filePath(QStringLiteral("ruziv_report_bench.docx"));
+    const QString pdf = QDir::temp().filePath(QStringLiteral("ruziv_report_bench_pair.pdf"));
+    std::vector<double> pdfMs, docxMs;
     for (auto _ : state) {
-        if (!ruziv::ExportWord(path, doc, QMarginsF(21, 24, 10, 10), sink, quiet))
+        QElapsedTimer timer;
+        timer.start();
+        if (!WritePdf(doc, pdf, c.Initial.Titl))
+            state.SkipWithError("the PDF could not be written");
+        pdfMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        if (!ruziv::ExportWord(docx, doc, QMarginsF(21, 24, 10, 10), sink, quiet))
             state.SkipWithError("the document could not be written");
+        docxMs.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
     state.counters["pages"] = double(doc.pages.size());
-    state.counters["MB"] = double(QFile(path).size()) / 1e6;
+    state.counters["pdf_ms"] = median(pdfMs);
+    state.counters["docx_ms"] = median(docxMs);
+    std::vector<double> ratios; // each pair measured under the same load of the machine
+    for (size_t k = 0; k < pdfMs.size(); ++k)
+        ratios.push_back(docxMs[k] / std::max(1e-9, pdfMs[k]));
+    state.counters["docx_per_pdf"] = median(ratios);
+    state.counters["docx_MB"] = double(QFile(docx).size()) / 1e6;
     state.counters["peak_MB"] = PeakMemoryMb();
-    QFile::remove(path);
+    if (!qEnvironmentVariableIsSet("RUZIV_BENCH_KEEP"))
+        QFile::remove(docx);
+    QFile::remove(pdf);
 }
-BENCHMARK(BM_ReportToDocx40Pages)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CalculationReportDocx)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

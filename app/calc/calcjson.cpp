@@ -1,6 +1,8 @@
 // Writing the calculation outcome as JSON.
 #include "calcjson.h"
 
+#include "summarylines.h"
+
 #include "app/case/casejson.h"
 
 #include <algorithm>
@@ -144,6 +146,13 @@ void WriteOutcome(JsonWriter &w, const CalcResults &r, const std::vector<QString
     w.beginArray();
     for (const QString &m : messages)
         w.value(m);
+    // a finished calculation above the allowable discharge or the pipe's capacity warns as the
+    // text output does
+    if (r.CalcDone && r.CalcState == CalcOverAllowable) {
+        const QString warning = ExceededWarning(r).mid(1);
+        if (std::find(messages.begin(), messages.end(), warning) == messages.end())
+            w.value(warning);
+    }
     w.endArray();
     w.newline();
     w.endObject();

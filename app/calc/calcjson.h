@@ -1,5 +1,6 @@
 // The outcome of a calculation as JSON: state, summary by field name, every step series with
-// TotalSteps entries at full precision, the automatic graph scales and the messages given.
+// TotalSteps entries at full precision, the automatic graph scales and the messages given, with
+// the warning of a calculation that exceeded the allowable discharge or the pipe's capacity.
 #pragma once
 
 #include "app/case/calcresults.h"

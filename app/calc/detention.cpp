@@ -44,8 +44,11 @@ Detention DetentionTimes(const StepSeries<double> &WaterDepth, int lastStep, int
             last = j;
             break;
         }
+    // both spans in the minutes of tc as calculated, each rounded once at the end: a step of
+    // 7.5 min must not count as 8
     const int afterRain = WholeMinutes((last + 1 - rainSteps) * tc);
-    const int total = WholeMinutes(afterRain + std::nearbyint(tc) * double(rainSteps - first + 1));
+    const int total =
+        WholeMinutes(double(last + 1 - rainSteps) * tc + double(rainSteps - first + 1) * tc);
     Detention d;
     if (total < 1) {
         d.total = d.afterRain = NoDetention;

@@ -20,8 +20,9 @@ struct Detention {
 };
 // From the depths of steps 1..lastStep, the rainfall steps, tc (min) and the reference depth (m):
 // first/last = the first and last step at or above the reference (lastStep and 1 when none);
-// after rain Ja = (last + 1 − RainSteps)·tc, total Jt = Ja + tc·(RainSteps − first + 1), both
-// rounded to whole minutes (halves to even). Jt < 1 gives "   -  ", start lastStep + 1, end −1.
+// after rain Ja = (last + 1 − RainSteps)·tc, total Jt = (last + 1 − RainSteps)·tc +
+// tc·(RainSteps − first + 1), each with tc as calculated and rounded to whole minutes once, at the
+// end (halves to even). Jt < 1 gives "   -  ", start lastStep + 1, end −1.
 Detention DetentionTimes(const StepSeries<double> &WaterDepth, int lastStep, int rainSteps,
                          double tc, double reference);
 

@@ -4,6 +4,7 @@
 #include "app/case/cleanend.h"
 #include "app/export/exportfile.h"
 #include "app/export/exporttexts.h"
+#include "app/export/pagesvg.h"
 #include "app/report/painter.h"
 #include "app/report/pdfwriter.h"
 #include "general/disk.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <thread>
@@ -26,9 +28,6 @@ namespace {
 
 constexpr double EmuPerTwip = 635.0; // 914400 EMU per inch / 1440 twips
 constexpr double TwipsPerMm = 1440.0 / 25.4;
-// Light compression: pictures of text pages compress well already, and the stronger levels cost
-// most of the writing time.
-constexpr int PngQuality = 85;
 
 // The package parts that do not depend on the pages.
 const char *ContentTypes =
@@ -37,6 +36,7 @@ const char *ContentTypes =
     R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
     R"(<Default Extension="xml" ContentType="application/xml"/>)"
     R"(<Default Extension="png" ContentType="image/png"/>)"
+    R"(<Default Extension="svg" ContentType="image/svg+xml"/>)"
     R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
     R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)"
     R"(</Types>)";
@@ -56,31 +56,50 @@ const char *Styles =
     R"(<w:rPr><w:rFonts w:eastAsia="ＭＳ 明朝"/><w:sz w:val="21"/></w:rPr></w:style>)"
     R"(</w:styles>)";
 
-// One paragraph holding page i's picture, anchored to the page at its top left, behind the text,
-// sized to the whole page; a page break follows unless it is the last page.
-QString PageParagraph(int i, QSizeF sizeTwips, bool last)
+// The floating picture of page i: anchored to the page at its top left, behind the text, sized to
+// the whole page; blip is the picture's <a:blip> element.
+QString PageDrawing(int i, QSizeF sizeTwips, const QString &blip)
 {
     const qint64 cx = qint64(sizeTwips.width() * EmuPerTwip);
     const qint64 cy = qint64(sizeTwips.height() * EmuPerTwip);
-    QString p =
+    return QStringLiteral(
+               R"(<w:drawing>)"
+               R"(<wp:anchor distT="0" distB="0" distL="0" distR="0" simplePos="0" relativeHeight="%1" behindDoc="1" locked="0" layoutInCell="1" allowOverlap="1">)"
+               R"(<wp:simplePos x="0" y="0"/>)"
+               R"(<wp:positionH relativeFrom="page"><wp:align>center</wp:align></wp:positionH>)"
+               R"(<wp:positionV relativeFrom="page"><wp:posOffset>0</wp:posOffset></wp:positionV>)"
+               R"(<wp:extent cx="%2" cy="%3"/><wp:effectExtent l="0" t="0" r="0" b="0"/><wp:wrapNone/>)"
+               R"(<wp:docPr id="%4" name="Page %4"/><wp:cNvGraphicFramePr/>)"
+               R"(<a:graphic xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
+               R"(<pic:pic xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
+               R"(<pic:nvPicPr><pic:cNvPr id="%4" name="page%4"/><pic:cNvPicPr/></pic:nvPicPr>)"
+               R"(<pic:blipFill>%5<a:stretch><a:fillRect/></a:stretch></pic:blipFill>)"
+               R"(<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%2" cy="%3"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></pic:spPr>)"
+               R"(</pic:pic></a:graphicData></a:graphic></wp:anchor></w:drawing>)")
+        .arg(251658240 + i)
+        .arg(cx)
+        .arg(cy)
+        .arg(i)
+        .arg(blip);
+}
+
+// One paragraph holding page i's picture; a page break follows unless it is the last page. A
+// reader that knows the drawing extensions of SVG pictures takes the raster picture with the SVG
+// beside it; any other reader takes the SVG itself as the picture, so that every reader that
+// draws SVG shows the page as vectors (sharp at any zoom).
+QString PageParagraph(int i, QSizeF sizeTwips, bool last)
+{
+    const QString withExtension =
         QStringLiteral(
-            R"(<w:p><w:pPr><w:pStyle w:val="a"/></w:pPr><w:r><w:drawing>)"
-            R"(<wp:anchor distT="0" distB="0" distL="0" distR="0" simplePos="0" relativeHeight="%1" behindDoc="1" locked="0" layoutInCell="1" allowOverlap="1">)"
-            R"(<wp:simplePos x="0" y="0"/>)"
-            R"(<wp:positionH relativeFrom="page"><wp:align>center</wp:align></wp:positionH>)"
-            R"(<wp:positionV relativeFrom="page"><wp:posOffset>0</wp:posOffset></wp:positionV>)"
-            R"(<wp:extent cx="%2" cy="%3"/><wp:effectExtent l="0" t="0" r="0" b="0"/><wp:wrapNone/>)"
-            R"(<wp:docPr id="%4" name="Page %4"/><wp:cNvGraphicFramePr/>)"
-            R"(<a:graphic xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
-            R"(<pic:pic xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
-            R"(<pic:nvPicPr><pic:cNvPr id="%4" name="page%4.png"/><pic:cNvPicPr/></pic:nvPicPr>)"
-            R"(<pic:blipFill><a:blip r:embed="rIdPage%4"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>)"
-            R"(<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%2" cy="%3"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></pic:spPr>)"
-            R"(</pic:pic></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>)")
-            .arg(251658240 + i)
-            .arg(cx)
-            .arg(cy)
+            R"(<a:blip r:embed="rIdPng%1"><a:extLst><a:ext uri="{96DAC541-7B7A-43D3-8B79-37D633B846F1}">)"
+            R"(<asvg:svgBlip r:embed="rIdSvg%1"/></a:ext></a:extLst></a:blip>)")
             .arg(i);
+    const QString svgOnly = QStringLiteral(R"(<a:blip r:embed="rIdSvg%1"/>)").arg(i);
+    QString p = QStringLiteral(R"(<w:p><w:pPr><w:pStyle w:val="a"/></w:pPr><w:r>)"
+                               R"(<mc:AlternateContent><mc:Choice Requires="asvg">)") +
+                PageDrawing(i, sizeTwips, withExtension) +
+                QStringLiteral("</mc:Choice><mc:Fallback>") + PageDrawing(i, sizeTwips, svgOnly) +
+                QStringLiteral("</mc:Fallback></mc:AlternateContent></w:r>");
     if (!last)
         p += QStringLiteral(R"(<w:r><w:br w:type="page"/></w:r>)");
     return p + QStringLiteral("</w:p>");
@@ -95,6 +114,8 @@ QString DocumentXml(const report::ReportDocument &doc, const QMarginsF &mm)
     return QStringLiteral(
                R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
                R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")"
+               R"( xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006")"
+               R"( xmlns:asvg="http://schemas.microsoft.com/office/drawing/2016/SVG/main")"
                R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")"
                R"( xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"><w:body>)") +
            body +
@@ -114,35 +135,40 @@ QString DocumentRels(int pages)
     for (int i = 1; i <= pages; ++i)
         rels +=
             QStringLiteral(
-                R"(<Relationship Id="rIdPage%1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/page%1.png"/>)")
+                R"(<Relationship Id="rIdPng%1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/page%1.png"/>)"
+                R"(<Relationship Id="rIdSvg%1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/page%1.svg"/>)")
                 .arg(i);
     return rels + QStringLiteral("</Relationships>");
 }
 
-// The page as a PNG picture at PictureDpi.
-QByteArray PagePicture(const report::Page &page)
+// The pictures of one page: the SVG, and the small raster picture for readers without SVG.
+struct PagePicture {
+    QByteArray svg, png;
+};
+
+PagePicture PicturesOf(const report::Page &page)
 {
-    const double scale = PictureDpi / 1440.0; // pixels per twip
+    PagePicture p;
+    p.svg = PageSvg(page);
+    const double scale = FallbackDpi / 1440.0; // pixels per twip
     QImage image(qRound(page.size.width() * scale), qRound(page.size.height() * scale),
                  QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(PictureDpi / 0.0254));
-    image.setDotsPerMeterY(qRound(PictureDpi / 0.0254));
+    image.setDotsPerMeterX(qRound(FallbackDpi / 0.0254));
+    image.setDotsPerMeterY(qRound(FallbackDpi / 0.0254));
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
         report::paintPage(painter, page, scale);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
+    QBuffer buffer(&p.png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG", PngQuality);
-    return png;
+    image.save(&buffer, "PNG");
+    return p;
 }
 
-// Adds a part to the archive; the archive takes its own copy of the bytes.
-bool AddPart(zip_t *zip, const char *name, const QByteArray &bytes)
+// Adds a part to the archive; the archive takes its own copy of the bytes. A picture that is
+// compressed already is stored as it is.
+bool AddPart(zip_t *zip, const char *name, const QByteArray &bytes, bool compress = true)
 {
     void *copy = malloc(size_t(bytes.size()));
     if (!copy)
@@ -153,32 +179,43 @@ bool AddPart(zip_t *zip, const char *name, const QByteArray &bytes)
         free(copy);
         return false;
     }
-    if (zip_file_add(zip, name, src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_int64_t index = zip_file_add(zip, name, src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
         zip_source_free(src);
         return false;
     }
-    return true;
+    // the pages' text compresses well at the fastest level; pictures are stored
+    return zip_set_file_compression(zip, zip_uint64_t(index),
+                                    compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                    compress ? 1 : 0) == 0;
 }
 
-// The pictures of all pages, painted on two threads (the page model is only read).
-std::vector<QByteArray> PagePictures(const report::ReportDocument &doc, ProgressObserver &observer)
+// The pictures of all pages, made on as many threads as there are cores (the page model is only
+// read).
+std::vector<PagePicture> PagePictures(const report::ReportDocument &doc, ProgressObserver &observer)
 {
     const int n = doc.pageCount();
-    std::vector<QByteArray> pictures(static_cast<size_t>(n));
+    std::vector<PagePicture> pictures(static_cast<size_t>(n));
     std::atomic<int> next{0};
     const auto work = [&](bool reportProgress) {
         for (int i; (i = next++) < n;) {
-            pictures[size_t(i)] = PagePicture(doc.pages[size_t(i)]);
+            pictures[size_t(i)] = PicturesOf(doc.pages[size_t(i)]);
             if (reportProgress) {
                 observer.progress((i + 1) * 100 / n);
                 if (observer.cancelRequested())
-                    next = n; // both painters stop after their page
+                    next = n; // the helpers stop after their page
             }
         }
     };
-    std::thread helper(work, false);
+    const int helpers =
+        std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, std::max(0, n - 1));
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(helpers));
+    for (int k = 0; k < helpers; ++k)
+        threads.emplace_back(work, false);
     work(true);
-    helper.join();
+    for (std::thread &t : threads)
+        t.join();
     return pictures;
 }
 
@@ -193,7 +230,7 @@ int SystemErrorOf(zip_t *zip)
 int WriteDocx(const QString &file, const report::ReportDocument &doc, const QMarginsF &mm,
               ProgressObserver &observer)
 {
-    const std::vector<QByteArray> pictures = PagePictures(doc, observer);
+    const std::vector<PagePicture> pictures = PagePictures(doc, observer);
     if (observer.cancelRequested())
         return ECANCELED;
     int error = 0;
@@ -205,9 +242,13 @@ int WriteDocx(const QString &file, const report::ReportDocument &doc, const QMar
         AddPart(zip, "_rels/.rels", PackageRels) && AddPart(zip, "word/styles.xml", Styles) &&
         AddPart(zip, "word/_rels/document.xml.rels", DocumentRels(doc.pageCount()).toUtf8()) &&
         AddPart(zip, "word/document.xml", DocumentXml(doc, mm).toUtf8());
-    for (int i = 1; ok && i <= doc.pageCount(); ++i)
-        ok = AddPart(zip, QStringLiteral("word/media/page%1.png").arg(i).toUtf8().constData(),
-                     pictures[size_t(i - 1)]);
+    for (int i = 1; ok && i <= doc.pageCount(); ++i) {
+        const PagePicture &p = pictures[size_t(i - 1)];
+        ok = AddPart(zip, QStringLiteral("word/media/page%1.svg").arg(i).toUtf8().constData(),
+                     p.svg) &&
+             AddPart(zip, QStringLiteral("word/media/page%1.png").arg(i).toUtf8().constData(),
+                     p.png, false);
+    }
     if (!ok) {
         const int cause = SystemErrorOf(zip);
         zip_discard(zip);

@@ -1,5 +1,6 @@
 // The composed report written out as a document: a PDF file (with its bookmarks), or a word-
-// processor document (.docx) that holds each report page as a full-page picture behind the text.
+// processor document (.docx) that holds each report page as a full-page vector picture behind the
+// text.
 #pragma once
 
 #include "app/messagesink.h"
@@ -22,9 +23,10 @@ bool ExportPdf(const QString &path, const report::ReportDocument &doc, const QSt
                MessageSink &sink, ProgressObserver &observer);
 
 // Writes the report as a .docx: A4 portrait with the report's margins (mm), one page per report
-// page holding the page as a picture at PictureDpi behind the text. Progress is the page number;
-// a cancel request between pages stops it without a file or a message.
-inline constexpr int PictureDpi = 200;
+// page holding the whole page as one vector picture (SVG) behind the text, with a raster picture
+// at FallbackDpi for readers without SVG. Progress is the page number; a cancel request between
+// pages stops it without a file or a message.
+inline constexpr int FallbackDpi = 48;
 bool ExportWord(const QString &path, const report::ReportDocument &doc, const QMarginsF &marginsMm,
                 MessageSink &sink, ProgressObserver &observer);
 

@@ -2,6 +2,7 @@
 // inflow kind, orifices, pump and spillway, and the values formatted through Using.
 #include "exportcolumns.h"
 
+#include "app/report/makereport.h"
 #include "general/using.h"
 
 namespace ruziv {
@@ -41,6 +42,8 @@ const HeaderRow Headers[] = {
     {ColStorage, "貯留量~(m3)"},
     {ColStorageRatio, "貯留率~(%)"},
     {ColRemark, "備　考"},
+    {ColOrifice4, "ｵﾘﾌｨｽ④~(m3/sec)"},
+    {ColOrifice5, "ｵﾘﾌｨｽ⑤~(m3/sec)"},
 };
 
 // A number shown with pattern; the cell's value is the number as shown.
@@ -61,10 +64,10 @@ ExportCell Positive(double v, const char *pattern)
 
 } // namespace
 
-QString TimeFormat(int TcKeta)
+QString TimeFormat(int decimals)
 {
-    return TcKeta > 0 ? QStringLiteral("0.") + QString(TcKeta, QLatin1Char('0'))
-                      : QStringLiteral("0");
+    return decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0'))
+                        : QStringLiteral("0");
 }
 
 QString HeightPrefix(HeightReference HKijun, const QString &HkMoj)
@@ -120,6 +123,9 @@ ExportColumns BuildExportColumns(const CaseData &c, const CalcResults &r)
     if (r.SpillwayInUse)
         v.push_back(ColSpillway);
     v.insert(v.end(), {ColLevel, ColArea, ColVolume, ColRemark});
+    // orifices ④ and ⑤ after the last column, so the total can be checked against its parts
+    for (int k = 3; k < std::min(r.OrificeCount, MaxOrifices); ++k)
+        v.push_back(ColOrifice4 + k - 3);
     return e;
 }
 
@@ -158,7 +164,7 @@ ExportKind ExportKindOf(int code)
 
 ExportView::ExportView(const CaseData &caseData, const CalcResults &results)
     : c(caseData), r(results), cols(BuildExportColumns(caseData, results)),
-      timeFmt(TimeFormat(caseData.Options.TcKeta))
+      timeFmt(TimeFormat(report::StepTimeDecimals(caseData)))
 {
 }
 
@@ -190,6 +196,9 @@ ExportCell ExportView::cell(int code, int i) const
     case ColOrifice2:
     case ColOrifice3:
         return Positive(r.QOrifice[i][size_t(code - ColOrifice1)], Discharge);
+    case ColOrifice4:
+    case ColOrifice5:
+        return Positive(r.QOrifice[i][size_t(3 + code - ColOrifice4)], Discharge);
     case ColPump:
     case ColPipePump:
         return Positive(r.QPumpOut[i], Discharge);

@@ -38,6 +38,9 @@ enum ExportColumnCode : int {
     ColStorage = 22,
     ColStorageRatio = 23,
     ColRemark = 24,
+    // Orifices ④ and ⑤ follow the remark so that the columns before it stay where they were.
+    ColOrifice4 = 25,
+    ColOrifice5 = 26,
 };
 
 // How a column's values are formatted.
@@ -57,8 +60,8 @@ ExportColumns BuildExportColumns(const CaseData &c, const CalcResults &r);
 QString ExportHeader(int code, const QString &levelPrefix);
 ExportKind ExportKindOf(int code);
 
-// Pattern of the times: "0", or "0." and TcKeta zeros.
-QString TimeFormat(int TcKeta);
+// Pattern of the times with that many decimals: "0", or "0." and the zeros.
+QString TimeFormat(int decimals);
 // Prefix of levels in the height reference: "", "T.P.", "O.P.", "GL " or the user's text.
 QString HeightPrefix(HeightReference HKijun, const QString &HkMoj);
 

@@ -219,14 +219,15 @@ void HighlightMaxima(lxw_workbook *wb, lxw_worksheet *ws, int n, int last)
     }
 }
 
-// Column n + 2 holds the hour index of each step's time, rows 2 … lastStep + 2, with the value
-// stored beside each formula so that the file reads right before any recalculation.
+// Column n + 2 holds the hour index of each step's time, rows 2 … lastStep + 1 (the row below
+// the last step stays empty), with the value stored beside each formula so that the file reads
+// right before any recalculation.
 void WriteHourColumn(lxw_worksheet *ws, const ExportView &view, int hourColumn)
 {
     const int last = view.lastStep();
     const double first = last >= 1 ? view.cell(ColTime, 1).value : 0;
-    for (int row = 1; row <= last + 1; ++row) {
-        const double time = row <= last ? view.cell(ColTime, row).value : 0;
+    for (int row = 1; row <= last; ++row) {
+        const double time = view.cell(ColTime, row).value;
         const QByteArray formula = QStringLiteral("=INT((A%1-$A$2)/60)").arg(row + 1).toUtf8();
         worksheet_write_formula_num(ws, lxw_row_t(row), lxw_col_t(hourColumn), formula.constData(),
                                     nullptr, std::floor((time - first) / 60));

@@ -52,10 +52,7 @@ struct ReportContext {
 };
 
 // --- shared formats
-// Decimals of the times: TcKeta, raised to as many as tc has (at most two), so that no time is
-// printed rounded away from the one calculated with.
-int TimeDecimals(const CaseData &c);
-// "0" or "0." + TimeDecimals zeros.
+// "0" or "0." + StepTimeDecimals zeros.
 QString TimeFormat(const CaseData &c);
 // The time of step i (i × tc min) in the time format.
 QString StepTime(const CaseData &c, int i);

@@ -117,9 +117,12 @@ std::vector<SheetRow> SheetRows(const ReportContext &x)
                           QStringLiteral("           #0.000 m"));
     rows.push_back(depth);
     rows.push_back({QStringLiteral("余　　　裕　　　 高"), {}, {}});
+    // a spillway that never spilled shows "-" under the units digit, as the graph page does
     if (x.r.SpillwayInUse)
         rows.push_back({QStringLiteral("最 大 余 水 吐 出 量"),
-                        Fmt(s.MaxSpill, QStringLiteral("       ####0.0000 ")) + M3s,
+                        (s.MaxSpill > 0 ? Fmt(s.MaxSpill, QStringLiteral("       ####0.0000 "))
+                                        : QStringLiteral("          -      ")) +
+                            M3s,
                         {}});
     rows.push_back({QStringLiteral("遊　　水　　池　　高"),
                     Fmt(shapes > 0 ? p.Hskd[size_t(shapes - 1)].value() : 0.0,

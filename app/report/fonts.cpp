@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMutex>
+#include <QRawFont>
 
 #include <memory>
 #include <optional>
@@ -118,7 +119,9 @@ struct CachedFont {
     QFont font;
     QFontMetricsF metrics;
     QHash<QString, double> advances;
-    std::optional<QFontMetricsF> userChars; // the user-character font, when installed
+    // The user-character font's own glyphs, when it is installed; never a fallback font that
+    // happens to cover the private use area (a symbol font would print a wrong character).
+    std::optional<QRawFont> userChars;
 };
 
 bool IsUserChar(char32_t u)
@@ -126,16 +129,16 @@ bool IsUserChar(char32_t u)
     return u >= UserCharFirst && u <= UserCharLast;
 }
 
-// The text with every user-defined character that neither the font nor its user-character font
-// draws replaced by the stand-in.
+// The text with every user-defined character that the user-character font does not draw
+// replaced by the stand-in.
 QString StandInsOf(const CachedFont &c, const QString &text)
 {
     QString out;
     bool changed = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
-        if (IsUserChar(ch.unicode()) && !c.metrics.inFontUcs4(ch.unicode()) &&
-            !(c.userChars && c.userChars->inFontUcs4(ch.unicode()))) {
+        if (IsUserChar(ch.unicode()) &&
+            !(c.userChars && c.userChars->supportsCharacter(ch.unicode()))) {
             if (!changed)
                 out = text.left(i);
             changed = true;
@@ -183,11 +186,16 @@ CachedFont &Cached(const TextStyle &style)
         return f;
     };
     QFont font = styled(family);
-    std::optional<QFontMetricsF> userChars;
-    // the user-defined characters come from the user-character font when it is installed
+    std::optional<QRawFont> userChars;
+    // the user-defined characters come from the user-character font when it is installed; its
+    // own face only (the raw font of a family never reaches the fallback fonts)
     if (const QString kolvex = UserCharFamily(family); !kolvex.isEmpty()) {
         font.setFamilies({family, kolvex});
-        userChars.emplace(styled(kolvex));
+        QFont own = styled(kolvex);
+        own.setStyleStrategy(QFont::NoFontMerging);
+        const QRawFont raw = QRawFont::fromFont(own);
+        if (raw.isValid() && raw.familyName().compare(kolvex, Qt::CaseInsensitive) == 0)
+            userChars.emplace(raw);
     }
     auto entry = std::make_shared<CachedFont>(CachedFont{font, QFontMetricsF(font), {}, userChars});
     cache->insert(style, entry);

@@ -6,6 +6,8 @@
 
 #include "general/etcetera.h"
 
+#include <QLineF>
+
 #include <algorithm>
 #include <cmath>
 
@@ -134,6 +136,44 @@ void Graph::curve(int first, int last, const std::function<double(int)> &y, QPoi
         ys.push_back(y(i));
     }
     d().DrawPath(xs, ys, int(xs.size()), 11, -1);
+    std::vector<QPointF> &drawn = curves.emplace_back();
+    drawn.reserve(xs.size());
+    for (size_t k = 0; k < xs.size(); ++k)
+        drawn.emplace_back(xs[k], ys[k]);
+}
+
+bool Graph::CrossesCurve(const QRectF &box) const
+{
+    const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                            {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()},
+                            {box.bottomLeft(), box.topLeft()}};
+    for (const std::vector<QPointF> &line : curves)
+        for (size_t k = 0; k < line.size(); ++k) {
+            if (box.contains(line[k]))
+                return true;
+            if (k == 0 || std::max(line[k - 1].x(), line[k].x()) < box.left() ||
+                std::min(line[k - 1].x(), line[k].x()) > box.right())
+                continue;
+            const QLineF segment(line[k - 1], line[k]);
+            for (const QLineF &e : edges)
+                if (segment.intersects(e, nullptr) == QLineF::BoundedIntersection)
+                    return true;
+        }
+    return false;
+}
+
+std::optional<QRectF> Graph::ClearSpot(double y, double w, double h, double from, double to) const
+{
+    constexpr double Step = 2; // mm
+    const double direction = to >= from ? 1 : -1;
+    for (double left = from; direction * (to - left) >= -1e-9; left += direction * Step) {
+        const QRectF box(left, y - h, w, h);
+        // the white ground reaches a little past the text
+        if (LabelPositionFree(box) && !CrossesCurve(box.adjusted(-0.5, -0.2, 0.5, 0.2)))
+            return box;
+    }
+    return std::nullopt;
 }
 
 double Graph::textWidthMm(const QString &markup, double size)

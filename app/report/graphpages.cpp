@@ -227,6 +227,8 @@ void PrintLevelGraph(ReportContext &x)
             if (L > base + 1e-9)
                 levels.push_back(L);
     double previous = -1e9;
+    QString sedimentLabel;
+    double sedimentY = 0;
     g.d().SetPen(0, 0, 0);
     auto labelLine = [&](double level, const QString &text) {
         const double y = yOf(level);
@@ -240,11 +242,17 @@ void PrintLevelGraph(ReportContext &x)
         labelLine(*it,
                   std::abs(*it) < 1e-12 ? QStringLiteral("0") : Fmt(*it, QStringLiteral("0.000")));
     labelLine(base, Fmt(base, QStringLiteral("0.000")));
+    // the sediment level: dashed, thicker than the grid, named at its right end on a white ground
     if (x.pond().TaisaiCal > 0) {
-        const double ys = yOf(AdoptedSedimentLevel(x.c));
-        g.d().SetPen(0, 1, 81);
+        const double level = AdoptedSedimentLevel(x.c);
+        const double ys = yOf(level);
+        g.d().SetPen(2, 1, 81);
         g.d().PlotTo(0, ys, 1);
         g.d().PlotTo(g.width, ys, 2);
+        g.d().SetPen(0, 0, 0);
+        sedimentLabel = QStringLiteral("堆砂位 ") + HeightPrefix(x.c) +
+                        Fmt(level, QStringLiteral("0.000")) + QStringLiteral("m");
+        sedimentY = ys;
     }
     g.d().DrawLabel(-1, (levels.empty() ? H : yOf(levels.back())) - 1.68,
                     HeightPrefix(x.c) + QStringLiteral("(m)"), 40, 8);
@@ -252,6 +260,14 @@ void PrintLevelGraph(ReportContext &x)
     auto y = [&](int i) { return H - ReportContext::at(x.r.WaterDepth, i) * k; };
     g.d().SetPen(3, 0, 1);
     g.curve(1, g.lastDrawn, y, QPointF(0, H - x.startDepth() * k));
+    if (!sedimentLabel.isEmpty()) {
+        // at the right end of its line, or moved left to where the level curve leaves it free
+        const double w = g.textWidthMm(sedimentLabel, 7), h = x.pm.LinePitchMm * 0.8;
+        const QRectF box = g.ClearSpot(sedimentY, w, h, g.width - 1 - w, 1)
+                               .value_or(QRectF(g.width - 1 - w, sedimentY - h, w, h));
+        g.d().DrawLabel(box.left(), sedimentY - 0.3, sedimentLabel, 0, 7, true, 81);
+        g.labels.push_back(box);
+    }
     if (s.MaxDepthStep >= 1 && s.MaxDepthStep <= g.lastDrawn)
         g.peakLabel(g.xOf(s.MaxDepthStep), y(s.MaxDepthStep),
                     PeakLabelText(x.c, QStringLiteral("水位"), QStringLiteral("H=")) +

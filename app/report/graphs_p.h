@@ -6,6 +6,7 @@
 #include "composers_p.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ruziv::report {
@@ -35,6 +36,7 @@ struct Graph {
     double plotTop = 0;           // mm: the top of the plot, which peak labels stay below
     std::vector<QRectF> labels;   // placed peak and reference labels (mm)
     std::vector<PeakLabel> peaks; // drawn last, over the grid and the curves
+    std::vector<std::vector<QPointF>> curves; // the curves drawn (mm), for labels to keep clear of
 
     DrawingLayer &d() { return x.draw; }
     double xOf(int step) const { return step * stepX; }
@@ -58,6 +60,11 @@ struct Graph {
     void peakLabel(double px, double py, const QString &text, int colour);
     // Whether a label box (mm) keeps LabelGap from every label placed.
     bool LabelPositionFree(const QRectF &box) const;
+    // Whether a curve drawn so far passes through the box (mm).
+    bool CrossesCurve(const QRectF &box) const;
+    // A label box of w × h mm whose foot lies at y, at x = from or moved along the line towards
+    // `to` in steps of 2 mm, to the first place clear of the curves and of the labels placed.
+    std::optional<QRectF> ClearSpot(double y, double w, double h, double from, double to) const;
     double textWidthMm(const QString &markup, double size);
     // Draws the peak labels and puts the print position below the graph.
     void end(double below = 10);

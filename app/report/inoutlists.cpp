@@ -2,6 +2,7 @@
 // list (放流量一覧表: each orifice, pump, total) in segments of 50 steps; narrow lists put two
 // segments side by side on a page.
 #include "composers_p.h"
+#include "makereport.h"
 
 #include "printershelt.h"
 
@@ -28,7 +29,7 @@ SegmentColumns ListColumns(const ReportContext &x, const QStringList &values, co
     SegmentColumns c;
     c.heads << QStringLiteral("時間") << values << QString();
     c.units << QStringLiteral("(分)");
-    c.widths << QString::number(700 + 100 * TimeDecimals(x.c));
+    c.widths << QString::number(700 + 100 * StepTimeDecimals(x.c));
     for (qsizetype k = 0; k < values.size(); ++k) {
         c.units << QStringLiteral("(m\\U3%U/sec)");
         c.widths << width;

@@ -42,8 +42,15 @@ struct LevelScale {
     }
 };
 
+// A reference level's label: its text and the line it stands on (mm).
+struct ReferenceLabel {
+    double y;
+    QString text;
+};
+
 // Reference levels at the left: pipe invert, orifice sills, ground sill, each with the prefix.
-void ReferenceLevels(Graph &g, const LevelScale &ls)
+// The lines are drawn under the curves; their labels are returned to be placed over them.
+std::vector<ReferenceLabel> ReferenceLevels(Graph &g, const LevelScale &ls)
 {
     ReportContext &x = g.x;
     const QString prefix = HeightPrefix(x.c);
@@ -55,7 +62,7 @@ void ReferenceLevels(Graph &g, const LevelScale &ls)
             refs.push_back({x.pond().Orifices[size_t(j)].HOrf, QStringLiteral("(ｵﾘﾌｨｽ高)")});
         refs.push_back({x.pond().HGrd, QStringLiteral("(ｸﾞﾗﾝﾄﾞ高)")});
     }
-    const double h = x.pm.LinePitchMm * 0.8;
+    std::vector<ReferenceLabel> labels;
     for (const auto &[level, name] : refs) {
         const double y = ls.y(level);
         if (y < -0.01 || y > LevelPanel + 0.01)
@@ -63,14 +70,41 @@ void ReferenceLevels(Graph &g, const LevelScale &ls)
         g.d().SetPen(0, 5, 16);
         g.d().PlotTo(0, y, 1);
         g.d().PlotTo(g.width, y, 2);
-        const QString text = prefix + Fmt(level, QStringLiteral("0.000")) + name;
-        const double w = g.textWidthMm(text, 7);
-        const QRectF box(1, y - h, w, h);
-        if (!g.LabelPositionFree(box))
-            continue;
-        g.d().DrawLabel(1, y - 0.3, text, 0, 7, true);
-        g.labels.push_back(box);
+        labels.push_back({y, prefix + Fmt(level, QStringLiteral("0.000")) + name});
     }
+    return labels;
+}
+
+// The reference labels over the curves on a white ground: at the left end of their line, or moved
+// right along it to the first place where no curve passes through them and no label stands near.
+void PlaceReferenceLabels(Graph &g, const std::vector<ReferenceLabel> &labels)
+{
+    const double h = g.x.pm.LinePitchMm * 0.8;
+    for (const ReferenceLabel &l : labels) {
+        const double w = g.textWidthMm(l.text, 7);
+        std::optional<QRectF> placed = g.ClearSpot(l.y, w, h, 1, g.width - 1 - w);
+        if (!placed) { // crowded everywhere: at the left end, over the curve, when it is free
+            const QRectF box(1, l.y - h, w, h);
+            if (!g.LabelPositionFree(box))
+                continue;
+            placed = box;
+        }
+        g.d().DrawLabel(placed->left(), l.y - 0.3, l.text, 0, 7, true);
+        g.labels.push_back(*placed);
+    }
+}
+
+// The top of the discharge panel above the allowable discharge: the peak rounded up to a round
+// value (1, 1.5, 2, 2.5, 3, 4, 5, 6 or 8 × 10ⁿ).
+double RoundScaleTop(double v)
+{
+    if (!(v > 0) || !std::isfinite(v))
+        return 1;
+    const double decade = std::pow(10.0, std::floor(std::log10(v)));
+    for (double m : {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0})
+        if (m * decade >= v * (1 - 1e-12))
+            return m * decade;
+    return 10 * decade;
 }
 
 // Area bars at the shape levels and orifice marks at their sills, right of the plot.
@@ -192,11 +226,37 @@ QStringList MaximaLines(ReportContext &x)
     return l;
 }
 
+// The maxima lines with their colons on one tab stop: the first line sets it after its label,
+// moved right past the longest label that goes back to it ("\;").
+QStringList AlignedColons(Graph &g, QStringList lines)
+{
+    if (lines.isEmpty())
+        return lines;
+    const QString set = QStringLiteral("\\:"), back = QStringLiteral("\\;");
+    const qsizetype stop = lines.first().indexOf(set);
+    if (stop < 0)
+        return lines;
+    const double first = g.textWidthMm(lines.first().left(stop), 10);
+    double widest = first;
+    for (qsizetype k = 1; k < lines.size(); ++k) {
+        if (lines[k].contains(set))
+            break; // a line that sets the stop anew ends the lines that use the first one
+        const qsizetype at = lines[k].indexOf(back);
+        if (at >= 0)
+            widest = std::max(widest, g.textWidthMm(lines[k].left(at), 10));
+    }
+    const int tenths = int(std::ceil((widest - first) * 10 - 1e-9));
+    if (tenths > 0)
+        lines.first().insert(
+            stop, QStringLiteral("\\_%1").arg(std::min(tenths, 999), 3, 10, QLatin1Char('0')));
+    return lines;
+}
+
 void PrintMaximaBlock(Graph &g)
 {
     ReportContext &x = g.x;
     PrinterModule &pm = x.pm;
-    const QStringList lines = MaximaLines(x);
+    const QStringList lines = AlignedColons(g, MaximaLines(x));
     const double peakX = g.xOf(x.s().MaxDepthStep);
     const double first = g.textWidthMm(lines.first(), 10);
     const double gap = peakX < g.width / 2 ? g.width - first - 4 : 3;
@@ -240,15 +300,15 @@ void PrintLevelDischargeGraph(ReportContext &x)
     g.d().PlotTo(0, LevelPanel, 2);
     g.d().PlotTo(0, TotalHeight - FlowPanel, 1);
     g.d().PlotTo(0, TotalHeight, 2);
-    ReferenceLevels(g, ls);
+    const std::vector<ReferenceLabel> references = ReferenceLevels(g, ls);
     g.d().DrawLabel(-1, 0, Fmt(ls.top, QStringLiteral("0.000")), 70, 8);
     g.d().DrawLabel(-1, LevelPanel, Fmt(ls.bottom, QStringLiteral("0.000")), 70, 8);
     g.d().DrawLabel(-1, -1.68, HeightPrefix(x.c) + QStringLiteral("(m)"), 40, 8);
     g.DrawVerticalTitle(-14, 0, LevelPanel, QStringLiteral("貯水位"));
-    // the discharge panel reaches the allowable discharge (the pump rate of a storage pipe) or
-    // the peak when that is higher; 1 when neither is set
+    // the discharge panel reaches the allowable discharge (the pump rate of a storage pipe) or,
+    // when the peak is higher, the peak rounded up to a round value; 1 when neither is set
     const double qc = pipe ? p.QPmp : x.ini().QHry;
-    double qTop = std::max(qc, s.MaxOutflow);
+    double qTop = s.MaxOutflow > qc ? RoundScaleTop(s.MaxOutflow) : qc;
     if (!(qTop > Tiny))
         qTop = 1;
     auto yFlow = [&](double q) { return TotalHeight - q / qTop * FlowPanel; };
@@ -285,6 +345,7 @@ void PrintLevelDischargeGraph(ReportContext &x)
         g.d().DrawLabel(g.width + 1, TotalHeight - FlowPanel, Fmt(sTop, QStringLiteral("0.000")),
                         10, 7, false, 26);
     }
+    PlaceReferenceLabels(g, references);
     if (s.MaxDepthStep >= 1 && s.MaxDepthStep <= last)
         g.peakLabel(g.xOf(s.MaxDepthStep), yLevel(s.MaxDepthStep),
                     PeakLabelText(x.c, QStringLiteral("水位"), QStringLiteral("H=")) +

@@ -26,6 +26,11 @@ struct ReportStatus {
     bool completed() const { return outcome == ReportOutcome::Completed; }
 };
 
+// Decimals of the step times (i × tc min) as the report prints them, and the exports with it:
+// TcKeta, raised to as many as tc has (at most two), so that no time is shown rounded away from
+// the one calculated with.
+int StepTimeDecimals(const CaseData &c);
+
 // The page set-up of a case's report: colour, border, margins, page number, title and user text.
 ReportPageSetup PageSetupOf(const CaseData &c);
 

@@ -10,31 +10,24 @@ namespace ruziv::report {
 
 namespace {
 
-QPen PenOf(const PenSpec &spec)
+// scale: device units per twip.
+QPen PenOf(const PenSpec &spec, double scale)
 {
     if (spec.style == PenStyle::Invisible)
         return QPen(Qt::NoPen);
     QPen pen(spec.color, spec.width);
     pen.setCosmetic(spec.width <= 0.0);
-    switch (spec.style) {
-    case PenStyle::Dash:
-        pen.setStyle(Qt::DashLine);
-        break;
-    case PenStyle::DashDot:
-        pen.setStyle(Qt::DashDotLine);
-        break;
-    case PenStyle::DashDotDot:
-        pen.setStyle(Qt::DashDotDotLine);
-        break;
-    case PenStyle::Dot:
-        pen.setStyle(Qt::DotLine);
-        break;
-    default:
-        pen.setStyle(Qt::SolidLine);
-        break;
-    }
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
+    const std::vector<double> dashes = DashPatternTwips(spec);
+    if (!dashes.empty()) {
+        // Qt counts a pattern in pen widths, a cosmetic pen's in device pixels
+        const double unit = pen.isCosmetic() ? 1.0 / scale : spec.width;
+        QList<qreal> pattern;
+        for (double d : dashes)
+            pattern << std::max(0.01, d / unit);
+        pen.setDashPattern(pattern);
+    }
     return pen;
 }
 
@@ -59,6 +52,7 @@ QBrush BrushOf(const BrushSpec &spec)
 // Font and text colour are set only when they change: a page holds thousands of runs.
 struct OpPainter {
     QPainter &p;
+    double scale; // device units per twip
     const TextStyle *font = nullptr;
 
     void operator()(const TextOp &op)
@@ -82,18 +76,18 @@ struct OpPainter {
     }
     void operator()(const LineOp &op) const
     {
-        p.setPen(PenOf(op.pen));
+        p.setPen(PenOf(op.pen, scale));
         p.drawLine(op.from, op.to);
     }
     void operator()(const RectOp &op) const
     {
-        p.setPen(PenOf(op.pen));
+        p.setPen(PenOf(op.pen, scale));
         p.setBrush(BrushOf(op.brush));
         p.drawRect(op.rect);
     }
     void operator()(const PathOp &op) const
     {
-        p.setPen(PenOf(op.pen));
+        p.setPen(PenOf(op.pen, scale));
         if (op.closed) {
             p.setBrush(BrushOf(op.brush));
             p.drawPolygon(op.points);
@@ -103,7 +97,7 @@ struct OpPainter {
     }
     void operator()(const ArcOp &op) const
     {
-        p.setPen(PenOf(op.pen));
+        p.setPen(PenOf(op.pen, scale));
         const int start = int(std::lround(op.startDeg * 16.0));
         const int span = int(std::lround(op.spanDeg * 16.0));
         if (op.filled) {
@@ -121,6 +115,23 @@ struct OpPainter {
 
 } // namespace
 
+std::vector<double> DashPatternTwips(const PenSpec &pen)
+{
+    const double u = pen.width > 0 ? pen.width : HairlineDashUnit;
+    switch (pen.style) {
+    case PenStyle::Dash:
+        return {4 * u, 2 * u};
+    case PenStyle::DashDot:
+        return {4 * u, 2 * u, u, 2 * u};
+    case PenStyle::DashDotDot:
+        return {4 * u, 2 * u, u, 2 * u, u, 2 * u};
+    case PenStyle::Dot:
+        return {u, 2 * u};
+    default:
+        return {};
+    }
+}
+
 void paintPage(QPainter &painter, const Page &page, double scale)
 {
     painter.save();
@@ -128,7 +139,7 @@ void paintPage(QPainter &painter, const Page &page, double scale)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(scale, scale);
     painter.setBrush(Qt::NoBrush);
-    OpPainter opPainter{painter};
+    OpPainter opPainter{painter, scale};
     for (const PageOp &op : page.ops)
         std::visit(opPainter, op);
     painter.restore();

@@ -1,6 +1,7 @@
 // The shared part of the report composers: the cancel request, safe reading of the result series,
 // and the formats every page uses (time, heading, height reference, volume).
 #include "composers_p.h"
+#include "makereport.h"
 
 #include "general/using.h"
 
@@ -54,7 +55,7 @@ double ReportContext::upstreamAt(int i, int k) const
     return r.QUpstream[i][size_t(k - 1)];
 }
 
-int TimeDecimals(const CaseData &c)
+int StepTimeDecimals(const CaseData &c)
 {
     int d = std::clamp(c.Options.TcKeta, 0, 2);
     const double tc = c.Initial.Qpch;
@@ -66,7 +67,7 @@ int TimeDecimals(const CaseData &c)
 
 QString TimeFormat(const CaseData &c)
 {
-    const int d = TimeDecimals(c);
+    const int d = StepTimeDecimals(c);
     return d == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(d, u'0');
 }
 

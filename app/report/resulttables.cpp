@@ -2,6 +2,7 @@
 // every five steps and the remarks of the step, the maxima below it, the pump note, and the order
 // of the inflow and outflow lists after it.
 #include "composers_p.h"
+#include "makereport.h"
 
 #include "printershelt.h"
 
@@ -26,7 +27,7 @@ QStringList Repeat(const QString &w, int n)
 
 SegmentColumns ResultColumns(const ReportContext &x)
 {
-    const QString t = QString::number(700 + 100 * TimeDecimals(x.c));
+    const QString t = QString::number(700 + 100 * StepTimeDecimals(x.c));
     const QString m3s = QStringLiteral("(m\\U3%U/sec)|");
     SegmentColumns c;
     QString heads, units;

@@ -147,18 +147,30 @@ TEST(CliCalc, GoldenCases)
     }
 }
 
+// The small pond with one piece of its text replaced, written into dir; empty when the piece is
+// not found.
+QString SmallPondWith(const QTemporaryDir &dir, const char *from, const char *to)
+{
+    QFile src(SmallPond);
+    if (!src.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = src.readAll();
+    if (!text.contains(from))
+        return {};
+    text.replace(from, to);
+    const QString path = dir.filePath(QStringLiteral("small.json"));
+    QFile dst(path);
+    if (!dst.open(QIODevice::WriteOnly) || dst.write(text) != text.size())
+        return {};
+    return path;
+}
+
 TEST(CliCalc, UnfinishedCalculationExitsWithOneAndKeepsTheMessage)
 {
     QTemporaryDir dir;
-    QFile src(SmallPond);
-    ASSERT_TRUE(src.open(QIODevice::ReadOnly));
-    QByteArray text = src.readAll();
-    text.replace("{\"Hskd\": 5.0, \"Askd\": 100}", "{\"Hskd\": 1.0, \"Askd\": 100}");
-    const QString path = dir.filePath(QStringLiteral("small.json"));
-    QFile dst(path);
-    ASSERT_TRUE(dst.open(QIODevice::WriteOnly));
-    dst.write(text);
-    dst.close();
+    const QString path =
+        SmallPondWith(dir, "{\"Hskd\": 5.0, \"Askd\": 100}", "{\"Hskd\": 1.0, \"Askd\": 100}");
+    ASSERT_FALSE(path.isEmpty());
     const QJsonObject o = Outcome({QStringLiteral("calc"), path, QStringLiteral("--force")}, 1);
     EXPECT_EQ(o.value(QStringLiteral("CalcState")).toInt(), 1);
     EXPECT_FALSE(o.value(QStringLiteral("CalcDone")).toBool());
@@ -168,6 +180,22 @@ TEST(CliCalc, UnfinishedCalculationExitsWithOneAndKeepsTheMessage)
     EXPECT_EQ(
         o.value(QStringLiteral("steps")).toObject().value(QStringLiteral("QOut")).toArray().size(),
         12);
+}
+
+// A calculation that ends above the allowable discharge carries the warning among the outcome's
+// messages, as the text output does on stderr; the exit status stays 0.
+TEST(CliCalc, OutcomeCarriesTheAllowableDischargeWarning)
+{
+    QTemporaryDir dir;
+    const QString path = SmallPondWith(dir, "\"QHry\": 0.5", "\"QHry\": 0.001");
+    ASSERT_FALSE(path.isEmpty());
+    const QJsonObject o = Outcome({QStringLiteral("calc"), path}, 0);
+    EXPECT_EQ(o.value(QStringLiteral("CalcState")).toInt(), 2);
+    EXPECT_TRUE(o.value(QStringLiteral("CalcDone")).toBool());
+    EXPECT_EQ(o.value(QStringLiteral("messages")).toArray(),
+              QJsonArray{QStringLiteral("許容放流量を越えました。")});
+    const CliRun run = RunCli({QStringLiteral("calc"), path});
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("許容放流量を越えました。")));
 }
 
 TEST(CliCalc, UsageAndFileErrorsExitWithTwo)

@@ -60,6 +60,37 @@ TEST(CsvExport, SmallPondMatchesTheFixture)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("結果.csv")});
 }
 
+// A fractional step and five orifices: times with the decimals of tc, orifices ④ and ⑤ after
+// the remark, the columns of each line adding up to the total.
+TEST(CsvExport, FractionalStepAndFiveOrifices)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("five.csv"));
+    test::RecordingSink sink;
+    ProgressObserver quiet;
+    ASSERT_TRUE(
+        ExportCsv(path, test::FiveOrificePond(), test::FiveOrificeResults(48), sink, quiet));
+    const QStringList lines = kx::FromShiftJis(Read(path)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 50); // header, 48 steps, the empty text after the last CR LF
+    EXPECT_EQ(
+        lines[0],
+        QStringLiteral("\"時間(分)\",\"降雨強度(㎜/hr)\",\"流入量(m3/sec)\",\"ｵﾘﾌｨｽ①(m3/sec)\","
+                       "\"ｵﾘﾌｨｽ②(m3/sec)\",\"ｵﾘﾌｨｽ③(m3/sec)\",\"放流量計(m3/sec)\","
+                       "\"余水吐量(m3/sec)\",\"貯水位(m)\",\"貯水面積(m2)\",\"貯水容量(m3)\","
+                       "\"備　考\",\"ｵﾘﾌｨｽ④(m3/sec)\",\"ｵﾘﾌｨｽ⑤(m3/sec)\""));
+    const QStringList times{QStringLiteral("7.5"), QStringLiteral("15.0"), QStringLiteral("22.5")};
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(lines[i].section(u',', 0, 0), times[i - 1]);
+    EXPECT_EQ(lines[48].section(u',', 0, 0), QStringLiteral("360.0"));
+    for (int i = 1; i <= 48; ++i) {
+        const QStringList f = lines[i].split(u',');
+        ASSERT_EQ(f.size(), 14) << i;
+        const double parts = f[3].toDouble() + f[4].toDouble() + f[5].toDouble() +
+                             f[12].toDouble() + f[13].toDouble();
+        EXPECT_NEAR(parts, f[6].toDouble(), 0.00031) << i;
+    }
+}
+
 TEST(CsvExport, ReplacesAnEarlierExport)
 {
     QTemporaryDir dir;

@@ -1,6 +1,11 @@
-// The report as a PDF file and as a word-processor document: file names, page pictures, pages.
+// The report as a PDF file and as a word-processor document: file names, page pictures (vector
+// with a raster fallback), pages, and the pages of the document as LibreOffice draws them against
+// the PDF's: the same bold runs and the same line styles.
 #include "app/export/documentexport.h"
-#include "tests/recordingsink.h"
+#include "app/report/makereport.h"
+#include "app/report/pdfwriter.h"
+#include "exportfixture.h"
+#include "tests/report/reportcase.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,8 +13,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <zip.h>
 
@@ -52,6 +60,71 @@ QByteArray ZipPart(const QString &file, const char *name)
     return out;
 }
 
+// The pages of a PDF drawn in grey at dpi by poppler.
+std::vector<QImage> Rendered(const QString &pdf, int dpi, const QString &prefix)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), pdf, prefix});
+    EXPECT_TRUE(p.waitForFinished(120000));
+    std::vector<QImage> pages;
+    for (int k = 1;; ++k) {
+        QImage page(prefix + QStringLiteral("-%1.pgm").arg(k));
+        if (page.isNull())
+            break;
+        pages.push_back(page.convertToFormat(QImage::Format_Grayscale8));
+    }
+    return pages;
+}
+
+// The ink in a box of twips: the sum of the darkness of its pixels.
+double Ink(const QImage &page, const QRectF &twips, double pixelsPerTwip)
+{
+    const QRect box = QRectF(twips.topLeft() * pixelsPerTwip, twips.size() * pixelsPerTwip)
+                          .toAlignedRect()
+                          .intersected(page.rect());
+    double ink = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar *line = page.constScanLine(y);
+        for (int x = box.left(); x <= box.right(); ++x)
+            ink += 255 - line[x];
+    }
+    return ink;
+}
+
+// How a line shows: the share of its length with ink within a pixel of it, and the number of
+// dashes (stretches of ink) along it.
+struct LineLook {
+    double share = 0;
+    int dashes = 0;
+};
+
+LineLook Look(const QImage &page, QPointF from, QPointF to, double pixelsPerTwip)
+{
+    const QPointF a = from * pixelsPerTwip, b = to * pixelsPerTwip;
+    const int n = std::max(2, int(QLineF(a, b).length()));
+    const bool horizontal = std::abs(b.y() - a.y()) < std::abs(b.x() - a.x());
+    LineLook look;
+    int inked = 0;
+    bool previous = false;
+    for (int k = 0; k < n; ++k) {
+        const QPointF q = a + (b - a) * (double(k) / (n - 1));
+        int darkest = 255;
+        for (int d = -1; d <= 1; ++d) {
+            const QPoint s = horizontal ? QPoint(qRound(q.x()), qRound(q.y()) + d)
+                                        : QPoint(qRound(q.x()) + d, qRound(q.y()));
+            if (page.rect().contains(s))
+                darkest = std::min(darkest, int(page.constScanLine(s.y())[s.x()]));
+        }
+        const bool ink = darkest < 224; // a hairline between two pixels shows as two light ones
+        inked += ink;
+        look.dashes += ink && !previous;
+        previous = ink;
+    }
+    look.share = double(inked) / n;
+    return look;
+}
+
 } // namespace
 
 TEST(DocumentExport, FileNamesGetTheirExtension)
@@ -75,24 +148,34 @@ TEST(DocumentExport, WordDocumentHoldsOnePicturePerPage)
     ASSERT_TRUE(ExportWord(path, SamplePages(7), QMarginsF(21, 24, 10, 10), sink, observer));
     EXPECT_TRUE(sink.texts.empty());
     const QString document = QString::fromUtf8(ZipPart(path, "word/document.xml"));
-    EXPECT_EQ(document.count(QStringLiteral("<wp:anchor")), 7);
-    EXPECT_EQ(document.count(QStringLiteral("behindDoc=\"1\"")), 7);
+    // each page one picture, given twice: for readers with and without the SVG extension
+    EXPECT_EQ(document.count(QStringLiteral("<mc:AlternateContent>")), 7);
+    EXPECT_EQ(document.count(QStringLiteral("<wp:anchor")), 14);
+    EXPECT_EQ(document.count(QStringLiteral("behindDoc=\"1\"")), 14);
     EXPECT_EQ(document.count(QStringLiteral("w:type=\"page\"")), 6);
     EXPECT_TRUE(document.contains(QStringLiteral("w:top=\"1361\""))); // 24 mm
+    // each page a vector picture (SVG) of the whole page, with a small raster picture beside it
+    // for readers without SVG
+    EXPECT_EQ(document.count(QStringLiteral("<mc:Choice Requires=\"asvg\">")), 7);
+    EXPECT_EQ(document.count(QStringLiteral("<asvg:svgBlip r:embed=\"rIdSvg")), 7);
+    EXPECT_EQ(document.count(QStringLiteral("<a:blip r:embed=\"rIdSvg")), 7);
+    const QByteArray svg = ZipPart(path, "word/media/page7.svg");
+    EXPECT_TRUE(svg.contains("viewBox=\"0 0 11906 16838\""));
+    EXPECT_TRUE(svg.contains(">計算書 7 頁</text>"));
+    EXPECT_TRUE(svg.contains("M1200 2000L10000 2000"));
     const QImage page = QImage::fromData(ZipPart(path, "word/media/page7.png"));
-    EXPECT_GE(page.width(), 1600); // 200 dpi across 210 mm
+    EXPECT_EQ(page.width(), qRound(11906.0 * FallbackDpi / 1440));
+    EXPECT_TRUE(ZipPart(path, "word/_rels/document.xml.rels").contains("media/page7.svg"));
+    EXPECT_TRUE(ZipPart(path, "[Content_Types].xml").contains("image/svg+xml"));
     EXPECT_TRUE(ZipPart(path, "word/styles.xml").contains("標準"));
 
     // LibreOffice, where installed, lays it out as seven pages.
-    const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    const QString office = ruziv::test::Office("sw");
     if (office.isEmpty())
         return;
-    QProcess p;
-    p.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                     QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.path(), path});
-    ASSERT_TRUE(p.waitForFinished(180000));
+    const QString pdf = ruziv::test::OfficeToPdf(office, path, dir);
     QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("report.pdf"))});
+    info.start(QStringLiteral("pdfinfo"), {pdf});
     info.waitForFinished();
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QRegularExpression(QStringLiteral("Pages:\\s+7"))));
@@ -137,4 +220,122 @@ TEST(DocumentExport, ACancelledWordExportLeavesNothing)
     EXPECT_LE(observer.pages, 4); // the second painter finishes at most its own page
     EXPECT_EQ(QFile(path).size(), 3);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// Two pages of a real report in black and white (the result table with discharges above Qc in
+// bold, the water level and discharge graph with its maxima in bold, dashed and dotted lines):
+// LibreOffice draws the document's pages as the PDF shows them, bold where the PDF is bold, and
+// with the same dashes, and sharp (the text is text, not a picture).
+TEST(DocumentExport, WordPagesLookLikeThePdfPages)
+{
+    const QString office = ruziv::test::Office("sw");
+    if (office.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
+    using namespace report;
+    CaseData c = report::test::PondCase();
+    c.Options.Color = false;
+    c.Initial.QHry = 0.2; // the peak of 0.32 lies above Qc
+    c.Graph.Qplt = c.Graph.Vplt = c.Graph.Hplt = false;
+    PrintSurface surface;
+    RecordingSink sink;
+    ProgressObserver quiet;
+    ASSERT_TRUE(MakeReport(c, report::test::MadeResults(c, 144), surface, sink, quiet).completed());
+    const ReportDocument &whole = surface.document();
+    const auto table = whole.findText(QStringLiteral("洪水調節数値計算結果"));
+    const auto graph = whole.findText(QStringLiteral("最大流入量"), whole.pageCount() - 1);
+    ASSERT_TRUE(table && graph);
+    ReportDocument doc;
+    doc.pages = {whole.pages[size_t(table->page)], whole.pages[size_t(graph->page)]};
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const QString docx = dir.filePath(QStringLiteral("document.docx"));
+    ASSERT_TRUE(WritePdf(doc, pdf, QStringLiteral("試験")));
+    ASSERT_TRUE(ExportWord(docx, doc, QMarginsF(21, 24, 10, 10), sink, quiet));
+    const QString converted = ruziv::test::OfficeToPdf(office, docx, dir);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {converted, QStringLiteral("-")});
+    text.waitForFinished();
+    EXPECT_TRUE(
+        QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("最大流入量")))
+        << "the document's page is not drawn as vectors";
+
+    constexpr int Dpi = 200;
+    const double scale = Dpi / 1440.0;
+    const std::vector<QImage> want = Rendered(pdf, Dpi, dir.filePath(QStringLiteral("pdf")));
+    const std::vector<QImage> got = Rendered(converted, Dpi, dir.filePath(QStringLiteral("doc")));
+    ASSERT_EQ(want.size(), 2u);
+    ASSERT_EQ(got.size(), 2u);
+    int boldRuns = 0, patterned = 0;
+    for (size_t p = 0; p < 2; ++p) {
+        // the ink of each run in the document's page against the PDF's; the two renderers draw
+        // the same glyphs a little darker or lighter, alike for every run of a page, so a run is
+        // judged against the median of the page's regular runs
+        struct Run {
+            const TextOp *op;
+            double ratio;
+        };
+        std::vector<Run> measured;
+        std::vector<double> regular;
+        for (const PageOp &op : doc.pages[p].ops) {
+            const auto *t = std::get_if<TextOp>(&op);
+            if (!t || t->text.trimmed().isEmpty() || t->angle != 0)
+                continue;
+            // the middle of the run's box, clear of the rules of a table cell around it
+            const QRectF box = QRectF(t->origin, QSizeF(t->width, t->height))
+                                   .adjusted(20, t->height * 0.25, -20, -t->height * 0.25);
+            const double a = Ink(want[p], box, scale), b = Ink(got[p], box, scale);
+            if (a < 1500)
+                continue; // too little ink to judge (a dot, a dash)
+            measured.push_back({t, b / a});
+            if (!t->font.bold)
+                regular.push_back(b / a);
+        }
+        ASSERT_GT(regular.size(), 10u);
+        std::nth_element(regular.begin(), regular.begin() + qsizetype(regular.size() / 2),
+                         regular.end());
+        const double median = regular[regular.size() / 2];
+        for (const Run &r : measured) {
+            // a bold run keeps its weight (the word processor's synthetic bold may be a little
+            // heavier than the PDF's); a run that lost it falls to three quarters
+            const double relative = r.ratio / median;
+            if (r.op->font.bold) {
+                EXPECT_GT(relative, 0.88) << p << " " << r.op->text.toStdString() << " (bold)";
+                EXPECT_LT(relative, 1.7) << p << " " << r.op->text.toStdString() << " (bold)";
+            } else {
+                EXPECT_NEAR(relative, 1.0, 0.2) << p << " " << r.op->text.toStdString();
+            }
+            boldRuns += r.op->font.bold;
+        }
+        // lines: as much ink along each; a dashed or dotted one as many dashes (one that lies on a
+        // solid line shows that line's ink)
+        std::vector<const LineOp *> lines;
+        for (const PageOp &op : doc.pages[p].ops)
+            if (const auto *l = std::get_if<LineOp>(&op);
+                l && QLineF(l->from, l->to).length() >= 600)
+                lines.push_back(l);
+        auto onSolid = [&](const LineOp *l) {
+            const QRectF band = QRectF(l->from, l->to).normalized().adjusted(-20, -20, 20, 20);
+            for (const LineOp *o : lines)
+                if (o->pen.style == PenStyle::Solid &&
+                    band.intersects(QRectF(o->from, o->to).normalized().adjusted(-1, -1, 1, 1)) &&
+                    (std::abs(o->from.y() - o->to.y()) < 1) ==
+                        (std::abs(l->from.y() - l->to.y()) < 1))
+                    return true;
+            return false;
+        };
+        for (const LineOp *l : lines) {
+            const LineLook a = Look(want[p], l->from, l->to, scale),
+                           b = Look(got[p], l->from, l->to, scale);
+            EXPECT_NEAR(a.share, b.share, 0.2)
+                << p << " line at " << l->from.x() << "," << l->from.y();
+            if (l->pen.style == PenStyle::Solid || onSolid(l))
+                continue;
+            EXPECT_NEAR(b.dashes, a.dashes, std::max(3.0, 0.3 * a.dashes))
+                << p << " dashes of the line at " << l->from.x() << "," << l->from.y();
+            patterned += a.dashes > 20;
+        }
+    }
+    EXPECT_GT(boldRuns, 10);
+    EXPECT_GT(patterned, 1);
 }

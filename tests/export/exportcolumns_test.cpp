@@ -45,14 +45,22 @@ const Facility Facilities[] = {
      true,
      true,
      {1, 2, 8, 13, 14, 18, 19, 20, 21, 24}},
-    {"two upstream ponds, four orifices, pump and spillway",
+    {"two upstream ponds, four orifices, pump and spillway: orifice ④ after the remark",
      FacilityType::GeneralPond,
      AdditionalInflow::Upstream,
      2,
      4,
      true,
      true,
-     {1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 15, 18, 19, 20, 21, 24}},
+     {1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 15, 18, 19, 20, 21, 24, 25}},
+    {"five orifices: ④ and ⑤ after the remark",
+     FacilityType::GeneralPond,
+     AdditionalInflow::Absent,
+     0,
+     5,
+     false,
+     true,
+     {1, 2, 8, 10, 11, 12, 15, 18, 19, 20, 21, 24, 25, 26}},
     {"three upstream ponds, two orifices",
      FacilityType::GeneralPond,
      AdditionalInflow::Upstream,
@@ -148,6 +156,51 @@ TEST(ExportColumns, TimeFormatFollowsTheDecimalsOfTc)
     EXPECT_EQ(TimeFormat(0), QStringLiteral("0"));
     EXPECT_EQ(TimeFormat(1), QStringLiteral("0.0"));
     EXPECT_EQ(TimeFormat(2), QStringLiteral("0.00"));
+}
+
+// Times are the times calculated, with the decimals tc has (as the report prints them).
+TEST(ExportView, TimesCarryTheDecimalsOfTc)
+{
+    const struct {
+        double tc;
+        int keta, step;
+        const char *text;
+        double value;
+    } rows[] = {
+        {7.5, 0, 1, "7.5", 7.5},    {7.5, 0, 2, "15.0", 15}, {7.5, 0, 49, "367.5", 367.5},
+        {10, 0, 3, "30", 30},       {10, 1, 3, "30.0", 30},  {7.25, 0, 3, "21.75", 21.75},
+        {7.5, 2, 3, "22.50", 22.5},
+    };
+    for (const auto &row : rows) {
+        CaseData c = test::SmallPond();
+        c.Initial.Qpch = row.tc;
+        c.Options.TcKeta = row.keta;
+        const CalcResults r = test::EmptyResults(50);
+        const ExportCell cell = ExportView(c, r).cell(ColTime, row.step);
+        EXPECT_EQ(cell.text, QString::fromUtf8(row.text)) << row.tc << " " << row.step;
+        EXPECT_DOUBLE_EQ(cell.value, row.value) << row.tc << " " << row.step;
+    }
+}
+
+// Orifices ④ and ⑤ follow the remark; their cells and those of ①–③ add up to the total.
+TEST(ExportView, FiveOrificesAddUpToTheTotal)
+{
+    const CaseData c = test::FiveOrificePond();
+    const CalcResults r = test::FiveOrificeResults(40);
+    const ExportView v(c, r);
+    const std::vector<int> &codes = v.columns().codes;
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(std::vector<int>(codes.end() - 3, codes.end()),
+              (std::vector<int>{ColRemark, ColOrifice4, ColOrifice5}));
+    EXPECT_EQ(ExportHeader(ColOrifice4, {}), QStringLiteral("ｵﾘﾌｨｽ④~(m3/sec)"));
+    EXPECT_EQ(ExportHeader(ColOrifice5, {}), QStringLiteral("ｵﾘﾌｨｽ⑤~(m3/sec)"));
+    for (int i = 1; i <= v.lastStep(); ++i) {
+        double sum = 0;
+        for (int code : {ColOrifice1, ColOrifice2, ColOrifice3, ColOrifice4, ColOrifice5})
+            sum += v.cell(code, i).value;
+        EXPECT_NEAR(sum, v.cell(ColOutflowTotal, i).value, 0.00031) << i;
+    }
+    EXPECT_EQ(v.cell(ColOrifice5, 20).text, QStringLiteral("0.0500")); // 5 × 0.01 at the peak
 }
 
 TEST(ExportView, CellsAreEmptyWhereNothingFlows)

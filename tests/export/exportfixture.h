@@ -1,5 +1,6 @@
 // A small calculated general pond for the export tests (four steps of 10 min, rain over three,
-// one orifice and a spillway, base level 10 m), a recording sink and a progress recorder.
+// one orifice and a spillway, base level 10 m), a storm of any length, a pond of five orifices in
+// 7.5-minute steps, a recording sink and a progress recorder.
 #pragma once
 
 #include "app/case/calcresults.h"
@@ -7,7 +8,12 @@
 #include "app/messagesink.h"
 #include "tests/recordingsink.h"
 
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +96,61 @@ inline CalcResults StormResults(int steps)
     r.Summary.MaxDepthStep = steps / 2;
     r.Summary.DetentionEnd = steps;
     return r;
+}
+
+// A pond of five orifices in 7.5-minute steps (times 7.5, 15.0, …): TcKeta 0, a spillway that
+// never spills.
+inline CaseData FiveOrificePond()
+{
+    CaseData c = SmallPond();
+    c.Initial.Qpch = 7.5;
+    c.Options.TcKeta = 0;
+    return c;
+}
+
+// `steps` steps of that pond: each orifice k (1–5) passes k × 0.01 m³/s at step 20, less before
+// and after; the total is their sum.
+inline CalcResults FiveOrificeResults(int steps)
+{
+    CalcResults r = StormResults(steps);
+    r.OrificeCount = 5;
+    r.Summary.MaxSpill = 0;
+    for (int i = 1; i <= steps; ++i) {
+        const double shape = std::exp(-std::pow((i - 20) / 8.0, 2));
+        r.QOut[i] = 0;
+        for (int k = 0; k < 5; ++k)
+            r.QOut[i] += r.QOrifice[i][size_t(k)] = (k + 1) * 0.01 * shape;
+        r.QSpill[i] = 0;
+    }
+    return r;
+}
+
+// LibreOffice's program when it is installed with the component that reads the file ("sc" the
+// spreadsheet, "sw" the word processor); empty otherwise.
+inline QString Office(const char *component)
+{
+    QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    if (office.isEmpty())
+        return {};
+    const QString program = QFileInfo(QFileInfo(office).canonicalFilePath()).path();
+    const QString library =
+        program + QStringLiteral("/lib") + QLatin1String(component) + QStringLiteral("lo.so");
+    return QFileInfo::exists(library) ? office : QString();
+}
+
+// Converts a file to PDF with LibreOffice in a user profile of its own inside dir (another running
+// instance, or the user's own profile, cannot fail it); the PDF's path.
+inline QString OfficeToPdf(const QString &office, const QString &file, const QTemporaryDir &dir)
+{
+    QProcess p;
+    p.start(office, {QStringLiteral("-env:UserInstallation=") +
+                         QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
+                     QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                     QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.path(), file});
+    p.waitForFinished(300000);
+    return dir.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
 }
 
 struct ProgressRecorder : ProgressObserver {

@@ -10,6 +10,8 @@ except ImportError:
 
 path = sys.argv[1]
 wb = openpyxl.load_workbook(path)
+# the values stored beside the formulas, as a reader that does not recalculate shows them
+values = openpyxl.load_workbook(path, data_only=True)
 out = {"sheets": wb.sheetnames, "chartsheets": [cs.title for cs in wb.chartsheets]}
 ws = wb["計算結果"]
 out["max_row"] = ws.max_row
@@ -18,14 +20,17 @@ n = len(out["headers"])
 hour = openpyxl.utils.get_column_letter(n + 2)
 out["hour_formulas"] = {r: ws[f"{hour}{r}"].value for r in range(1, ws.max_row + 2) if ws[f"{hour}{r}"].value is not None}
 out["hour_width"] = ws.column_dimensions[hour].width
+wv = values["計算結果"]
+out["hour_values"] = {r: wv[f"{hour}{r}"].value for r in range(1, ws.max_row + 2) if wv[f"{hour}{r}"].value is not None}
 out["widths"] = [ws.column_dimensions[openpyxl.utils.get_column_letter(k)].width for k in range(1, n + 1)]
 out["row2"] = [ws.cell(2, k).value for k in range(1, n + 1)]
+out["times"] = [ws.cell(r, 1).value for r in range(2, out["max_row"] + 1)]
 out["formats"] = [ws.cell(2, k).number_format for k in range(1, n + 1)]
 b = ws.cell(2, 1).border
 h = ws.cell(1, 2).border
 out["borders"] = {"A2": [b.left.style, b.right.style, b.top.style, b.bottom.style],
                   "B1": [h.left.style, h.right.style, h.top.style, h.bottom.style],
-                  "last": ws.cell(out["max_row"] - 1, n).border.bottom.style,  # the hour formulas run one row further
+                  "last": ws.cell(out["max_row"], n).border.bottom.style,
                   "inner": ws.cell(3, 2).border.bottom.style}
 out["header_alignment"] = [ws["A1"].alignment.horizontal, ws["A1"].alignment.vertical, ws["A1"].alignment.wrap_text]
 cf = []

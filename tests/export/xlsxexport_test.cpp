@@ -115,14 +115,14 @@ TEST(XlsxExport, HundredStepPondAsAReaderSeesIt)
     EXPECT_EQ(headers[6], QStringLiteral("貯水面積\n(m2)"));
     EXPECT_EQ(headers[8], QStringLiteral("備　考"));
     EXPECT_EQ(x[QStringLiteral("superscript_runs")].toInt(), 5); // m3 ×4 and m2 ×1
-    EXPECT_EQ(x[QStringLiteral("max_row")].toInt(),
-              102); // 101 rows of values + the hour formula below
-    // the hour column (column n + 2 = K): formulas in rows 2–102, 0.1 wide
+    EXPECT_EQ(x[QStringLiteral("max_row")].toInt(), 101);        // the header and 100 steps
+    // the hour column (column n + 2 = K): formulas in rows 2–101, the row below the last step
+    // left empty (its formula would read −1), 0.1 wide
     const QJsonObject hours = x[QStringLiteral("hour_formulas")].toObject();
-    EXPECT_EQ(hours.size(), 101);
+    EXPECT_EQ(hours.size(), 100);
     EXPECT_EQ(hours[QStringLiteral("2")].toString(), QStringLiteral("=INT((A2-$A$2)/60)"));
-    EXPECT_EQ(hours[QStringLiteral("102")].toString(), QStringLiteral("=INT((A102-$A$2)/60)"));
-    EXPECT_FALSE(hours.contains(QStringLiteral("103")));
+    EXPECT_EQ(hours[QStringLiteral("101")].toString(), QStringLiteral("=INT((A101-$A$2)/60)"));
+    EXPECT_FALSE(hours.contains(QStringLiteral("102")));
     EXPECT_NEAR(x[QStringLiteral("hour_width")].toDouble(), 0.1, 0.2);
     // numbers as numbers, in their formats
     const QJsonArray row2 = x[QStringLiteral("row2")].toArray();
@@ -183,26 +183,49 @@ TEST(XlsxExport, HundredStepPondAsAReaderSeesIt)
     EXPECT_TRUE(storage[QStringLiteral("raised")].toBool()); // 貯留量(m3)
 }
 
+// A fractional step and five orifices: the times as calculated (7.5, 15, …), the hour column
+// built from them, orifices ④ and ⑤ after the remark.
+TEST(XlsxExport, FractionalStepAndFiveOrifices)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("five.xlsx"));
+    test::RecordingSink sink;
+    ProgressObserver quiet;
+    ASSERT_TRUE(ExportSpreadsheet(path, test::FiveOrificePond(), test::FiveOrificeResults(48), sink,
+                                  quiet));
+    const QJsonObject x = Inspect(path);
+    if (x.isEmpty())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    const QStringList headers = Strings(x[QStringLiteral("headers")]);
+    ASSERT_EQ(headers.size(), 14);
+    EXPECT_EQ(headers[11], QStringLiteral("備　考"));
+    EXPECT_EQ(headers[12], QStringLiteral("ｵﾘﾌｨｽ④\n(m3/sec)"));
+    EXPECT_EQ(headers[13], QStringLiteral("ｵﾘﾌｨｽ⑤\n(m3/sec)"));
+    const QJsonArray times = x[QStringLiteral("times")].toArray();
+    ASSERT_EQ(times.size(), 48);
+    EXPECT_EQ(times[0].toDouble(), 7.5);
+    EXPECT_EQ(times[2].toDouble(), 22.5);
+    EXPECT_EQ(times[47].toDouble(), 360.0);
+    EXPECT_EQ(Strings(x[QStringLiteral("formats")]).first(), QStringLiteral("0.0_ "));
+    // the stored hour of each step: 0 up to 60 min after the first step, 1 from 67.5 min on
+    const QJsonObject hours = x[QStringLiteral("hour_values")].toObject();
+    EXPECT_EQ(hours.size(), 48);
+    EXPECT_EQ(hours[QStringLiteral("9")].toInt(), 0);  // 60.0 min: 52.5 after the first
+    EXPECT_EQ(hours[QStringLiteral("10")].toInt(), 1); // 67.5 min
+    EXPECT_FALSE(hours.contains(QStringLiteral("50")));
+}
+
 TEST(XlsxExport, LibreOfficeConvertsTheWorkbook)
 {
-    QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    const QString office = test::Office("sc");
     if (office.isEmpty())
-        office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (office.isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+        GTEST_SKIP() << "LibreOffice Calc is not installed";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("result.xlsx"));
     test::RecordingSink sink;
     ProgressObserver quiet;
     ASSERT_TRUE(ExportSpreadsheet(path, test::SmallPond(), test::StormResults(100), sink, quiet));
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), dir.path()); // a profile of its own
-    p.setProcessEnvironment(env);
-    p.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                     QStringLiteral("pdf"), QStringLiteral("--outdir"), dir.path(), path});
-    p.waitForFinished(180000);
-    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("result.pdf"))).size(), 0);
+    EXPECT_GT(QFileInfo(test::OfficeToPdf(office, path, dir)).size(), 0);
 }
 
 TEST(XlsxExport, RefusalsLeaveNoFile)

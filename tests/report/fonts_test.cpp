@@ -2,7 +2,9 @@
 // from the resolved font.
 #include "app/report/fonts.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QRawFont>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,34 @@ TEST(Fonts, MetricsAreInTwipsOfTheResolvedFont)
     big.size = 20;
     EXPECT_NEAR(LineHeight(big), 2 * LineHeight(mincho), 1.0);
     EXPECT_DOUBLE_EQ(TextAdvance(mincho, QString()), 0.0);
+}
+
+// A system font that covers the private use area (a symbol font, e.g. the one an office suite
+// installs) never draws a user-defined character: without the program's user-character fonts it
+// prints as the stand-in, in every face of the report.
+TEST(Fonts, UserCharacterNeverFromAFallbackFont)
+{
+    const char32_t userChar = 0xE021;
+    QString coveredBy;
+    for (const QString &family : QFontDatabase::families()) {
+        QFont f(family);
+        f.setStyleStrategy(QFont::NoFontMerging);
+        if (QRawFont::fromFont(f).supportsCharacter(userChar)) {
+            coveredBy = family;
+            break;
+        }
+    }
+    if (coveredBy.startsWith(QLatin1String("Kolvex"), Qt::CaseInsensitive))
+        GTEST_SKIP() << "the program's user-character font is installed";
+    const QString text =
+        QStringLiteral("桜台二丁目") + QChar(char16_t(userChar)) + QStringLiteral("番地");
+    for (const char *face : {"ＭＳ 明朝", "ＭＳ ゴシック", "Century", "Arial"}) {
+        TextStyle style{QString::fromUtf8(face), 10};
+        EXPECT_EQ(WithStandIns(style, text), QStringLiteral("桜台二丁目〓番地"))
+            << face << " (covered by " << coveredBy.toStdString() << ")";
+        style.bold = true;
+        EXPECT_EQ(WithStandIns(style, text), QStringLiteral("桜台二丁目〓番地")) << face;
+    }
 }
 
 } // namespace ruziv::report

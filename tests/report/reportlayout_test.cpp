@@ -180,7 +180,7 @@ TEST_F(Layout, DischargePanelMarksQcWhenTheOutflowPassesIt)
     CaseData noPump = OnlyLevelDischarge(PipeCase());
     noPump.Pond.PmpFg = false;
     noPump.Pond.QPmp = 0;
-    for (const Row &row : {Row{"above", over, "Qc=0.2000m", "0.320"},
+    for (const Row &row : {Row{"above", over, "Qc=0.2000m", "0.400"},
                            Row{"below", OnlyLevelDischarge(PondCase()), "", "0.350"},
                            Row{"pipe without pump", noPump, "", "1.000"}}) {
         PrintSurface s;
@@ -260,7 +260,8 @@ TEST_F(Layout, BlackAndWhiteTellsTheCurvesApartByTheirLines)
     }
 }
 
-// With sediment the level curves start at the sediment surface the routing starts from.
+// With sediment the level curves start at the sediment surface the routing starts from, marked by
+// a dashed line named "堆砂位".
 TEST_F(Layout, LevelCurveOfASedimentPondStartsAtTheSedimentLevel)
 {
     CaseData c = WithoutGraphs(WideAxis(PondCase()));
@@ -277,6 +278,13 @@ TEST_F(Layout, LevelCurveOfASedimentPondStartsAtTheSedimentLevel)
     ASSERT_TRUE(sediment);
     ASSERT_FALSE(curve.empty());
     EXPECT_NEAR(curve.front().points.first().y(), sediment->from.y(), 1);
+    // dashed with a pen of its own, not the grid's hairline, and named above its line
+    EXPECT_GT(sediment->pen.width, 0);
+    const auto name = findRun(QStringLiteral("堆砂位 T.P.10.500m"), p);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->first, p);
+    EXPECT_NEAR(name->second.origin.y() + name->second.height, sediment->from.y(), 120);
+    EXPECT_LT(name->second.origin.y(), sediment->from.y());
 }
 
 // Five orifices: the row grows to hold its five lines with padding; no rule crosses them.
@@ -307,6 +315,55 @@ TEST_F(Layout, FacilitySheetSpillwayDischargeInFourDecimals)
     const auto hit = doc().findText(QStringLiteral("0.0100"));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->page, 0);
+}
+
+// A spillway that never spilled: "-" on the facility sheet as on the graph page, never 0.0000.
+TEST_F(Layout, ZeroSpillShowsADashOnSheetAndGraph)
+{
+    CaseData c = OnlyLevelDischarge(PondCase());
+    CalcResults r = MadeResults(c, 144);
+    for (int i = 1; i <= r.Summary.LastStep; ++i)
+        r.QSpill[i] = 0;
+    r.Summary.MaxSpill = 0;
+    make(c, r);
+    const auto sheet = run(0, QStringLiteral("          -      m")); // the unit follows
+    EXPECT_TRUE(sheet);
+    EXPECT_FALSE(doc().findText(QStringLiteral("0.0000 m")));
+    const int graph = pageOf(QStringLiteral("最大余水吐出量"));
+    ASSERT_GT(graph, 0);
+    bool dash = false;
+    for (const TextOp &t : runs(graph))
+        dash = dash || t.text.trimmed() == QStringLiteral("-");
+    EXPECT_TRUE(dash);
+}
+
+// The maxima block under the water level and discharge graph: every colon on one tab stop, the
+// pump's line (its label the widest) included; the discharge panel above Qc tops at a round value.
+TEST_F(Layout, MaximaColonsAlignedAndRoundDischargeTop)
+{
+    CaseData c = OnlyLevelDischarge(PondCase());
+    c.Pond.PmpFg = true;
+    c.Pond.QPmp = 0.05;
+    c.Pond.PmpHs = 10.5;
+    c.Pond.PmpHe = 10.3;
+    c.Initial.QHry = 0.2; // the peak 0.32 lies above it
+    CalcResults r = MadeResults(c, 144);
+    r.PumpInUse = true;
+    make(c, r);
+    const int p = pageOf(QStringLiteral("貯水位と放流量"));
+    ASSERT_GE(p, 0);
+    const auto pump = findRun(QStringLiteral("放出量"), p);
+    ASSERT_TRUE(pump);
+    std::vector<double> colons;
+    for (const TextOp &t : runs(p))
+        if (t.font.bold && t.text.startsWith(u':'))
+            colons.push_back(t.origin.x());
+    ASSERT_GE(colons.size(), 6u);
+    for (double x : colons)
+        EXPECT_NEAR(x, colons.front(), 0.5);
+    EXPECT_GT(colons.front(), pump->second.origin.x() + pump->second.width);
+    EXPECT_TRUE(run(p, QStringLiteral("0.400"))); // 0.32 rounded up to a round value
+    EXPECT_FALSE(run(p, QStringLiteral("0.320")));
 }
 
 // The printed substitution of the 1.2D < H < 1.8D branch carries the factor D; the subscripted
