@@ -11,6 +11,7 @@ packages=(
     fonts-ipafont fonts-liberation2 fonts-urw-base35
     qt6-translations-l10n
     xvfb xauth poppler-utils qpdf python3-openpyxl
+    dpkg-dev lintian desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin man-db
 )
 
 missing=()
