@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-svg-dev libqt6svg6-dev
+    qt6-base-dev qt6-svg-dev
     libsqlcipher-dev sqlcipher
     libxlsxwriter-dev libzip-dev libqpdf-dev mdbtools-dev
     libgtest-dev libbenchmark-dev

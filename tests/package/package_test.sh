@@ -22,6 +22,7 @@ trap 'rm -rf "$work"' EXIT
 cpack --config "$build/CPackConfig.cmake" -B "$work/out" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip \
     >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
 deb="$work/out/ruziv_${version}_amd64.deb"
+echo "packed in ${SECONDS} s"
 [ -f "$deb" ] || fail "no $deb"
 
 # control fields: the project's version, dependencies from the linked libraries and the extra ones
@@ -67,6 +68,7 @@ grep -q '"CalcState"' "$work/calc.json" || fail "calc outcome"
 "$cli" report "$work/pond.skd" --pdf "$work/pond.pdf" || fail "report"
 head -c 5 "$work/pond.pdf" | grep -q "%PDF-" || fail "report PDF"
 
+echo "programs run by ${SECONDS} s"
 # the desktop's files
 desktop-file-validate "$root/usr/share/applications/ruziv.desktop" || fail "desktop entry"
 grep -qx "Exec=ruziv %f" "$root/usr/share/applications/ruziv.desktop" || fail "Exec"
@@ -74,7 +76,8 @@ xmllint --noout "$root/usr/share/mime/packages/ruziv.xml" || fail "MIME file"
 mime="$work/mime"
 mkdir -p "$mime/mime/packages"
 cp "$root/usr/share/mime/packages/ruziv.xml" "$mime/mime/packages/"
-update-mime-database "$mime/mime" 2>"$work/mime.log" || fail "update-mime-database"
+XDG_DATA_DIRS="$mime:/usr/share" update-mime-database "$mime/mime" 2>"$work/mime.log" ||
+    fail "update-mime-database"
 [ ! -s "$work/mime.log" ] || { cat "$work/mime.log"; fail "update-mime-database complained"; }
 if command -v gio >/dev/null; then
     # ours by the name; the earlier version's by its Jet header
