@@ -18,16 +18,16 @@ set(CPACK_PACKAGE_NAME ruziv)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "ruziv developers <ruziv-dev@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "flood routing of rainwater detention ponds and storage pipes")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "flood routing of rainwater detention ponds and storage pipes
- ruziv checks the hydraulics of a rainwater detention pond or a buried storage
- pipe: the engineer enters a catchment, a design storm, extra inflows, the
- outlets (orifices, spillway, pump) and the pond's stage-area table; the
- program routes the storm through the facility, shows the maxima and detention
- times, and prints or exports the calculation report (PDF, docx, xlsx, CSV).
- Its windows, messages and report are Japanese.
- .
- The package holds the program ruziv, the command-line tool ruziv-cli, their
- manual pages, the desktop entry and the case-file type (*.skd).")
+# the long description (CPack puts the summary above it and indents it)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "ruziv checks the hydraulics of a rainwater detention pond or a buried storage
+pipe: the engineer enters a catchment, a design storm, extra inflows, the
+outlets (orifices, spillway, pump) and the pond's stage-area table; the
+program routes the storm through the facility, shows the maxima and detention
+times, and prints or exports the calculation report (PDF, docx, xlsx, CSV).
+Its windows, messages and report are Japanese.
+
+The package holds the program ruziv, the command-line tool ruziv-cli, their
+manual pages, the desktop entry and the case-file type (*.skd).")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
