@@ -26,12 +26,6 @@ QStringList Arguments::values(const char *option) const
 
 namespace {
 
-QString OptionText(const OptionSpec &o)
-{
-    return o.value ? QStringLiteral("%1 %2").arg(QLatin1String(o.name), QLatin1String(o.value))
-                   : QString::fromLatin1(o.name);
-}
-
 // "--csv OUT / --xlsx OUT": the options of which one must be given.
 QString OneOfText(const CommandSpec &spec)
 {
@@ -51,6 +45,12 @@ const OptionSpec *FindOption(const CommandSpec &spec, const QString &name)
 }
 
 } // namespace
+
+QString OptionText(const OptionSpec &o)
+{
+    return o.value ? QStringLiteral("%1 %2").arg(QLatin1String(o.name), QLatin1String(o.value))
+                   : QString::fromLatin1(o.name);
+}
 
 QString UsageLine(const CommandSpec &spec)
 {

@@ -42,6 +42,8 @@ struct Arguments {
     QStringList values(const char *option) const;
 };
 
+// "--json OUT", an option with its value.
+QString OptionText(const OptionSpec &o);
 // "calc CASE... [--json OUT] [--save]", the one usage line of a command.
 QString UsageLine(const CommandSpec &spec);
 

@@ -8,7 +8,7 @@
 #include "app/case/casedatabase.h"
 #include "app/case/casefile.h"
 #include "app/case/casejson.h"
-#include "app/case/casepaths.h"
+#include "app/case/programfiles.h"
 #include "app/case/workingcopy.h"
 #include "general/system.h"
 
@@ -139,7 +139,7 @@ bool WriteCaseFileTables(const QString &path, const QJsonObject &tables)
     // A fresh file from the template (or from the schema when the template is missing), filled in
     // the temporary folder and then put in place.
     const QString work = NewWorkingCopyFile();
-    const QString blank = QDir(ProgramFolder()).filePath(QStringLiteral("blank.skdd"));
+    const QString blank = QDir(SharedFilesFolder()).filePath(QStringLiteral("blank.skdd"));
     if (work.isEmpty()) {
         PrintWriteFailure(path, errno);
         return false;

@@ -21,6 +21,12 @@ const std::vector<CommandSpec> &CommandTable();
 const CommandSpec *FindCommand(const QString &name);
 // The usage text of every visible command (to stderr); returns ExitUsage.
 int Usage();
+// Whether the arguments after a command ask for its help ("--help" or "-h").
+bool AsksForHelp(const QStringList &args);
+// The usage with one line per command and option saying what it does (to stdout); ExitOk.
+int Help();
+// The usage of one command with a line per option (to stdout); ExitOk.
+int CommandHelp(const CommandSpec &spec);
 
 // A command's body: the parsed arguments in, the exit status out.
 using CommandRun = int (*)(const CommandSpec &spec, const Arguments &args);

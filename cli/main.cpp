@@ -8,6 +8,7 @@
 #include "papermodule.h"
 
 #include "app/case/cleanend.h"
+#include "app/case/programfiles.h"
 
 #include <QCoreApplication>
 
@@ -16,26 +17,15 @@
 #include <dlfcn.h>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace ruziv::cli {
 
 namespace {
 
-// The folder of the running executable, where the paper module lies beside it.
-std::string ExecutableFolder()
-{
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0)
-        return ".";
-    std::string path(buffer, size_t(n));
-    return path.substr(0, path.rfind('/'));
-}
-
 int RunInPaperModule(int argc, char **argv)
 {
-    const std::string path = ExecutableFolder() + "/" PAPER_MODULE_FILE;
+    // beside the executable in a build tree, under lib/ruziv when installed
+    const std::string path = ruziv::HelperFolder().toStdString() + "/" PAPER_MODULE_FILE;
     void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto entry =
         module ? reinterpret_cast<PaperMainFunction>(dlsym(module, PAPER_MAIN_SYMBOL)) : nullptr;
@@ -53,13 +43,20 @@ int RunInPaperModule(int argc, char **argv)
 int main(int argc, char *argv[])
 {
     using namespace ruziv::cli;
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+    QStringList args;
+    for (int k = 1; k < argc; ++k)
+        args << QString::fromLocal8Bit(argv[k]);
+    if (!args.isEmpty() && args[0] == QLatin1String("--version")) {
         std::printf("ruziv-cli %s\n", RUZIV_VERSION);
         return ExitOk;
     }
+    if (!args.isEmpty() && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")))
+        return Help();
     // Ctrl+C, a termination request or a hang-up remove the temporary files before the end
     ruziv::InstallCleanEnd();
-    const CommandSpec *spec = argc > 1 ? FindCommand(QString::fromLocal8Bit(argv[1])) : nullptr;
+    const CommandSpec *spec = args.isEmpty() ? nullptr : FindCommand(args[0]);
+    if (spec && AsksForHelp(args.mid(1)))
+        return CommandHelp(*spec);
     if (spec && spec->paper)
         return RunInPaperModule(argc, argv);
     // Calculations and checks need no application object and go without its start-up (the
@@ -70,9 +67,6 @@ int main(int argc, char *argv[])
         app.emplace(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("ruziv-cli"));
     }
-    QStringList args;
-    for (int k = 1; k < argc; ++k)
-        args << QString::fromLocal8Bit(argv[k]);
     return RunNamed(
         args,
         {{"calc", RunCalc}, {"check", RunCheck}, {"convert", RunConvert}, {"sweep", RunSweep}});

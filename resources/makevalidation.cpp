@@ -243,7 +243,7 @@ QString PeaksTable(const CaseRun &run)
     return html + QStringLiteral("</table>\n");
 }
 
-QString ChapterHtml(const std::vector<CaseRun> &runs, bool complete)
+QString ChapterHtml(const std::vector<CaseRun> &runs)
 {
     QString html = QStringLiteral(R"(<!DOCTYPE html>
 <html lang="ja"><head><meta charset="utf-8"><title>計算の検証</title><link rel="stylesheet" href="help.css"></head>
@@ -260,12 +260,6 @@ QString ChapterHtml(const std::vector<CaseRun> &runs, bool complete)
 <h2>SWMM の設定</h2>
 <p>SWMM には ruziv と同じ問題を解かせるように設定しました。調整池は一つの貯留ノードで、底は最も低い形状の水位、水深と水面積の関係は上の表そのもの（SWMM はこれを両端断面平均で積分するので、容量はプリズムと同じ）です。各オリフィスは、ruziv 自身のオリフィスの式（越流からオリフィス流への移り変わりを含む）で計算した水深と流量の表を持つ放流施設として、それぞれ自由放流端につなぎました。表は水深 0.10 m までは 1 mm ごと、その上は 1 cm ごとで、1.2D と 1.8D の点がちょうど表に乗るため、移り変わりも正確に表されます。流入量は ruziv が tc ごとに求める流入量を時系列として与え、その間を SWMM が直線で補間します。これは中央差分が積分する台形と同じです。流れの計算は水位と貯留量だけで決まる貯留池の計算（V₂ = V₁ + ½(I₁+I₂)Δt − ½(O₁+O₂)Δt）で、SWMM の計算刻みは 0.1 秒と十分に細かくし、結果は 1 分ごとに出力しました。SWMM の結果は連続の式をほぼ正確に解いたものと見なせます。</p>
 )");
-    if (!complete)
-        return html +
-               QStringLiteral(
-                   "<p>このプログラムを作ったときには SWMM "
-                   "の参照結果がなかったため、表と図はありません。</p>\n"
-                   "<p class=\"nav\"><a href=\"index.html\">目次へ戻る</a></p>\n</body></html>\n");
     html += QStringLiteral("<h2>最大値の比較</h2>\n");
     for (const CaseRun &run : runs) {
         html += QStringLiteral("<h3>事例%1　tc = %2 分</h3>\n").arg(run.name.mid(4, 1)).arg(run.tc);
@@ -303,28 +297,23 @@ int main(int argc, char *argv[])
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QDir().mkpath(out.path());
     std::vector<CaseRun> runs;
-    bool complete = true;
     for (const char *name : Cases) {
         CaseRun run;
-        complete = complete &&
-                   Run(fixtures + QLatin1Char('/') + QLatin1String(name), QLatin1String(name), run);
+        // the reference runs are part of the sources: a missing or unreadable one is an error
+        if (!Run(fixtures + QLatin1Char('/') + QLatin1String(name), QLatin1String(name), run)) {
+            std::fprintf(stderr, "ruziv-makevalidation: cannot read or calculate %s/%s\n", argv[1],
+                         name);
+            return 1;
+        }
         runs.push_back(std::move(run));
     }
-    for (const CaseRun &run : runs) {
-        const QString png = out.filePath(QStringLiteral("validation-%1.png").arg(run.name));
-        // without the reference runs the figures stay empty pictures that the page does not show
-        if (!(complete ? WriteFigure(Figure(run), png)
-                       : QImage(1, 1, QImage::Format_RGB32).save(png)))
+    for (const CaseRun &run : runs)
+        if (!WriteFigure(Figure(run),
+                         out.filePath(QStringLiteral("validation-%1.png").arg(run.name))))
             return 1;
-    }
     QFile html(out.filePath(QStringLiteral("validation.html")));
     if (!html.open(QIODevice::WriteOnly))
         return 1;
-    html.write(ChapterHtml(runs, complete).toUtf8());
-    if (!complete)
-        std::fprintf(stderr,
-                     "ruziv-makevalidation: no SWMM reference runs in %s; the chapter "
-                     "has no tables or figures\n",
-                     argv[1]);
+    html.write(ChapterHtml(runs).toUtf8());
     return 0;
 }

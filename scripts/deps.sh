@@ -4,13 +4,14 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-svg-dev libqt6svg6-dev
+    qt6-base-dev qt6-svg-dev
     libsqlcipher-dev sqlcipher
     libxlsxwriter-dev libzip-dev libqpdf-dev mdbtools-dev
     libgtest-dev libbenchmark-dev
     fonts-ipafont fonts-liberation2 fonts-urw-base35
     qt6-translations-l10n
     xvfb xauth poppler-utils qpdf python3-openpyxl
+    dpkg-dev lintian desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin man-db
 )
 
 missing=()

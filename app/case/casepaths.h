@@ -6,7 +6,8 @@
 
 namespace ruziv {
 
-// The folder of the running executable (where the template blank.skdd lives).
+// The folder of the running executable (in a build tree also that of the template blank.skdd;
+// installed, see programfiles.h).
 QString ProgramFolder();
 // The setting "DefaultPath" (trimmed), or "" when not set.
 QString DefaultDataFolderSetting();

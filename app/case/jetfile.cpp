@@ -2,7 +2,7 @@
 #include "jetfile.h"
 
 #include "app/case/casedatabase.h"
-#include "app/case/casepaths.h"
+#include "app/case/programfiles.h"
 #include "app/case/safefile.h"
 
 #include <QDir>
@@ -21,7 +21,7 @@ constexpr int ExitNotJet = 3;
 
 QString ReaderProgram()
 {
-    return QDir(ProgramFolder()).filePath(QStringLiteral("ruziv-jetread"));
+    return QDir(HelperFolder()).filePath(QStringLiteral("ruziv-jetread"));
 }
 
 ColumnType JetType(const QString &name)

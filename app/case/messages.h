@@ -6,6 +6,15 @@
 
 namespace ruziv::casetext {
 
+// The defaults of new cases cannot be saved: the template (the program folder's, or the user's
+// copy in the settings folder where the program folder may not be written) cannot be written.
+inline QString TemplateNotWritable(const QString &settingsFolder)
+{
+    return QStringLiteral("既定値を保存できません。|雛形 blank.skdd に書き込めません"
+                          "（プログラムのフォルダ、または設定のフォルダ %1）。")
+        .arg(settingsFolder);
+}
+
 // After the path of the file.
 inline QString CannotOpen()
 {

@@ -1,7 +1,7 @@
 // The font alias table and cached font metrics in twips.
 #include "fonts.h"
 
-#include "app/case/casepaths.h"
+#include "app/case/programfiles.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -53,11 +53,12 @@ constexpr char32_t UserCharFirst = 0xE000; // the private use area of user-defin
 constexpr char32_t UserCharLast = 0xF8FF;
 constexpr char16_t StandIn = u'〓';
 
-// The user-character fonts kept in the program folder (or its fonts folder) are taken into the
-// program's own font list; other font files there are left out.
+// The user-character fonts kept in the program folder (installed: share/ruziv), or in a fonts
+// folder there, are taken into the program's own font list; other font files there are left out.
 void LoadProgramFonts()
 {
-    for (const QString &folder : {ProgramFolder(), ProgramFolder() + QStringLiteral("/fonts")}) {
+    for (const QString &folder :
+         {SharedFilesFolder(), SharedFilesFolder() + QStringLiteral("/fonts")}) {
         const QDir dir(folder);
         for (const QString &file : dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"),
                                                   QStringLiteral("*.ttc"), QStringLiteral("*.TTF"),

@@ -1,19 +1,15 @@
-// Writing the current options into the case template, keeping its read-only mark.
+// Writing the current options into the case template (the program's or the user's copy), keeping
+// its read-only mark.
 #include "casetemplate.h"
 
 #include "app/case/casefile.h"
-#include "app/case/casepaths.h"
+#include "app/case/messages.h"
 #include "prgmsgbox.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace ruziv::shell {
-
-QString CaseTemplatePath()
-{
-    return ProgramFolder() + QStringLiteral("/blank.skdd");
-}
 
 TemplateWrite WriteTemplateOptions(const QString &path, const CaseOptions &options)
 {
@@ -30,9 +26,26 @@ TemplateWrite WriteTemplateOptions(const QString &path, const CaseOptions &optio
     return ok ? TemplateWrite::Written : TemplateWrite::Failed;
 }
 
-void ShowBrokenTemplateMessage()
+TemplateWrite WriteDefaultOptions(const TemplateFiles &files, const CaseOptions &options)
 {
-    PrgMsgBox(QStringLiteral("環境が壊れています。実行できません。"), 16);
+    QString path;
+    switch (TemplateToWrite(files, path)) {
+    case TemplateTarget::Missing:
+        return TemplateWrite::Broken;
+    case TemplateTarget::CannotWrite:
+        return TemplateWrite::NotWritable;
+    case TemplateTarget::Ready:
+        break;
+    }
+    return WriteTemplateOptions(path, options);
+}
+
+void ShowTemplateWriteMessage(TemplateWrite result, const TemplateFiles &files)
+{
+    if (result == TemplateWrite::Broken)
+        PrgMsgBox(QStringLiteral("環境が壊れています。実行できません。"), 16);
+    else if (result != TemplateWrite::Written)
+        PrgMsgBox(casetext::TemplateNotWritable(QFileInfo(files.user).absolutePath()), 16);
 }
 
 } // namespace ruziv::shell

@@ -13,6 +13,7 @@
 #include "app/case/cleanend.h"
 #include "app/case/jetfile.h"
 #include "app/case/messages.h"
+#include "app/case/programfiles.h"
 #include "app/case/workingcopy.h"
 #include "controls/kolvexcommondialog.h"
 #include "general/registry.h"
@@ -156,10 +157,12 @@ void frmMain::FileNew()
 {
     if (!ConfirmSaveChanges())
         return;
-    const QString folder = ProgramFolder();
-    const QString blank = QDir(folder).filePath(QStringLiteral("blank.skdd"));
+    // the user's template when there is one, else the one that comes with the program
+    const TemplateFiles templates = CaseTemplateFiles();
+    const QString blank = TemplateToRead(templates);
     if (!IsRegularFile(blank)) {
-        ErrorCritical(shelltext::TemplateMissing(folder), this);
+        ErrorCritical(shelltext::TemplateMissing(QFileInfo(templates.shipped).absolutePath()),
+                      this);
         return;
     }
     const QString target = QDir(kx::GetTempPath()).filePath(QStringLiteral("NewData.skd"));

@@ -74,7 +74,7 @@ QButtonGroup *frmOption::options(const QStringList &captions, const char *name, 
 frmOption::frmOption(frmMain &main) : InputWindowBase(S("Option"), main)
 {
     setWindowTitle(S("ｵﾌﾟｼｮﾝ"));
-    templatePath = CaseTemplatePath();
+    templateFiles = CaseTemplateFiles();
     tabs = new QTabWidget(this);
     tabs->setObjectName(S("tbsOptions"));
 
@@ -317,8 +317,8 @@ bool frmOption::checkDraft()
 void frmOption::SetAsDefault()
 {
     RunUpdate(); // whether or not its checks pass, the template takes the case's options
-    if (WriteTemplateOptions(templatePath, mainWindow().caseData.Options) == TemplateWrite::Broken)
-        ShowBrokenTemplateMessage();
+    ShowTemplateWriteMessage(WriteDefaultOptions(templateFiles, mainWindow().caseData.Options),
+                             templateFiles);
 }
 
 void RegisterOptionsWindow()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/case/casedata.h"
+#include "app/case/programfiles.h"
 #include "inputwindowbase.h"
 
 #include <QList>
@@ -35,8 +36,8 @@ public:
     QCheckBox *chkAutoPreview, *chkOneArea, *chkAutoAdjustT, *chkInpBunsu, *chkChojikan,
         *chkNoPrSShgn, *chkNoKouuKyodo, *chkNoQinList, *chkNoQoutList, *chkExplainText;
     QButtonGroup *optTcKeta, *optHKijun, *optQType, *optVType;
-    // The template written by SetAsDefault (tests point it elsewhere).
-    QString templatePath;
+    // The template's places that SetAsDefault writes (tests point them elsewhere).
+    TemplateFiles templateFiles;
 
 protected:
     void loadDraft(const CaseData &c) override;

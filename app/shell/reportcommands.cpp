@@ -7,7 +7,7 @@
 #include "startup.h"
 
 #include "app/case/casefile.h"
-#include "app/case/casepaths.h"
+#include "app/case/programfiles.h"
 #include "app/report/makereport.h"
 #include "app/report/ui/frmpagesetup.h"
 #include "app/report/ui/frmpreview.h"
@@ -176,8 +176,7 @@ void ReportCommands::PageSetup()
 {
     PrgMsgBoxSink sink(&m);
     CaseOptions options = m.caseData.Options;
-    reportui::frmPageSetup window(options, FontList(),
-                                  ProgramFolder() + QStringLiteral("/blank.skdd"), sink, &m);
+    reportui::frmPageSetup window(options, FontList(), CaseTemplateFiles(), sink, &m);
     HelpKey(m, &window, QStringLiteral("page-setup.html"));
     if (beforePageSetup)
         beforePageSetup(window);

@@ -1,4 +1,4 @@
-// The routing against independent reference runs of EPA SWMM (shared fixtures, README there): four
+// The routing against independent reference runs of EPA SWMM (resources/swmm, README there): four
 // pond cases, every step compared with SWMM's series at the same times within the given tolerances
 // (depth, volume, inflow, outflow, each orifice, spillway) and the peak times. The largest
 // difference of each quantity is printed, so that a regression shows by how much.
@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString Fixtures = QStringLiteral(RUZIV_SHARED_DIR "/fixtures/swmm/");
+const QString Fixtures = QStringLiteral(RUZIV_SOURCE_DIR "/resources/swmm/");
 
 QJsonObject JsonFile(const QString &path)
 {
@@ -53,8 +53,7 @@ TEST_P(SwmmValidation, EveryStepWithinTheTolerances)
 {
     const QString name = QString::fromLatin1(GetParam());
     const QString folder = Fixtures + name + QLatin1Char('/');
-    if (!QFile::exists(folder + QStringLiteral("series.csv")))
-        GTEST_SKIP() << "the shared SWMM fixtures are absent (" << folder.toStdString() << ")";
+    ASSERT_TRUE(QFile::exists(folder + QStringLiteral("series.csv"))) << folder.toStdString();
     ruziv::CaseData c;
     const ruziv::CaseReadResult read =
         ruziv::LoadCaseJson(folder + QStringLiteral("case_talbot.json"), c);

@@ -6,6 +6,7 @@
 #include "../shots.h"
 
 #include "app/case/casefile.h"
+#include "app/case/messages.h"
 #include "app/report/ui/frmpagesetup.h"
 #include "controls/errortipbox.h"
 #include "controls/numberbox.h"
@@ -156,7 +157,8 @@ private slots:
         CaseOptions o;
         o.HKijun = HeightReference::TP; // not a page setting: the template keeps its own
         RecordingSink sink;
-        frmPageSetup w(o, {}, blank, sink);
+        const QString user = dir.filePath(QStringLiteral("config/ruziv/blank.skdd"));
+        frmPageSetup w(o, {}, TemplateFiles{blank, user, true}, sink);
         child<kx::NumberBox>(w, "txtBottom")->setNumber(QStringLiteral("17"));
         child<QPushButton>(w, "cmdDefault")->click();
         QVERIFY(sink.texts.isEmpty());
@@ -166,11 +168,47 @@ private slots:
         QVERIFY(LoadCase(blank, t, blank).ok);
         QCOMPARE(t.Options.PRBtmMgn, 17);
         QVERIFY(t.Options.HKijun != HeightReference::TP);
+        QVERIFY(!QFile::exists(user));
         // a missing template
-        frmPageSetup missing(o, {}, dir.filePath(QStringLiteral("none.skdd")), sink);
+        frmPageSetup missing(
+            o, {}, TemplateFiles{dir.filePath(QStringLiteral("none.skdd")), user, true}, sink);
         child<QPushButton>(missing, "cmdDefault")->click();
         QCOMPARE(sink.texts, QStringList{QStringLiteral("環境が壊れています。実行できません。")});
         QCOMPARE(sink.titles, QStringList{QStringLiteral("Raridirav")});
+    }
+
+    // Installed, the program's template is not written: the user's copy in the settings folder
+    // takes the page settings; when that folder cannot be made, the message says so.
+    void anInstalledProgramsDefaultsGoIntoTheUsersCopy()
+    {
+        const QString shipped = dir.filePath(QStringLiteral("installed.skdd"));
+        QVERIFY(QFile::copy(QStringLiteral(RUZIV_BIN_DIR "/blank.skdd"), shipped));
+        const QByteArray before = [&] {
+            QFile f(shipped);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const QString user = dir.filePath(QStringLiteral("settings/ruziv/blank.skdd"));
+        CaseOptions o;
+        RecordingSink sink;
+        frmPageSetup w(o, {}, TemplateFiles{shipped, user, false}, sink);
+        child<kx::NumberBox>(w, "txtBottom")->setNumber(QStringLiteral("19"));
+        child<QPushButton>(w, "cmdDefault")->click();
+        QVERIFY(sink.texts.isEmpty());
+        CaseData t;
+        QVERIFY(LoadCase(user, t, user).ok);
+        QCOMPARE(t.Options.PRBtmMgn, 19);
+        QFile f(shipped);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+
+        const QString blocked = dir.filePath(QStringLiteral("blocked"));
+        QFile(blocked).open(QIODevice::WriteOnly);
+        frmPageSetup refused(
+            o, {}, TemplateFiles{shipped, blocked + QStringLiteral("/ruziv/blank.skdd"), false},
+            sink);
+        child<QPushButton>(refused, "cmdDefault")->click();
+        QCOMPARE(sink.texts,
+                 QStringList{casetext::TemplateNotWritable(blocked + QStringLiteral("/ruziv"))});
     }
 };
 

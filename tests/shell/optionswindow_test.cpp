@@ -3,6 +3,7 @@
 // the template write with its read-only and missing-template rules.
 #include "app/case/casefile.h"
 #include "app/case/casepaths.h"
+#include "app/case/messages.h"
 #include "app/shell/fieldservices.h"
 #include "app/shell/frminpshoki.h"
 #include "app/shell/frmmain.h"
@@ -193,7 +194,7 @@ private slots:
         QVERIFY(QFile::copy(QDir(ProgramFolder()).filePath("blank.skdd"), tpl));
         QVERIFY(QFile::setPermissions(tpl, QFile::ReadOwner | QFile::ReadUser));
         frmOption w(m);
-        w.templatePath = tpl;
+        w.templateFiles = {tpl, dir.filePath("config-copy/blank.skdd"), true};
         w.chkExplainText->click();
         w.optVType->button(2)->click();
         w.findChild<QPushButton *>("cmdSetDefault")->click();
@@ -203,13 +204,44 @@ private slots:
         QCOMPARE(int(fresh.Options.Vtype), 2);
         QVERIFY(!(QFile::permissions(tpl) & QFile::WriteOwner)); // read-only again
         QVERIFY(messages.texts.isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath("config-copy/blank.skdd")));
 
         // a missing template: the message, and nothing written
         const QString missing = dir.filePath("none/blank.skdd");
-        w.templatePath = missing;
+        w.templateFiles = {missing, dir.filePath("config-copy/blank.skdd"), true};
         w.findChild<QPushButton *>("cmdSetDefault")->click();
         QCOMPARE(messages.texts.value(0), QStringLiteral("環境が壊れています。実行できません。"));
         QVERIFY(!QFile::exists(missing));
+    }
+
+    void setAsDefaultOfAnInstalledProgramWritesTheUsersCopy()
+    {
+        test::MessageScript messages;
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        const QString shipped = dir.filePath("installed/blank.skdd");
+        QDir().mkpath(dir.filePath("installed"));
+        QFile::remove(shipped);
+        QVERIFY(QFile::copy(QDir(ProgramFolder()).filePath("blank.skdd"), shipped));
+        const QString user = dir.filePath("settings/ruziv/blank.skdd");
+        frmOption w(m);
+        w.templateFiles = {shipped, user, false};
+        w.chkExplainText->click();
+        w.findChild<QPushButton *>("cmdSetDefault")->click();
+        QVERIFY(messages.texts.isEmpty());
+        CaseData fromUser, fromShipped;
+        QVERIFY(OpenCase(user, fromUser).ok);
+        QVERIFY(fromUser.Options.ExpTxt);
+        QVERIFY(OpenCase(shipped, fromShipped).ok);
+        QVERIFY(!fromShipped.Options.ExpTxt); // the installed template is never written
+        QCOMPARE(TemplateToRead(w.templateFiles), user);
+
+        // the settings folder cannot be made: the message names it, nothing is written
+        const QString blocked = dir.filePath("blocked");
+        QFile(blocked).open(QIODevice::WriteOnly);
+        w.templateFiles = {shipped, blocked + "/ruziv/blank.skdd", false};
+        w.findChild<QPushButton *>("cmdSetDefault")->click();
+        QCOMPARE(messages.texts.value(0), casetext::TemplateNotWritable(blocked + "/ruziv"));
     }
 };
 

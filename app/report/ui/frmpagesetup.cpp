@@ -6,6 +6,7 @@
 
 #include "app/calc/checks.h"
 #include "app/case/casefile.h"
+#include "app/case/messages.h"
 #include "app/report/fonts.h"
 #include "controls/errortipbox.h"
 #include "controls/numberbox.h"
@@ -123,8 +124,8 @@ QStringList PageSetupFonts(const QStringList &installed)
 }
 
 frmPageSetup::frmPageSetup(CaseOptions &options, const QStringList &fonts,
-                           const QString &templatePath, MessageSink &sink, QWidget *parent)
-    : QDialog(parent), m_options(options), m_fonts(PageSetupFonts(fonts)), m_template(templatePath),
+                           const TemplateFiles &templates, MessageSink &sink, QWidget *parent)
+    : QDialog(parent), m_options(options), m_fonts(PageSetupFonts(fonts)), m_templates(templates),
       m_sink(sink)
 {
     setObjectName(QStringLiteral("frmPageSetup"));
@@ -476,27 +477,35 @@ void frmPageSetup::OK(bool skipChecks)
 
 bool frmPageSetup::writeTemplate(const CaseOptions &o)
 {
-    const QFileInfo info(m_template);
-    if (!info.exists() || !info.isFile() || info.isHidden()) {
+    // the program's template where it may be written, else the user's copy in the settings folder
+    QString path;
+    switch (TemplateToWrite(m_templates, path)) {
+    case TemplateTarget::Missing:
         m_sink.message(QStringLiteral("環境が壊れています。実行できません。"), kx::MB_ICONHAND,
                        QStringLiteral("Raridirav"));
         return false;
+    case TemplateTarget::CannotWrite:
+        m_sink.message(casetext::TemplateNotWritable(QFileInfo(m_templates.user).absolutePath()),
+                       kx::MB_ICONHAND, QStringLiteral("Raridirav"));
+        return false;
+    case TemplateTarget::Ready:
+        break;
     }
     // the mode bits only (the "user" flags say what this process may do, not what the file is)
     const QFile::Permissions before =
-        QFile::permissions(m_template) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                          QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+        QFile::permissions(path) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
     const bool readOnly = !(before & QFile::WriteOwner);
     if (readOnly)
-        QFile::setPermissions(m_template, before | QFile::WriteOwner);
+        QFile::setPermissions(path, before | QFile::WriteOwner);
     // only the page settings change; the template's other options stay its own
     CaseData blank;
-    CaseOptions stored = LoadCase(m_template, blank, m_template).ok ? blank.Options : o;
+    CaseOptions stored = LoadCase(path, blank, path).ok ? blank.Options : o;
     CopyPageSettings(o, stored);
-    const bool ok = SaveOptions(m_template, stored);
+    const bool ok = SaveOptions(path, stored);
     if (readOnly)
-        QFile::setPermissions(m_template, before);
+        QFile::setPermissions(path, before);
     if (!ok)
         m_sink.message(QStringLiteral("環境が壊れています。実行できません。"), kx::MB_ICONHAND,
                        QStringLiteral("Raridirav"));

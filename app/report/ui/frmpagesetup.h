@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/case/casedata.h"
+#include "app/case/programfiles.h"
 #include "app/messagesink.h"
 
 #include <QDialog>
@@ -28,9 +29,9 @@ namespace ruziv::reportui {
 class frmPageSetup : public QDialog {
     Q_OBJECT
 public:
-    // options: read on opening, written on OK. fonts: the installed fonts offered. templatePath:
-    // the template of new cases ("blank.skdd" in the program folder).
-    frmPageSetup(CaseOptions &options, const QStringList &fonts, const QString &templatePath,
+    // options: read on opening, written on OK. fonts: the installed fonts offered. templates:
+    // the places of the template of new cases (the program's "blank.skdd", the user's copy).
+    frmPageSetup(CaseOptions &options, const QStringList &fonts, const TemplateFiles &templates,
                  MessageSink &sink, QWidget *parent = nullptr);
 
     // The settings as the controls show them.
@@ -64,7 +65,7 @@ private:
 
     CaseOptions &m_options;
     QStringList m_fonts;
-    QString m_template;
+    TemplateFiles m_templates;
     MessageSink &m_sink;
     QTabWidget *m_tabs = nullptr;
     kx::ErrorTipBox *m_tip = nullptr;
