@@ -275,7 +275,7 @@ bool NumberBox::NumberRangeError(QString *msg) const
         const std::optional<double> max = LimitValue(m_maxNumber);
         const std::optional<double> min = LimitValue(m_minNumber);
         if (!numeric)
-            message = NotNumericMessage;
+            message = IsDecimalCommaText(t) ? DecimalCommaMessage : NotNumericMessage;
         else if (max && d > *max)
             message = !m_maxErrorMessage.isEmpty()
                           ? m_maxErrorMessage

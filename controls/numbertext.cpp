@@ -9,6 +9,7 @@ namespace kx {
 const QString NotNumericMessage = QStringLiteral("数値を入力して下さい。");
 const QString AboveMaxMessage = QStringLiteral("データが許容値を超えています。|v ≦ ");
 const QString BelowMinMessage = QStringLiteral("データが許容値未満です。|v ≧ ");
+const QString DecimalCommaMessage = QStringLiteral("小数点は「.」で入力して下さい。");
 
 QString HalfWidthNumber(const QString &t)
 {
@@ -50,6 +51,15 @@ bool IsNumericText(const QString &text, const QLocale &loc)
     bool ok = false;
     loc.toDouble(t.trimmed(), &ok);
     return ok;
+}
+
+bool IsDecimalCommaText(const QString &text, const QLocale &loc)
+{
+    QString t = HalfWidthNumber(text);
+    if (t.count(QLatin1Char(',')) != 1 || IsNumericText(t, loc))
+        return false;
+    t.replace(QLatin1Char(','), loc.decimalPoint());
+    return IsNumericText(t, loc);
 }
 
 double LocaleValue(const QString &t, const QLocale &loc)

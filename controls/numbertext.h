@@ -14,6 +14,8 @@ namespace kx {
 extern const QString NotNumericMessage; // "数値を入力して下さい。"
 extern const QString AboveMaxMessage; // "データが許容値を超えています。|v ≦ " + limit
 extern const QString BelowMinMessage; // "データが許容値未満です。|v ≧ " + limit
+// A comma typed where the decimal point belongs ("0,90").
+extern const QString DecimalCommaMessage; // "小数点は「.」で入力して下さい。"
 
 // The text with full-width digits, point, signs, comma, exponent mark and blank (typed with a
 // Japanese input method on) turned into their ASCII forms; the number rules below read through it.
@@ -21,6 +23,9 @@ QString HalfWidthNumber(const QString &t);
 // True when t reads completely as a number in loc: optional sign, digits, grouping separators,
 // decimal separator, exponent, surrounding blanks. Infinity and NaN are not numbers here.
 bool IsNumericText(const QString &t, const QLocale &loc = QLocale());
+// True when t is no number but reads as one with its single comma taken as the decimal point
+// ("0,90", "1，5"): the user meant a decimal point.
+bool IsDecimalCommaText(const QString &t, const QLocale &loc = QLocale());
 // The value of a numeric text in loc (0 when it is not numeric).
 double LocaleValue(const QString &t, const QLocale &loc = QLocale());
 // The value a numeric text is displayed with: Basic's Val reading. Val stops at a grouping

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 namespace ruziv::test {
@@ -18,6 +19,18 @@ inline void Shot(QWidget *w, const QString &name)
     QDir().mkpath(folder);
     QApplication::processEvents();
     w->window()->grab().save(QDir(folder).filePath(name));
+}
+
+// The whole screen as the display shows it (under Xvfb: what a user sees, frames left behind
+// included).
+inline void ShotScreen(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("RUZIV_SHOTS");
+    if (folder.isEmpty() || !QGuiApplication::primaryScreen())
+        return;
+    QDir().mkpath(folder);
+    QApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name));
 }
 
 } // namespace ruziv::test

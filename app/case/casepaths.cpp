@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace ruziv {
 
@@ -30,6 +31,17 @@ QString DefaultDataFolder()
 {
     const QString setting = DefaultDataFolderSetting();
     return setting.isEmpty() ? ProgramFolder() : setting;
+}
+
+QString DialogStartFolder()
+{
+    const QString folder = DefaultDataFolder();
+    if (QFileInfo(folder).isDir() && QFileInfo(folder).isWritable())
+        return folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 namespace {
@@ -72,6 +84,16 @@ QString RelativeCasePath(const QString &text)
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return text.startsWith(folder) ? text.mid(folder.size()) : text;
+}
+
+QString UpstreamCasePath(const QString &chosen, const QString &caseFolder)
+{
+    if (!caseFolder.isEmpty()) {
+        const QString relative = QDir(caseFolder).relativeFilePath(chosen);
+        if (!relative.startsWith(QLatin1String("../")) && !IsAbsolute(relative))
+            return relative;
+    }
+    return RelativeCasePath(chosen);
 }
 
 } // namespace ruziv

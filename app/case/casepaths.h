@@ -14,6 +14,11 @@ QString DefaultDataFolderSetting();
 // The default data folder, or the program folder when the setting is empty.
 QString DefaultDataFolder();
 
+// The folder the file dialogs start in when no other folder applies: the default data folder,
+// or the user's documents folder (home when there is none) when that folder cannot be written,
+// as the folder of an installed program cannot.
+QString DialogStartFolder();
+
 // The absolute file name of a stored upstream file name. Empty stays empty; an absolute name
 // ("/…", or a name of the earlier Windows version with a drive or "\\server") is returned as it is.
 // A relative name ("\" read as "/") lies in the default data folder; when no such file exists
@@ -21,5 +26,8 @@ QString DefaultDataFolder();
 QString ResolveCasePath(const QString &text, const QString &caseFolder = {});
 // The form stored in the case file: a name inside the default data folder loses that folder.
 QString RelativeCasePath(const QString &text);
+// The stored form of an upstream case chosen in a dialog: relative to caseFolder (the folder of
+// the case that names it) when it lies there or below, else as RelativeCasePath.
+QString UpstreamCasePath(const QString &chosen, const QString &caseFolder);
 
 } // namespace ruziv

@@ -1,6 +1,7 @@
 // The Calculate command: pending edits, the checks before calculation (with the Shift+Ctrl force)
 // and where their failure is shown, the calculation window, storing the result table in the
 // working copy, and the preview afterwards.
+#include "fieldservices.h"
 #include "frmmain.h"
 
 #include "inputwindow.h"
@@ -18,8 +19,10 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QShortcut>
 #include <QToolBar>
 
 namespace ruziv::shell {
@@ -72,6 +75,13 @@ bool frmMain::openModalWindow(const InputWindowEntry &entry, const CheckResult *
     connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     w->setParent(this, Qt::Dialog);
     w->setWindowModality(Qt::ApplicationModal);
+    // the main window's F1 does not reach a modal window: its own opens its page
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), w);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, [this, w] {
+        if (w)
+            ShowHelp(w->HelpPage());
+    });
     w->show();
     if (failure) {
         QCoreApplication::processEvents();
@@ -127,6 +137,7 @@ void frmMain::Calculate(bool skipChecks)
         connect(&window, &calcui::frmCalc::helpRequested, this,
                 [this] { ShowHelp(QStringLiteral("calc-window.html")); });
         window.exec();
+        activateWindow(); // the menus' keys work again at once
         results = window.results();
         if (results.CalcState == CalcNormal && results.CalcDone) {
             QList<double> qout;
@@ -177,6 +188,12 @@ void frmMain::PreviewClosed()
     inputBar->setVisible(inputBarWasVisible);
     kx::SysMenuCloseButton(this, true);
     ResizeAllInputWindow(Qt::WindowNoState);
+    // the main window takes the keys back: into the active input window, or the menus
+    activateWindow();
+    if (QMdiSubWindow *sub = mdi->activeSubWindow(); sub && sub->isVisible())
+        FocusIntoWindow(sub->widget());
+    else
+        setFocus();
 }
 
 } // namespace ruziv::shell

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTableView>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -43,7 +44,9 @@ bool takesEnterFocus(QWidget *w, QWidget *form)
 {
     if (!form->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible())
         return false;
-    if (qobject_cast<QPushButton *>(w) || qobject_cast<QLabel *>(w) || qobject_cast<QTabBar *>(w))
+    // command buttons, and tool buttons standing as tabs (the orifice tabs)
+    if (qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w) ||
+        qobject_cast<QLabel *>(w) || qobject_cast<QTabBar *>(w))
         return false;
     for (QWidget *p = w; p && p != form; p = p->parentWidget())
         if (qobject_cast<QSpinBox *>(p) && p->objectName().startsWith(QLatin1String("upd")))
@@ -70,6 +73,21 @@ void FocusNextControl(QWidget *form)
     QWidget *w = start->nextInFocusChain();
     for (int guard = 0; w && w != start && guard < 10000; ++guard, w = w->nextInFocusChain())
         if (takesEnterFocus(w, form) && controlOf(w) != controlOf(start)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
+void FocusIntoWindow(QWidget *form)
+{
+    // the field it had last, while that can still take the focus
+    QWidget *last = form->focusWidget();
+    if (last && takesEnterFocus(last, form)) {
+        last->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget *w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+        if (takesEnterFocus(w, form)) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }
@@ -119,7 +137,11 @@ void SetUpDownLimits(const kx::NumberBox *field, QSpinBox *upDown, double scale)
     const QVariant lo = field->MinNumber(), hi = field->MaxNumber();
     const double maxV = hi.isValid() ? hi.toDouble() * scale : 32767;
     const double minV = lo.isValid() ? lo.toDouble() * scale : 0;
+    // New limits can move the arrows' value; that is no value for the field.
+    const QVariant guard = upDown->property(SyncGuard);
+    upDown->setProperty(SyncGuard, true);
     upDown->setRange(int(std::min(minV, 32767.0)), int(std::min(maxV, 32767.0)));
+    upDown->setProperty(SyncGuard, guard);
 }
 
 void SyncUpDownFromField(kx::NumberBox *field, QSpinBox *upDown, double scale,
@@ -154,7 +176,8 @@ bool SyncFieldFromUpDown(kx::NumberBox *field, QSpinBox *upDown, double scale,
     if (auto *box = field->resolvedErrorTipBox())
         box->ClearErrorTipBox(QStringLiteral("All"));
     field->setLocked(true);
-    const int v = upDown->value();
+    // An empty field starts from the arrows' minimum, whichever arrow was pressed.
+    const int v = field->Number().trimmed().isEmpty() ? upDown->minimum() : upDown->value();
     if (!list.isEmpty())
         field->setNumber(v >= 0 && v < list.size() ? list[v] : QString());
     else

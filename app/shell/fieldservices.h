@@ -24,6 +24,10 @@ namespace ruziv::shell {
 // and of an option group only the selected option is taken.
 void FocusNextControl(QWidget *form);
 
+// Gives the focus to the field the window had last, or else to its first field (as the Enter
+// walk would find it); for a window that opens or is brought forward.
+void FocusIntoWindow(QWidget *form);
+
 // The range-table key of a NumberBox: its name without the prefix "nmb" ("TeisuN(0)").
 QString FieldKey(const QWidget *field);
 

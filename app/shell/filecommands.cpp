@@ -190,7 +190,7 @@ void frmMain::FileOpen()
         name = chooseOpenFile();
     } else {
         kx::KolvexCommonDialog dialog(this);
-        dialog.InitDir = DefaultDataFolder();
+        dialog.InitDir = DialogStartFolder();
         dialog.Filter = CaseFilterOpen;
         dialog.flags = 4;
         dialog.FileName.clear();
@@ -291,7 +291,7 @@ void frmMain::FileSaveAs()
     }
     const QString proposed = ProposedSaveName(state, caseData);
     const QString folder =
-        state.CaseIsUntitled ? DefaultDataFolder() : QFileInfo(state.CasePath).absolutePath();
+        state.CaseIsUntitled ? DialogStartFolder() : QFileInfo(state.CasePath).absolutePath();
     kx::MsgBeep(64);
     QString chosen;
     if (chooseSaveFile) {
@@ -346,7 +346,8 @@ void frmMain::RestorePlacement()
         return ReadSettingValue(QLatin1String(name), QString::number(def)).toInt();
     };
     const int left = value("MainLeft", 500), top = value("MainTop", 10);
-    const int width = value("MainWidth", 11000), height = value("MainHeight", 8400);
+    // the first size holds the largest input window (the rainfall data) whole
+    const int width = value("MainWidth", 11000), height = value("MainHeight", 10200);
     resize(int(width / tx), int(height / ty));
     move(int(left / tx), int(top / ty));
     if (kx::kx_GetRegKeyValue(SettingsKey(), QStringLiteral("WindowState"), 0).toInt() == 2)

@@ -175,7 +175,7 @@ frmInpKeijo::frmInpKeijo(frmMain &main, QWidget *parent)
     // another facility type stored: the shape window closes as by Cancel (once)
     connect(&main, &frmMain::FacilityTypeChanged, this, [this] {
         if (Loaded())
-            RunCancel();
+            DropEdits();
     });
     LoadWindow();
 }
@@ -191,7 +191,7 @@ QString frmInpKeijo::cellCheck(int, int col, const QString &text) const
     if (model->kind(col) != ColumnKind::Input || t.isEmpty())
         return {};
     if (!kx::IsNumericText(t))
-        return QStringLiteral("数値が入力されていません。");
+        return NotNumericCellMessage(t);
     const double v = kx::LocaleValue(t);
     if (v < 0)
         return QStringLiteral("数値の許容範囲を外れています。| I ≧ 0 ");
@@ -202,28 +202,38 @@ QString frmInpKeijo::cellCheck(int, int col, const QString &text) const
 
 // ------------------------------------------------------------------- derived values
 
-void frmInpKeijo::tableValues(std::vector<double> &levels, std::vector<double> &areas) const
+void frmInpKeijo::tableValues(std::vector<double> &levels, std::vector<double> &areas,
+                              std::vector<int> *rows) const
 {
+    levels.clear();
+    areas.clear();
+    if (rows)
+        rows->clear();
     const int n = LastDataRow(*model);
-    levels.resize(size_t(n));
-    areas.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
-        levels[size_t(i)] = cellValue(model->cell(i, ColLevel));
-        areas[size_t(i)] = std::max(0.0, cellValue(model->cell(i, ColArea)));
+        const QString level = model->cell(i, ColLevel).trimmed();
+        const QString area = model->cell(i, ColArea).trimmed();
+        if (level.isEmpty() || area.isEmpty())
+            continue; // a row not filled in (an inserted one, say) is no layer of the pond
+        levels.push_back(cellValue(level));
+        areas.push_back(std::max(0.0, cellValue(area)));
+        if (rows)
+            rows->push_back(i);
     }
 }
 
 void frmInpKeijo::CalcRowVolume()
 {
     std::vector<double> levels, areas;
-    tableValues(levels, areas);
+    std::vector<int> rows;
+    tableValues(levels, areas, &rows);
     const std::vector<double> volumes =
         ShapeRowVolumes(levels, areas, mainWindow().caseData.Options.Vtype);
     m_recomputing = true;
     for (int i = 0; i < TableRows; ++i)
-        model->setCell(i, ColVolume,
-                       size_t(i) < volumes.size() ? QString::number(volumes[size_t(i)], 'g', 15)
-                                                  : QString());
+        model->setCell(i, ColVolume, QString());
+    for (size_t k = 0; k < rows.size() && k < volumes.size(); ++k)
+        model->setCell(rows[k], ColVolume, QString::number(volumes[k], 'g', 15));
     m_recomputing = false;
 }
 

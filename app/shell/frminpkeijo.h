@@ -65,8 +65,10 @@ protected:
     void storeDraft(CaseData &draft) override;
 
 private:
-    // The levels and areas of rows 1..LastDataRow (not entered counts as 0).
-    void tableValues(std::vector<double> &levels, std::vector<double> &areas) const;
+    // The levels and areas of the rows 1..LastDataRow with both cells filled in (rows, when
+    // given, receives their row indices); rows with an empty cell are passed over.
+    void tableValues(std::vector<double> &levels, std::vector<double> &areas,
+                     std::vector<int> *rows = nullptr) const;
     void recompute();
     QString cellCheck(int row, int col, const QString &text) const;
     void showFailure(int mode, const CheckResult &r);

@@ -314,6 +314,8 @@ QWidget *frmInpKouu::buildUpstreamFrame(int k)
     timeRow->addStretch();
     g->addLayout(timeRow, 2, 1, 1, 4);
     connect(u.txtFile, &QLineEdit::textChanged, this, [this, k] {
+        // a new name (typed or chosen with 参照...) answers the balloon about the old one
+        errorTip()->ClearErrorTipBox(upstream[size_t(k)].txtFile);
         readUpstreamHeader(k);
         updateUpstreamFrames();
     });
@@ -336,7 +338,7 @@ InputGrid *frmInpKouu::buildTable(GridModel *&model, const QString &valueHeader,
         if (model->kind(col) != ColumnKind::Input || t.isEmpty())
             return {};
         if (!kx::IsNumericText(t))
-            return QStringLiteral("数値が入力されていません。");
+            return NotNumericCellMessage(t);
         const double v = TextNumber(t);
         if (v < 0)
             return QStringLiteral("数値の許容範囲を外れています。| I ≧ 0 ");
@@ -472,15 +474,23 @@ void frmInpKouu::readUpstreamHeader(int k)
                                : NotCalculated);
 }
 
+QString frmInpKouu::HelpPage() const
+{
+    return InputWindow::HelpPage() +
+           (tabs->currentIndex() == 1 ? QStringLiteral("#inflow") : QStringLiteral("#rainfall"));
+}
+
 void frmInpKouu::browseUpstream(int k)
 {
     UpstreamFrame &u = upstream[size_t(k)];
-    const QString folder = DefaultDataFolder();
-    const QString current = ResolveCasePath(u.txtFile->text().trimmed(), checkContext().caseFolder);
+    // the dialog opens in the case's folder, where upstream ponds usually lie beside it
+    const QString caseFolder = checkContext().caseFolder;
+    const QString folder = caseFolder.isEmpty() ? DialogStartFolder() : caseFolder;
+    const QString current = ResolveCasePath(u.txtFile->text().trimmed(), caseFolder);
     const QString chosen = chooseUpstreamFile(folder, current);
     if (chosen.isEmpty())
         return;
-    u.txtFile->setText(RelativeCasePath(chosen));
+    u.txtFile->setText(UpstreamCasePath(chosen, caseFolder));
     MarkChanged();
     u.txtFile->setFocus();
 }

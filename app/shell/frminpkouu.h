@@ -43,10 +43,14 @@ public:
     // concentration-time format of the flow times and elapsed times.
     void SetUpByOption();
     // Applied options: n as a fraction, the hour unit and the time column again.
+    // The help page at the section of the tab shown.
+    QString HelpPage() const override;
     void OptionsApplied() override
     {
-        SetUpByOption();
-        GridInitialize();
+        WithoutChangeMarking([this] {
+            SetUpByOption();
+            GridInitialize();
+        });
     }
     // Stores the window into a copy, runs the rainfall check there and shows a failure at its
     // field, cell or upstream entry on its tab. True when the check failed.

@@ -385,7 +385,14 @@ void frmInpShogen::SetUpByFacilityType()
     cmdCalcSize->setVisible(!pipe);
     fraPumpLevels->setVisible(!pipe);
     fraPumpRatios->setVisible(pipe);
-    adjustSize();
+    FitFrame();
+}
+
+QString frmInpShogen::HelpPage() const
+{
+    return InputWindow::HelpPage() + (mainWindow().caseData.isStoragePipe()
+                                          ? QStringLiteral("#pipe")
+                                          : QStringLiteral("#pond"));
 }
 
 int frmInpShogen::typedKind() const

@@ -32,6 +32,8 @@ public:
     // --- what other windows call
     // Shows the panel of the facility type (general pond or storage pipe) and the pump's fields.
     void SetUpByFacilityType();
+    // The help page at the section of the panel shown (pond or storage pipe).
+    QString HelpPage() const override;
     // Pictures, labels and greying of the current orifice; bold and enabled tabs; the size button.
     void SetUpByOrificeKeijo();
     void SetUpByYosuiFlag();

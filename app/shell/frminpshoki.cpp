@@ -72,8 +72,10 @@ void frmInpShoki::buildControls()
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(5);
     int row = 0;
+    QList<QLabel *> captions; // the captions in the first column, of every panel
     const auto textRow = [&](const QString &caption, QLineEdit *edit) {
-        grid->addWidget(NewLabel(this, caption), row, 0);
+        captions << NewLabel(this, caption);
+        grid->addWidget(captions.last(), row, 0);
         grid->addWidget(edit, row++, 1, 1, 4);
         edit->setMinimumWidth(320);
     };
@@ -107,7 +109,8 @@ void frmInpShoki::buildControls()
     // --- a numeric row: caption, field, up-down, unit
     const auto numberRow = [&](QWidget *host, QGridLayout *g, int r, const QString &caption,
                                kx::NumberBox *box, QSpinBox *upDown, const QString &unit) {
-        g->addWidget(NewLabel(host, caption, QStringLiteral("lbl") + FieldKey(box)), r, 0);
+        captions << NewLabel(host, caption, QStringLiteral("lbl") + FieldKey(box));
+        g->addWidget(captions.last(), r, 0);
         box->setFixedWidth(96);
         g->addWidget(box, r, 1);
         if (upDown)
@@ -204,6 +207,15 @@ void frmInpShoki::buildControls()
                 longStormAccepted = false;
         });
 
+    // the rows in their own panels (one area, Qc) put their fields under the others'
+    int captionWidth = 0;
+    for (const QLabel *caption : std::as_const(captions))
+        captionWidth = std::max(captionWidth, caption->sizeHint().width());
+    for (QGridLayout *g : {grid, oneGrid, hGrid}) {
+        g->setColumnMinimumWidth(0, captionWidth);
+        g->setHorizontalSpacing(6);
+    }
+
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(grid);
     outer->addSpacing(px(270));
@@ -235,8 +247,7 @@ void frmInpShoki::SetByOption()
     oneAreaRows->setVisible(one);
     vfaAreas->setVisible(!one);
     nmbRyutatsu->setFormatType(TcDecimalFormat(mainWindow().caseData.Options.TcKeta));
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->adjustSize();
+    FitFrame();
 }
 
 void frmInpShoki::onFacilityType()

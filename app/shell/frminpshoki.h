@@ -37,8 +37,10 @@ public:
     // Applied options: the one-area layout and the decimals of tc again.
     void OptionsApplied() override
     {
-        SetByOption();
-        GridInitialize();
+        WithoutChangeMarking([this] {
+            SetByOption();
+            GridInitialize();
+        });
     }
     // Stores the controls into a copy of the case and runs the initial-data check there, then the
     // long-storm question; shows the failure at its field. True when the check failed.

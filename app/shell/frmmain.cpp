@@ -3,6 +3,7 @@
 #include "frmmain.h"
 
 #include "aboutwindow.h"
+#include "fieldservices.h"
 #include "helpwindow.h"
 #include "inputwindow.h"
 #include "prgmsgbox.h"
@@ -69,6 +70,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     mdi = new QMdiArea(this);
     mdi->setObjectName(QStringLiteral("mdiArea"));
     mdi->setBackground(QColor(128, 128, 128));
+    // a window larger than the workspace can be scrolled to its buttons
+    mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi);
     connect(mdi, &QMdiArea::subWindowActivated, this, &frmMain::onSubWindowActivated);
     buildMenus();
@@ -535,7 +539,7 @@ void frmMain::DataFormOpen(const QString &tag)
         if (sub->isMinimized())
             sub->showNormal();
         mdi->setActiveSubWindow(sub);
-        sub->widget()->setFocus();
+        FocusIntoWindow(sub->widget());
         return;
     }
     InputWindow *w = MakeInputWindow(tag, *this);
@@ -556,6 +560,7 @@ void frmMain::DataFormOpen(const QString &tag)
     SetLoadLocation(sub);
     sub->show();
     mdi->setActiveSubWindow(sub);
+    FocusIntoWindow(w); // keys typed right after the menu command go into its first field
 }
 
 void frmMain::onSubWindowActivated(QMdiSubWindow *window)
@@ -681,7 +686,8 @@ bool frmMain::CloseAllInputWindows(bool ask)
 
 void frmMain::ShowHelp(const QString &page)
 {
-    const bool known = !page.isEmpty() && QFile::exists(QStringLiteral(":/help/") + page);
+    const QString file = page.section(QLatin1Char('#'), 0, 0); // "page.html#section"
+    const bool known = !file.isEmpty() && QFile::exists(QStringLiteral(":/help/") + file);
     HelpWindow::instance()->showPage(known ? page : QStringLiteral("index.html"));
 }
 

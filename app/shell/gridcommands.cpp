@@ -98,9 +98,11 @@ bool GridPaste(GridModel &m, const CellRange &sel, const QString &text, QWidget 
 {
     if (text.isEmpty())
         return false;
+    // Lines end with CR LF (spreadsheets), LF (editors and browsers on Linux) or CR.
     QString body = text;
-    body.remove(QLatin1Char('\n'));
-    QStringList lines = kx::ExpandArray(body, QStringLiteral("\r"));
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = kx::ExpandArray(body, QStringLiteral("\n"));
     // A copied block ends with a line break; that last empty line is not a row.
     if (lines.size() > 1 && lines.last().isEmpty())
         lines.removeLast();

@@ -31,7 +31,8 @@ void GridInsertRows(GridModel &m, const CellRange &sel);
 int GridCopyDown(GridModel &m, const CellRange &sel, int currentRow);
 
 // Pastes the clipboard text over the selection: the block repeated as often as it fits (at least
-// once), computed cells unchanged. On a refusal shows its message and answers false; false
+// once), computed cells unchanged. Lines end with CR LF, LF or CR, cells are split at tabs, and
+// a line end at the very end adds no row. On a refusal shows its message and answers false; false
 // without a message for an empty text. block (when given) receives the block written.
 bool GridPaste(GridModel &m, const CellRange &sel, const QString &text, QWidget *owner = nullptr,
                CellRange *block = nullptr);

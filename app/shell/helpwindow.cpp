@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -121,6 +122,16 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window)
     connect(toc, &QListWidget::itemClicked, this, open);
     connect(hits, &QListWidget::itemClicked, this, open);
     connect(searchField, &QLineEdit::returnPressed, this, &HelpWindow::runSearch);
+    // the contents mark the page shown, however it was reached (link, search, F1)
+    connect(browser, &QTextBrowser::sourceChanged, this, [this](const QUrl &url) {
+        const QString page = url.path().section(QLatin1Char('/'), -1);
+        for (int i = 0; i < toc->count(); ++i)
+            if (toc->item(i)->data(Qt::UserRole).toString() == page) {
+                QSignalBlocker quiet(toc);
+                toc->setCurrentRow(i);
+                return;
+            }
+    });
     resize(900, 640);
 }
 
@@ -149,6 +160,12 @@ void HelpWindow::showPage(const QString &page)
 QString HelpWindow::currentPage() const
 {
     return browser->source().toString();
+}
+
+QString HelpWindow::currentContentsPage() const
+{
+    const QListWidgetItem *item = toc->currentItem();
+    return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
 } // namespace ruziv::shell

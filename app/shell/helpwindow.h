@@ -17,9 +17,12 @@ public:
     static HelpWindow *instance();
     // Closes and deletes it (at exit).
     static void DestroyInstance();
-    // Shows a page ("index.html" = contents) and brings the window forward.
+    // Shows a page ("index.html" = contents; "page.html#section" at that section) and brings
+    // the window forward.
     void showPage(const QString &page);
     QString currentPage() const;
+    // The page marked in the contents list (it follows the page shown).
+    QString currentContentsPage() const;
     // The pages whose text holds every word of the query (page file names, in contents order).
     static QStringList search(const QString &query);
     // The manual's pages in contents order: file name and title.

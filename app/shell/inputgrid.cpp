@@ -33,6 +33,11 @@ QString boundText(double v)
 }
 } // namespace
 
+QString NotNumericCellMessage(const QString &text)
+{
+    return kx::IsDecimalCommaText(text) ? kx::DecimalCommaMessage : checktext::NotEntered();
+}
+
 InputGrid::InputGrid(GridModel *model, InputWindowBase *window, QWidget *parent)
     : QTableView(parent), m_model(model), m_window(window)
 {
@@ -104,7 +109,7 @@ QString InputGrid::CellCheck(int row, int col, const QString &text) const
     if (column.kind != ColumnKind::Input || t.isEmpty())
         return {};
     if (!kx::IsNumericText(t))
-        return checktext::NotEntered();
+        return NotNumericCellMessage(t);
     const double v = kx::LocaleValue(t);
     if (column.rangeRow < 0 || column.rangeRow >= FieldRangeRows)
         return {};
@@ -133,8 +138,11 @@ bool InputGrid::CheckAfterCellEdit(int row, int col, int rowSel, int colSel, con
                 message = msg;
             }
         }
-    if (!firstBad.isValid())
+    if (!firstBad.isValid()) {
+        if (value && m_window)
+            m_window->ClearErrorTip(); // the value typed answers the balloon
         return false;
+    }
     if (firstBad != currentIndex())
         setSelectionRange(firstBad.row(), firstBad.column(), firstBad.row(), firstBad.column());
     scrollTo(firstBad);
@@ -281,13 +289,26 @@ void InputGrid::keyPressEvent(QKeyEvent *event)
 void InputGrid::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex hit = indexAt(event->position().toPoint());
+    const CellRange sel = selectionRange();
+    const int first = FirstScrollableColumn(*m_model);
+    const int lastCol = m_model->columnCount() - 1;
+    if (event->button() == Qt::LeftButton && hit.isValid() &&
+        m_model->kind(hit.column()) == ColumnKind::Fixed && first <= lastCol) {
+        // A row number selects its whole row (with Shift, the rows from the current one).
+        if (m_window)
+            m_window->ClearErrorTip();
+        const int from = event->modifiers() & Qt::ShiftModifier ? currentIndex().row() : hit.row();
+        setSelectionRange(from, first, from, first);
+        selectionModel()->select(QItemSelection(m_model->index(std::min(from, hit.row()), first),
+                                                m_model->index(std::max(from, hit.row()), lastCol)),
+                                 QItemSelectionModel::ClearAndSelect);
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
     if (event->button() != Qt::RightButton || !hit.isValid()) {
         QTableView::mousePressEvent(event);
         return;
     }
-    const CellRange sel = selectionRange();
-    const int first = FirstScrollableColumn(*m_model);
-    const int lastCol = m_model->columnCount() - 1;
     const bool inRows = hit.row() >= sel.r1 && hit.row() <= sel.r2;
     if (m_model->kind(hit.column()) == ColumnKind::Fixed) {
         // The row-number column: the whole row, unless it lies in a whole-row selection.

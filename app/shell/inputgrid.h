@@ -18,6 +18,10 @@ namespace ruziv::shell {
 class InputWindowBase;
 class NumberDelegate;
 
+// The message for a cell text that is no number: a comma typed as the decimal point is told as
+// such, anything else is "not entered".
+QString NotNumericCellMessage(const QString &text);
+
 class InputGrid : public QTableView {
     Q_OBJECT
 public:

@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QHash>
 #include <QLabel>
+#include <QLayout>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 namespace ruziv::shell {
@@ -52,6 +54,25 @@ bool InputWindow::ShowCheckFailure(const CheckResult &failure)
 {
     (void)failure;
     return false;
+}
+
+void InputWindow::CloseWindow()
+{
+    // Closing only the window inside would leave its frame standing in the workspace.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void InputWindow::FitFrame()
+{
+    // the layout takes shown and hidden panels into account now, not at the next event
+    if (layout())
+        layout()->activate();
+    adjustSize();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->adjustSize();
 }
 
 QString InputWindow::HelpPage() const

@@ -45,6 +45,10 @@ public:
     virtual void OptionsApplied() {}
     // The help page of this window (a file name in the manual).
     virtual QString HelpPage() const;
+    // Closes the window together with the workspace frame it sits in.
+    void CloseWindow();
+    // The window and its workspace frame take the size of what the window now shows.
+    void FitFrame();
 
 signals:
     // The window has accepted its closing and unloads.

@@ -6,8 +6,12 @@
 #include "editcommands.h"
 #include "fieldservices.h"
 #include "frmmain.h"
+#include "general/ui/msgbox.h"
 #include "general/ui/window.h"
 #include "inputgrid.h"
+#include "prgmsgbox.h"
+#include "runstate.h"
+#include "shelltexts.h"
 #include "windowtable.h"
 
 #include <QAbstractItemView>
@@ -146,15 +150,32 @@ void InputWindowBase::DisableUpdate()
 void InputWindowBase::RunOk(bool skipCheck)
 {
     if (store(!skipCheck))
-        close();
+        CloseWindow();
 }
 
 void InputWindowBase::RunCancel()
 {
+    if (m_update->isEnabled()) {
+        // Edits not stored yet: a key meant for a field must not throw them away unasked.
+        const int answer =
+            PrgMsgBox(shelltext::UpdatePendingEdits(), kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION,
+                      ProgramTitle(), this);
+        if (answer == kx::IDCANCEL)
+            return;
+        if (answer == kx::IDYES) {
+            RunOk();
+            return;
+        }
+    }
+    DropEdits();
+}
+
+void InputWindowBase::DropEdits()
+{
     if (!m_flagAtOpen)
         changeFlag() = false;
     m_changed = false;
-    close();
+    CloseWindow();
 }
 
 void InputWindowBase::closeEvent(QCloseEvent *event)
@@ -237,7 +258,11 @@ QString PromptOf(QWidget *w)
 void InputWindowBase::onFocusChanged(QWidget *old, QWidget *now)
 {
     if (now && isAncestorOf(now)) {
-        if (!qobject_cast<QAbstractItemView *>(now) && isActiveChild())
+        // a grid and its cell editor show the prompt of the grid's current column
+        bool inGrid = false;
+        for (QWidget *p = now; p && p != this && !inGrid; p = p->parentWidget())
+            inGrid = qobject_cast<QAbstractItemView *>(p) != nullptr;
+        if (!inGrid && isActiveChild())
             m_main.SetStatusText(PromptOf(now));
     } else if (old && isAncestorOf(old)) {
         m_main.SetStatusText(QString());

@@ -34,9 +34,12 @@ public:
     // --- the buttons
     // OK: Update, then close; with skipCheck (Shift and Ctrl held) stores without the check.
     void RunOk(bool skipCheck = false);
-    // Cancel: drops unstored edits; the window's change flag is cleared unless it was set at open
-    // or by an Update of this window.
+    // Cancel (the button or Esc): with edits not yet stored asks whether to store them first
+    // (Yes: as OK; No: dropped; Cancel: the window stays), then DropEdits.
     void RunCancel();
+    // Drops unstored edits and closes; the window's change flag is cleared unless it was set at
+    // open or by an Update of this window.
+    void DropEdits();
 
     // An edit: sets the window's change flag and enables Update (not while loading).
     void MarkChanged();
@@ -72,6 +75,14 @@ protected:
     CaseData DraftCopy();
     // The window's follow-ups after its draft went into the case (before: the case till then).
     virtual void afterStore(const CaseData &before) { (void)before; }
+    // Runs step (laying the window out again) without marking the window changed.
+    template <class Step> void WithoutChangeMarking(Step step)
+    {
+        const bool loaded = m_loaded;
+        m_loaded = false;
+        step();
+        m_loaded = loaded;
+    }
     // The row with OK, Cancel and Update, for the window's layout.
     QWidget *buttonRow() const { return m_buttons; }
 

@@ -9,6 +9,10 @@
 
 namespace ruziv::shell {
 
+namespace {
+const char *const Filled = "ruzivEditorFilled"; // the editor has taken the cell's text
+} // namespace
+
 NumberDelegate::NumberDelegate(Validator validator, QObject *parent)
     : QStyledItemDelegate(parent), m_validator(std::move(validator))
 {
@@ -32,6 +36,11 @@ QWidget *NumberDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
 
 void NumberDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    // Only as the editor opens: the view hands every later change of the cell on to an open
+    // editor, and the red colour of a refused cell would put the old value over what was typed.
+    if (editor->property(Filled).toBool())
+        return;
+    editor->setProperty(Filled, true);
     if (auto *edit = qobject_cast<QLineEdit *>(editor))
         edit->setText(index.data(Qt::EditRole).toString());
 }
@@ -65,11 +74,15 @@ bool NumberDelegate::eventFilter(QObject *editor, QEvent *event)
         taking = true;
     }
     if (taking && m_validator && !m_validator(m_editing, edit->text().trimmed())) {
-        // The editor stays open with the balloon; a click elsewhere gives the focus back to it.
+        // The editor stays open with its text marked and the balloon at its cell, so that the
+        // value typed next replaces it; a click elsewhere gives the focus back to it.
+        edit->selectAll();
         if (event->type() == QEvent::FocusOut)
             QTimer::singleShot(0, edit, [edit] {
-                if (edit->isVisible())
+                if (edit->isVisible()) {
                     edit->setFocus(Qt::OtherFocusReason);
+                    edit->selectAll();
+                }
             });
         return true;
     }

@@ -321,6 +321,13 @@ void frmOption::SetAsDefault()
                              templateFiles);
 }
 
+QString frmOption::HelpPage() const
+{
+    static const char *const sections[] = {"#general", "#calc", "#print"};
+    const int tab = std::clamp(tabs->currentIndex(), 0, 2);
+    return InputWindow::HelpPage() + QLatin1String(sections[tab]);
+}
+
 void RegisterOptionsWindow()
 {
     RegisterInputWindow(S("Option"), [](frmMain &m) { return new frmOption(m); });

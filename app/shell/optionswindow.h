@@ -32,6 +32,8 @@ public:
     void SetAsDefault();
 
     QTabWidget *tabs = nullptr;
+    // The help page at the section of the tab shown.
+    QString HelpPage() const override;
     QLineEdit *txtDefoultFolder = nullptr, *txtKjnMoji = nullptr;
     QCheckBox *chkAutoPreview, *chkOneArea, *chkAutoAdjustT, *chkInpBunsu, *chkChojikan,
         *chkNoPrSShgn, *chkNoKouuKyodo, *chkNoQinList, *chkNoQoutList, *chkExplainText;

@@ -3,6 +3,7 @@
 
 #include "general/ui/window.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -90,14 +91,20 @@ void PondDrawing::paintEvent(QPaintEvent *)
     g.setBrush(Qt::NoBrush);
     g.setPen(QPen(Qt::black, 0));
     g.drawLine(QPointF(0, H - 200), QPointF(W, H - 200));
-    // --- level lines with a label at the right end
+    // --- level lines; their labels at the right end, on white, drawn after all lines so that no
+    // line runs through a label, and moved left where two levels lie too close for both
+    struct Label {
+        double y;
+        QColor colour;
+        QString text;
+    };
+    std::vector<Label> levelLabels;
     const auto levelLine = [&](double level, const QColor &colour, Qt::PenStyle style,
                                const QString &label) {
         const double y = s.y(level);
         g.setPen(QPen(colour, 0, style));
         g.drawLine(QPointF(0, y), QPointF(W, y));
-        const double w = g.fontMetrics().horizontalAdvance(label);
-        g.drawText(QPointF(W - w - 2 * tx, y - LabelGap), label);
+        levelLabels.push_back({y, colour, label});
     };
     for (const PondPicture::Sill &sill : p.sills)
         levelLine(sill.level, SillColour, Qt::DashDotLine,
@@ -107,6 +114,24 @@ void PondDrawing::paintEvent(QPaintEvent *)
         levelLine(p.groundLevel, GroundColour, Qt::SolidLine, QStringLiteral("グランド"));
     if (p.spillway && p.spillwayCrest > 0)
         levelLine(p.spillwayCrest, SpillColour, Qt::SolidLine, QStringLiteral("余水吐"));
+    const QFontMetricsF metrics(g.font());
+    std::vector<QRectF> placed;
+    for (const Label &l : levelLabels) {
+        const double w = metrics.horizontalAdvance(l.text) + 2 * tx;
+        QRectF box(W - w - tx, l.y - LabelGap - metrics.ascent(), w, metrics.height());
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF &other : placed)
+                if (box.intersects(other)) {
+                    box.moveRight(other.left() - 4 * tx);
+                    moved = true;
+                }
+        }
+        placed.push_back(box);
+        g.fillRect(box, Qt::white);
+        g.setPen(QPen(l.colour, 0));
+        g.drawText(QPointF(box.left() + tx, l.y - LabelGap), l.text);
+    }
     // --- sediment: the adopted level across, the computed one up to the outline
     if (!p.computedSediment)
         return;

@@ -167,9 +167,13 @@ void ReportCommands::Print()
     PrgMsgBoxSink sink(&m);
     reportui::frmPrint window(document(), m.caseData.Initial.Titl, m_composedDevice, sink, &m);
     HelpKey(m, &window, QStringLiteral("print.html"));
+    // centred on the main window, which takes the keys back afterwards
+    window.adjustSize();
+    window.move(m.frameGeometry().center() - window.rect().center());
     if (beforePrint)
         beforePrint(window);
     window.exec();
+    m.activateWindow();
 }
 
 void ReportCommands::PageSetup()
@@ -180,7 +184,9 @@ void ReportCommands::PageSetup()
     HelpKey(m, &window, QStringLiteral("page-setup.html"));
     if (beforePageSetup)
         beforePageSetup(window);
-    if (window.exec() != QDialog::Accepted)
+    const int answer = window.exec();
+    m.activateWindow();
+    if (answer != QDialog::Accepted)
         return;
     m.caseData.Options = options;
     // the page set-up belongs to the case: the report is composed anew and Save keeps it

@@ -4,10 +4,10 @@
 
 #include "windowtable.h"
 
-#include "general/disk.h"
 #include "general/numeric.h"
 #include "general/registry.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace ruziv::shell {
@@ -52,7 +52,26 @@ QStringList AddRecentFile(const QStringList &list, const QString &path)
 
 QString RecentFileCaption(int i, const QString &path, const QString &defaultFolder)
 {
-    return QStringLiteral("&%1 ").arg(i) + kx::AbbreviateFileName1(path, defaultFolder, 35);
+    constexpr qsizetype MaxLength = 40;
+    QString shown = QDir::cleanPath(path);
+    const QString folder = QDir::cleanPath(defaultFolder) + QLatin1Char('/');
+    const QString home = QDir::homePath() + QLatin1Char('/');
+    if (!defaultFolder.isEmpty() && shown.startsWith(folder))
+        shown = shown.mid(folder.size());
+    else if (home.size() > 1 && shown.startsWith(home))
+        shown = QStringLiteral("~/") + shown.mid(home.size());
+    if (shown.size() > MaxLength) {
+        // folders give way from the front, marked "…"; the file name stays whole
+        const QString name = QFileInfo(shown).fileName();
+        QStringList folders =
+            shown.left(shown.size() - name.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        QString tail = name;
+        while (!folders.isEmpty() && folders.last().size() + tail.size() + 3 <= MaxLength)
+            tail = folders.takeLast() + QLatin1Char('/') + tail;
+        shown = QStringLiteral("…/") + tail;
+    }
+    shown.replace(QLatin1Char('&'), QLatin1String("&&")); // no access key from the path
+    return QStringLiteral("&%1 ").arg(i) + shown;
 }
 
 QString BaseName(const QString &path)

@@ -62,7 +62,9 @@ bool InitialDataValid(const CaseData &c);
 
 // path first, the earlier entries after it without path, cut at six.
 QStringList AddRecentFile(const QStringList &list, const QString &path);
-// The caption of recent-file menu entry i (1-based): "&i " + the shortened path.
+// The caption of recent-file menu entry i (1-based): "&i " + the path, inside the default folder
+// relative to it, in the home folder from "~"; a long one loses folders from the front for "…/",
+// never a letter of the file name.
 QString RecentFileCaption(int i, const QString &path, const QString &defaultFolder);
 
 // The file name without folder and extension.

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -71,4 +73,33 @@ TEST_F(CasePaths, AnEmptySettingMeansTheProgramFolder)
     kx::kx_SetRegKeyValue(QLatin1String(SettingsKey), QStringLiteral("DefaultPath"), QString());
     EXPECT_EQ(DefaultDataFolder(), ProgramFolder());
     EXPECT_EQ(RelativeCasePath(QStringLiteral("/a/b.skd")), QStringLiteral("/a/b.skd"));
+}
+
+TEST_F(CasePaths, AChosenUpstreamCaseIsStoredRelativeToTheCaseWhenBesideOrBelowIt)
+{
+    const QString project = m_dir.filePath(QStringLiteral("project"));
+    EXPECT_EQ(UpstreamCasePath(project + QStringLiteral("/up.skd"), project),
+              QStringLiteral("up.skd"));
+    EXPECT_EQ(UpstreamCasePath(project + QStringLiteral("/上流/up.skd"), project),
+              QStringLiteral("上流/up.skd"));
+    // elsewhere: relative to the data folder when inside it, else absolute
+    EXPECT_EQ(UpstreamCasePath(m_data + QStringLiteral("/上流/第1池.skd"), project),
+              QStringLiteral("上流/第1池.skd"));
+    EXPECT_EQ(UpstreamCasePath(QStringLiteral("/srv/a.skd"), project),
+              QStringLiteral("/srv/a.skd"));
+    EXPECT_EQ(UpstreamCasePath(m_dir.filePath(QStringLiteral("other/a.skd")), project),
+              m_dir.filePath(QStringLiteral("other/a.skd")));
+    // an untitled case has no folder
+    EXPECT_EQ(UpstreamCasePath(QStringLiteral("/srv/a.skd"), QString()),
+              QStringLiteral("/srv/a.skd"));
+}
+
+TEST_F(CasePaths, DialogsStartInTheDataFolderOrWhereTheUserCanWrite)
+{
+    EXPECT_EQ(DialogStartFolder(), m_data);
+    // a data folder that is gone (or cannot be written): the documents folder, or home
+    kx::kx_SetRegKeyValue(QLatin1String(SettingsKey), QStringLiteral("DefaultPath"),
+                          m_dir.filePath(QStringLiteral("gone")));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(DialogStartFolder(), QFileInfo(documents).isDir() ? documents : QDir::homePath());
 }

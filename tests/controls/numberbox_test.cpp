@@ -145,6 +145,15 @@ void NumberBoxTest::rangeMessages_data()
     QTest::newRow("not numeric") << QVariant(10) << none << "0"
                                  << "1..2"
                                  << "数値を入力して下さい。";
+    QTest::newRow("comma as decimal point") << QVariant(10) << none << "0.00"
+                                            << "0,90"
+                                            << "小数点は「.」で入力して下さい。";
+    QTest::newRow("full-width comma") << QVariant(10) << none << "0.00"
+                                      << "１，５"
+                                      << "小数点は「.」で入力して下さい。";
+    QTest::newRow("two commas are no decimal point") << QVariant(10) << none << "0"
+                                                     << "1,2,3"
+                                                     << "数値を入力して下さい。";
     QTest::newRow("empty with permission") << QVariant(10) << none << "0"
                                            << ""
                                            << "";

@@ -19,6 +19,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -84,8 +85,12 @@ private slots:
         ruziv::test::Shot(&w, QStringLiteral("print-dialog.png"));
         QCOMPARE(w.toBox()->Number(), QStringLiteral("6"));
         w.fromBox()->setNumber(QStringLiteral("3"));
-        w.toBox()->setNumber(QStringLiteral("4"));
-        QVERIFY(w.StartPrinting());
+        // "4" typed into ページまで, then Enter: the default button 印刷開始 prints
+        w.toBox()->textBox()->setFocus();
+        w.toBox()->textBox()->selectAll();
+        QTest::keyClicks(w.toBox()->textBox(), QStringLiteral("4"));
+        QTest::keyClick(w.toBox()->textBox(), Qt::Key_Return);
+        QTRY_VERIFY(!job.isEmpty());
         QVERIFY(sink.texts.isEmpty());
         QCOMPARE(job, QStringLiteral("試験調整池 P.3- P.4"));
         const QStringList pages = PdfPages(pdf);

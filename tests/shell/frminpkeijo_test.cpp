@@ -130,7 +130,9 @@ private slots:
         auto *w = qobject_cast<frmInpKeijo *>(test::OpenInputWindow(m, QStringLiteral("Keijo")));
         QVERIFY(w);
         QAction *hirei = m.menuItem(QStringLiteral("mnuEditCalcHirei"));
-        QVERIFY(!hirei->isVisible());
+        QTRY_VERIFY(w->vfaKeijo->hasFocus()); // the window opens in its first field, the table
+        w->nmbTaisaRyo->textBox()->setFocus();
+        QTRY_VERIFY(!hirei->isVisible());
         w->vfaKeijo->setFocus();
         QTRY_VERIFY(hirei->isVisible());
         const auto select = [&](int r1, int r2) {
@@ -236,6 +238,50 @@ private slots:
         QCOMPARE(saved.Pond.TaisaRyo, 150.0);
     }
 
+    // A left click on a row number selects the row; an inserted empty row is passed over by the
+    // volumes, the sediment level and the drawing; the adopted level is formatted on leaving.
+    void rowNumbersEmptyRowsAndTheAdoptedLevel()
+    {
+        MessageScript messages;
+        frmMain m;
+        m.resize(1200, 900);
+        m.show();
+        openPond(m, [](CaseData &c) {
+            c.Options.Vtype = SectionVolumeFormula::Prism;
+            setTable(c, {{10, 100}, {11, 100}, {12, 100}});
+            c.Pond.TaisaRyo = 0;
+            c.Pond.TaisaiSpc = -1;
+        });
+        auto *w = qobject_cast<frmInpKeijo *>(test::OpenInputWindow(m, QStringLiteral("Keijo")));
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        InputGrid *grid = w->vfaKeijo;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(w->model->index(1, frmInpKeijo::ColNo)).center());
+        const CellRange sel = grid->selectionRange();
+        QVERIFY(sel.r1 == 1 && sel.r2 == 1 && sel.c1 == frmInpKeijo::ColLevel &&
+                sel.c2 == frmInpKeijo::ColumnCount - 1);
+        QVERIFY(grid->canInsert());
+        grid->insertRows();
+        QCOMPARE(w->model->cell(1, frmInpKeijo::ColLevel), QString());
+        QCOMPARE(w->model->cell(2, frmInpKeijo::ColLevel), QStringLiteral("11"));
+        QCOMPARE(w->model->cell(1, frmInpKeijo::ColVolume), QString());
+        QCOMPARE(w->model->cell(2, frmInpKeijo::ColVolume).toDouble(), 100.0);
+        QCOMPARE(w->model->cell(3, frmInpKeijo::ColVolume).toDouble(), 200.0);
+        QCOMPARE(w->picKeijo->picture().levels, (std::vector<double>{10, 11, 12}));
+        w->nmbTaisaRyo->setNumber(QStringLiteral("50"));
+        QCOMPARE(w->lblTaisaiCal->text(), QStringLiteral("10.500"));
+        // an area left empty in a row: that row is passed over too
+        w->model->setCell(2, frmInpKeijo::ColArea, QString());
+        grid->GridAfterAction();
+        QCOMPARE(w->model->cell(3, frmInpKeijo::ColVolume).toDouble(), 200.0);
+        // the adopted level, left with Tab for OK
+        test::TypeInto(w->nmbTaisai, QStringLiteral("10.3"));
+        w->okButton()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w->nmbTaisai->textBox()->text(), QStringLiteral("10.300"));
+        w->DropEdits();
+        m.state.ClearChangeFlags();
+    }
+
     // A picture for looking at the window (RUZIV_TEST_SHOTS = folder; run on a real display).
     void pictures()
     {
@@ -263,7 +309,7 @@ private slots:
                 QDir(folder).filePath(QStringLiteral("keijo-popup.png")));
             edit->hide();
         }
-        w->RunCancel();
+        w->DropEdits();
     }
 };
 

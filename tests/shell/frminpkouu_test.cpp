@@ -153,6 +153,42 @@ private slots:
         m.state.ClearChangeFlags();
     }
 
+    // 参照... opens in the case's folder and stores a case below it relative to it; a new name
+    // takes the balloon about the old one away.
+    void upstreamBesideTheCaseIsStoredRelativeToIt()
+    {
+        test::MessageScript messages;
+        frmMain m;
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        frmInpKouu *w = open(m, pond);
+        w->optInFlow[2]->click();
+        QDir(dir.path()).mkpath(QStringLiteral("up"));
+        const QString below = dir.filePath(QStringLiteral("up/upper2.skd"));
+        QFile::remove(below);
+        QVERIFY(QFile::copy(upstreamCase, below));
+        QString startedIn;
+        w->chooseUpstreamFile = [&](const QString &folder, const QString &) {
+            startedIn = folder;
+            return below;
+        };
+        w->upstream[0].txtFile->setText(dir.filePath(QStringLiteral("missing.skd")));
+        w->upstream[0].nmbRyunyu->setNumber(QStringLiteral("20"));
+        w->RunUpdate();
+        QCOMPARE(w->errorTip()->ErrorTipBoxOwner(), QStringLiteral("txtSkdFil(0)"));
+        QTest::qWait(350); // past the balloon's own dead time after showing
+        w->upstream[0].cmdBrowse->click();
+        QCOMPARE(startedIn, dir.path());
+        QCOMPARE(w->upstream[0].txtFile->text(), QStringLiteral("up/upper2.skd"));
+        QCOMPARE(w->errorTip()->ErrorTipBoxOwner(), QString());
+        QCOMPARE(w->upstream[0].txtTitle->text(), QStringLiteral("緑ヶ丘団地 1号調整池"));
+        w->RunUpdate();
+        QVERIFY2(!w->AnyPendingUpdate(), qPrintable(w->errorTip()->Caption()));
+        QCOMPARE(m.caseData.Initial.UpstreamPonds[0].SkdFil, QStringLiteral("up/upper2.skd"));
+        m.CloseAllInputWindows(false);
+        m.state.ClearChangeFlags();
+    }
+
     void pastedTextIsStoredAsBlankMarkAndReported()
     {
         test::MessageScript messages;

@@ -293,7 +293,7 @@ private slots:
                 m.grab().save(
                     QDir(folder).filePath(QStringLiteral("shogen-%1-tab2.png").arg(example)));
             }
-            w->RunCancel();
+            w->DropEdits();
         }
     }
 };

@@ -68,7 +68,7 @@ private slots:
         QVERIFY(w->AnyPendingUpdate());
         QCOMPARE(m.caseData.Graph.QMax, before.QMax); // nothing stored yet
 
-        w->RunCancel();
+        w->DropEdits();
         QCOMPARE(m.caseData.Graph.QMax, before.QMax);
         QCOMPARE(m.caseData.Graph.Qplt, before.Qplt);
         QVERIFY(!m.state.GraphChanged);

@@ -71,7 +71,7 @@ private slots:
         {
             auto *w = new TestInputWindow(m);
             w->nmbArea->setNumber(QStringLiteral("3"));
-            w->RunCancel(); // edits dropped, the flag clear as at open
+            w->DropEdits(); // edits dropped, the flag clear as at open
             QVERIFY(!m.state.ShokiChanged);
             QCOMPARE(m.caseData.Initial.Area, 0.0);
             delete w;
@@ -80,7 +80,7 @@ private slots:
         w->nmbArea->setNumber(QStringLiteral("3"));
         w->RunUpdate();
         w->nmbArea->setNumber(QStringLiteral("4"));
-        w->RunCancel(); // the stored data did change
+        w->DropEdits(); // the stored data did change
         QVERIFY(m.state.ShokiChanged);
         QCOMPARE(m.caseData.Initial.Area, 3.0);
         delete w;
@@ -171,6 +171,7 @@ private slots:
 
     void escapePressesCancelOutsideTheCellEditor()
     {
+        test::MessageScript messages;
         shell::frmMain m;
         m.caseData.Initial.Area = 5;
         auto *w = new TestInputWindow(m);
@@ -190,7 +191,9 @@ private slots:
         QVERIFY(w->isVisible());
         w->nmbArea->setNumber(QStringLiteral("6"));
         w->nmbArea->textBox()->setFocus();
+        messages.answers << kx::IDNO; // "データは変更されています。…": not stored
         QTest::keyClick(w->nmbArea->textBox(), Qt::Key_Escape);
+        QCOMPARE(messages.texts.size(), 1);
         QTRY_VERIFY(!alive); // closed (and deleted) without storing
         QCOMPARE(m.caseData.Initial.Area, 5.0);
         QVERIFY(!m.state.ShokiChanged);

@@ -23,13 +23,30 @@ private slots:
                                     "/d/case4.skd", "/d/case3.skd"}));
     }
 
+    void recentFileCaptionIsNumberedAndShort_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("in the data folder") << "/data/ponds/緑ヶ丘.skd"
+                                            << "&2 緑ヶ丘.skd";
+        QTest::newRow("below it") << "/data/ponds/2026/b2.skd"
+                                  << "&2 2026/b2.skd";
+        QTest::newRow("elsewhere, short") << "/work/b2_typed.skd"
+                                          << "&2 /work/b2_typed.skd";
+        QTest::newRow("deep: folders give way to …")
+            << "/srv/projects/2026/river-basin/eastern-district/ponds/b2_typed.skd"
+            << "&2 …/eastern-district/ponds/b2_typed.skd";
+        QTest::newRow("a long name stays whole")
+            << "/srv/a/an-unusually-long-case-file-name-for-the-menu.skd"
+            << "&2 …/an-unusually-long-case-file-name-for-the-menu.skd";
+        QTest::newRow("ampersand is no access key") << "/srv/A&B.skd"
+                                                    << "&2 /srv/A&&B.skd";
+    }
     void recentFileCaptionIsNumberedAndShort()
     {
-        const QString caption = RecentFileCaption(2, QStringLiteral("/data/ponds/緑ヶ丘.skd"),
-                                                  QStringLiteral("/data/ponds"));
-        QVERIFY(caption.startsWith(QStringLiteral("&2 ")));
-        QVERIFY(caption.contains(QStringLiteral("緑ヶ丘")));
-        QVERIFY(caption.size() <= 3 + 35);
+        QFETCH(QString, path);
+        QFETCH(QString, caption);
+        QCOMPARE(RecentFileCaption(2, path, QStringLiteral("/data/ponds")), caption);
     }
 
     void validInitialData_data()

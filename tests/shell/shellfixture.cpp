@@ -114,6 +114,16 @@ shell::InputWindow *OpenInputWindow(shell::frmMain &m, const QString &tag)
     return m.openInputWindow(tag);
 }
 
+bool ShowWithCase(shell::frmMain &m, const QString &path)
+{
+    m.show();
+    m.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&m))
+        return false;
+    QTest::qWaitForWindowActive(&m, 1000); // under Xvfb without a window manager it may not be
+    return m.AfterFileOpen(path, false);
+}
+
 bool OpenAndCalculate(shell::frmMain &m, const QString &path)
 {
     m.calcHoldMs = 0;

@@ -52,6 +52,11 @@ void TypeText(QWidget *w, const QString &text);
 // Opens the input window of that Tag as its menu command does; the window, or nullptr.
 shell::InputWindow *OpenInputWindow(shell::frmMain &m, const QString &tag);
 
+// Shows the main window, waits until it is shown and active (on a display without a window
+// manager as long as it takes to see that it will not be) and opens the case file in it; false
+// when the window was not shown or the case did not open.
+bool ShowWithCase(shell::frmMain &m, const QString &path);
+
 // Clicks "閉じる" of the calculation window as soon as it can be clicked.
 void CloseCalcWindowWhenDone();
 

@@ -189,6 +189,12 @@ frmPrint::frmPrint(const report::ReportDocument &doc, const QString &title,
     layout->addLayout(buttons);
 
     connect(start, &QPushButton::clicked, this, [this] { StartPrinting(); });
+    // the numeric fields keep Enter to themselves: here it presses the default button
+    for (kx::NumberBox *box : {m_from, m_to, m_copies})
+        connect(box, &kx::NumberBox::KeyPress, start, [start](int key) {
+            if (key == 13)
+                start->animateClick();
+        });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(settings, &QPushButton::clicked, this, &frmPrint::Settings);
     connect(m_range, &QButtonGroup::idToggled, this, [this] { rangeChanged(); });
