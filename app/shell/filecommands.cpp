@@ -347,7 +347,7 @@ void frmMain::RestorePlacement()
     };
     const int left = value("MainLeft", 500), top = value("MainTop", 10);
     // the first size holds the largest input window (the rainfall data) whole
-    const int width = value("MainWidth", 11000), height = value("MainHeight", 10200);
+    const int width = value("MainWidth", 11000), height = value("MainHeight", 10500);
     resize(int(width / tx), int(height / ty));
     move(int(left / tx), int(top / ty));
     if (kx::kx_GetRegKeyValue(SettingsKey(), QStringLiteral("WindowState"), 0).toInt() == 2)

@@ -118,7 +118,7 @@ void PondDrawing::paintEvent(QPaintEvent *)
     std::vector<QRectF> placed;
     for (const Label &l : levelLabels) {
         const double w = metrics.horizontalAdvance(l.text) + 2 * tx;
-        QRectF box(W - w - tx, l.y - LabelGap - metrics.ascent(), w, metrics.height());
+        QRectF box(W - w - tx, l.y - LabelGap - metrics.ascent(), w + tx, metrics.height());
         for (bool moved = true; moved;) {
             moved = false;
             for (const QRectF &other : placed)
