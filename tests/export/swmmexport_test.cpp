@@ -248,6 +248,15 @@ TEST(SwmmExport, FiveOrificePondWithSpillwayAndSediment)
     EXPECT_EQ(rules[1].join(' '), QStringLiteral("IF NODE POND DEPTH >= 1.05"));
     EXPECT_EQ(rules[9].join(' '), QStringLiteral("IF NODE POND DEPTH <= 0.45"));
     EXPECT_EQ(rules[15].join(' '), QStringLiteral("THEN PUMP PUMP STATUS = OFF"));
+    // with current flows only the pump runs at its full rate from the step after the start
+    CaseData current = run.c;
+    current.Options.Qtype = FlowAveraging::CurrentOnly;
+    const CalculatedCase plain = Calculated(current);
+    const SwmmInput plainModel = SwmmInput::parse(SwmmInputBytes(plain.c, plain.r));
+    const auto &switched = plainModel.rows("CONTROLS");
+    ASSERT_EQ(switched.size(), 6u);
+    EXPECT_EQ(switched[2].join(' '), QStringLiteral("THEN PUMP PUMP STATUS = ON"));
+    EXPECT_EQ(switched[4].join(' '), QStringLiteral("IF NODE POND DEPTH <= 0.45"));
 }
 
 TEST(SwmmExport, RefusalsLeaveNothingBehind)
