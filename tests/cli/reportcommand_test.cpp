@@ -153,12 +153,12 @@ TEST(ReportCommand, WordDocumentHasOnePicturePerReportPage)
     Outline(pdf, &pages);
     ASSERT_GT(pages, 1);
     QProcess unzip;
-    unzip.start(
-        QStringLiteral("python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
-                        "print(sum(n.startswith('word/media/page') for n in z.namelist()))"),
-         docx + QStringLiteral(".docx")});
+    unzip.start(QStringLiteral("python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
+                                "print(sum(n.startswith('word/media/page') and n.endswith('.svg') "
+                                "for n in z.namelist()))"),
+                 docx + QStringLiteral(".docx")});
     ASSERT_TRUE(unzip.waitForFinished(60000));
     EXPECT_EQ(QString::fromUtf8(unzip.readAllStandardOutput()).trimmed().toInt(), pages);
 }
