@@ -70,11 +70,6 @@ ExportFailure WriteFileSafely(const QString &path, const QByteArray &bytes)
 
 int CauseOfLibraryFailure(int libraryErrno, const QString &path)
 {
-    constexpr unsigned long RoomLeft = 64 * 1024; // bytes below which a disk counts as full
-    struct statvfs fs {};
-    const QByteArray folder = QFile::encodeName(QFileInfo(WriteTargetOf(path)).absolutePath());
-    if (::statvfs(folder.constData(), &fs) == 0 && fs.f_bavail * fs.f_frsize < RoomLeft)
-        return ENOSPC;
     switch (libraryErrno) {
     case ENOSPC:
     case EDQUOT:
@@ -85,8 +80,17 @@ int CauseOfLibraryFailure(int libraryErrno, const QString &path)
     case ENOMEM:
         return libraryErrno;
     default:
-        return EIO; // a stray errno of the library's clean-up names nothing
+        break;
     }
+    // a stray errno of the library's clean-up names nothing: a writable file system with no room
+    // left is the cause
+    constexpr unsigned long RoomLeft = 64 * 1024; // bytes below which a disk counts as full
+    struct statvfs fs {};
+    const QByteArray folder = QFile::encodeName(QFileInfo(WriteTargetOf(path)).absolutePath());
+    if (::statvfs(folder.constData(), &fs) == 0 && fs.f_blocks > 0 && !(fs.f_flag & ST_RDONLY) &&
+        fs.f_bavail * fs.f_frsize < RoomLeft)
+        return ENOSPC;
+    return EIO;
 }
 
 LibraryOutputSilenced::LibraryOutputSilenced()

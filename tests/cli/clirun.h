@@ -10,11 +10,15 @@ struct CliRun {
     QString out, err;
 };
 
-inline CliRun Cli(const QStringList &args, const QString &config, int timeoutMs = 300000)
+// With temp, the run's temporary folder is that one.
+inline CliRun Cli(const QStringList &args, const QString &config, int timeoutMs = 300000,
+                  const QString &temp = QString())
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    if (!temp.isEmpty())
+        env.insert(QStringLiteral("TMPDIR"), temp);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(RUZIV_BIN_DIR "/ruziv-cli"), args);
     if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit)

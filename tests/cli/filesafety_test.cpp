@@ -153,16 +153,9 @@ TEST_F(FullDisk, AFullTemporaryFolderIsNamedWhenOpening)
     const QString target = at(QStringLiteral("X.skd"));
     Put(target, Bytes(Examples + QStringLiteral("pond_two_orifices.skd")));
     fill();
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
-    env.insert(QStringLiteral("TMPDIR"), disk);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(RUZIV_BIN_DIR "/ruziv-cli"), {QStringLiteral("calc"), target});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_EQ(p.exitCode(), 2);
-    EXPECT_TRUE(err.contains(QStringLiteral("一時フォルダ"))) << err.toStdString();
+    const CliRun r = Cli({QStringLiteral("calc"), target}, config(), 120000, disk);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("一時フォルダ"))) << r.err.toStdString();
     expectOnly({});
 }
 
@@ -516,16 +509,9 @@ TEST_F(FileSafety, AHugeFileThatIsNoCaseIsRefusedWithoutACopy)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_TRUE(f.resize(qint64(256) << 20)); // 256 MiB of zeros
     f.close();
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
-    env.insert(QStringLiteral("TMPDIR"), temp);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(RUZIV_BIN_DIR "/ruziv-cli"), {QStringLiteral("calc"), huge});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    EXPECT_EQ(p.exitCode(), 2);
-    EXPECT_TRUE(
-        QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("読み込めません")));
+    const CliRun r = Cli({QStringLiteral("calc"), huge}, config(), 120000, temp);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("読み込めません"))) << r.err.toStdString();
     EXPECT_TRUE(QDir(temp).entryList(QDir::Files).isEmpty());
 }
 

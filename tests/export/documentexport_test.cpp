@@ -189,7 +189,8 @@ TEST(DocumentExport, AnUnwritableTargetGivesTheMessage)
     EXPECT_FALSE(ExportPdf(dir.path(), SamplePages(1), QStringLiteral("t"), sink, observer));
     ASSERT_EQ(sink.texts.size(), 1u);
     EXPECT_EQ(sink.titles[0] + QLatin1Char(':') + sink.texts[0],
-              QStringLiteral("PDF出力:") + dir.path() + QStringLiteral(" に出力できません。"));
+              QStringLiteral("PDF出力:") + dir.path() +
+                  QStringLiteral(" に出力できません。|パス名が無効です。"));
     EXPECT_FALSE(ExportWord(dir.filePath(QStringLiteral("missing/r.docx")), SamplePages(1), {},
                             sink, observer));
     EXPECT_EQ(sink.texts.size(), 2u);
