@@ -47,6 +47,12 @@ const Entry Entries[] = {
       "Saves the results into the case file; a case named as an upstream pond by another given "
       "case is calculated and saved first."}},
     {"calc",
+     "--break-lock",
+     {"--save のとき、事例ファイルの横に残ったロックファイルを取り除いてから保存します（その事例を"
+      "どのプログラムも開いていないことを確かめた上で使います）。",
+      "With --save, removes the lock file left beside a case file before saving (use it only "
+      "when no program has that case open)."}},
+    {"calc",
      "--force",
      {"計算前のチェックを省きます（画面の Shift+Ctrl と同じ）。",
       "Skips the checks before the calculation (as Shift+Ctrl does in the program)."}},
@@ -61,6 +67,12 @@ const Entry Entries[] = {
      {"事例ファイル (.skd、旧 Windows 版のものも) と JSON 形式 (.json) を相互に変換します。",
       "Converts between a case file (.skd, also one of the earlier Windows version) and the "
       "JSON form (.json)."}},
+    {"convert",
+     "--break-lock",
+     {"書き出す事例ファイルの横に残ったロックファイルを取り除いてから書き出します（その事例を"
+      "どのプログラムも開いていないことを確かめた上で使います）。",
+      "Removes the lock file left beside the case file to be written before writing it (use it "
+      "only when no program has that case open)."}},
     {"sweep",
      nullptr,
      {"諸元を変えた案をすべての組み合わせで計算し、一案一行の CSV にします（事例ファイルは"
