@@ -45,14 +45,7 @@ QByteArray CsvBytes(const CaseData &c, const CalcResults &r, ProgressObserver &o
 bool ExportCsv(const QString &path, const CaseData &c, const CalcResults &r, MessageSink &sink,
                ProgressObserver &observer)
 {
-    ExportFailure failure = CheckTarget(path);
-    if (!failure)
-        failure = WriteFileSafely(path, CsvBytes(c, r, observer));
-    if (!failure)
-        return true;
-    sink.message(exporttext::CsvError(failure.number, failure.text), exporttext::ErrorStyle,
-                 exporttext::Title());
-    return false;
+    return WriteMadeExport(path, [&] { return CsvBytes(c, r, observer); }, sink);
 }
 
 } // namespace ruziv

@@ -5,6 +5,7 @@
 #include "exporttexts.h"
 
 #include "app/case/safefile.h"
+#include "app/messagesink.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,6 +112,19 @@ LibraryOutputSilenced::~LibraryOutputSilenced()
         ::dup2(saved_, STDERR_FILENO);
         ::close(saved_);
     }
+}
+
+bool WriteMadeExport(const QString &path, const std::function<QByteArray()> &make,
+                     MessageSink &sink)
+{
+    ExportFailure failure = CheckTarget(path);
+    if (!failure)
+        failure = WriteFileSafely(path, make());
+    if (!failure)
+        return true;
+    sink.message(exporttext::CsvError(failure.number, failure.text), exporttext::ErrorStyle,
+                 exporttext::Title());
+    return false;
 }
 
 } // namespace ruziv

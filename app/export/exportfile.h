@@ -8,7 +8,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace ruziv {
+
+class MessageSink;
 
 struct ExportFailure {
     int number = 0; // 0 = no failure
@@ -31,6 +35,11 @@ ExportFailure ReplaceTarget(const QString &temp, const QString &path);
 
 // Writes bytes to path by way of a temporary file beside it.
 ExportFailure WriteFileSafely(const QString &path, const QByteArray &bytes);
+
+// Writes a text export made whole in memory: the target is checked before the bytes are made, a
+// failure goes to the sink with the export's error message. True when the file is in place.
+bool WriteMadeExport(const QString &path, const std::function<QByteArray()> &make,
+                     MessageSink &sink);
 
 // The errno that best names why a library failed to write beside path: its own errno when it
 // kept one, a full disk when the target's file system has no room left, otherwise EIO.

@@ -603,14 +603,7 @@ bool ExportSwmm(const QString &path, const CaseData &c, const CalcResults &r, Me
                      exporttext::Title());
         return false;
     }
-    ExportFailure failure = CheckTarget(path);
-    if (!failure)
-        failure = WriteFileSafely(path, SwmmInputBytes(c, r));
-    if (!failure)
-        return true;
-    sink.message(exporttext::CsvError(failure.number, failure.text), exporttext::ErrorStyle,
-                 exporttext::Title());
-    return false;
+    return WriteMadeExport(path, [&] { return SwmmInputBytes(c, r); }, sink);
 }
 
 } // namespace ruziv
