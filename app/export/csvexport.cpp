@@ -45,7 +45,8 @@ QByteArray CsvBytes(const CaseData &c, const CalcResults &r, ProgressObserver &o
 bool ExportCsv(const QString &path, const CaseData &c, const CalcResults &r, MessageSink &sink,
                ProgressObserver &observer)
 {
-    return WriteMadeExport(path, [&] { return CsvBytes(c, r, observer); }, sink);
+    return WriteMadeExport(
+        path, [&] { return CsvBytes(c, r, observer); }, sink);
 }
 
 } // namespace ruziv

@@ -603,7 +603,8 @@ bool ExportSwmm(const QString &path, const CaseData &c, const CalcResults &r, Me
                      exporttext::Title());
         return false;
     }
-    return WriteMadeExport(path, [&] { return SwmmInputBytes(c, r); }, sink);
+    return WriteMadeExport(
+        path, [&] { return SwmmInputBytes(c, r); }, sink);
 }
 
 } // namespace ruziv

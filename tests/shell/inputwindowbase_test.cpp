@@ -1,7 +1,7 @@
 // The input windows as a user meets them: fields with up-downs stay empty until pressed, a
 // closed window leaves no frame behind, Cancel and Esc ask before edits are dropped, a window
 // takes the keys as it opens, applied options leave unedited windows unchanged, every window
-// fits the main window's first size, and the specification window takes the size of its panel.
+// fits the main window's first size, and the pond-specification window takes the size of its panel.
 #include "../shots.h"
 #include "app/case/casefile.h"
 #include "app/shell/frminpkouu.h"
@@ -337,8 +337,8 @@ private slots:
         m.state.ClearChangeFlags();
     }
 
-    // A stored change of facility type re-lays the open specification window to its new panel.
-    void specificationWindowTakesTheSizeOfItsPanel()
+    // A stored change of facility type re-lays the open pond-specification window to its new panel.
+    void pondSpecWindowTakesTheSizeOfItsPanel()
     {
         test::MessageScript messages;
         frmMain m;
