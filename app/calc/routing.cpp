@@ -206,23 +206,25 @@ void FloodRouting::routeStep(int i)
         h = 0; // the next search starts from the bottom
 }
 
-// Pump, orifice and spillway discharge at a trial depth (m), into the trial; returns the total of
-// pump and orifices (m³/s).
-double FloodRouting::outflowAt(double depth, Trial &t) const
+// Pump, orifice and spillway discharge at a trial depth (m), each and the total of pump and
+// orifices (m³/s); a value outside the finite range raises the overflow fault.
+FloodRouting::Outflow FloodRouting::outflowAt(double depth) const
 {
     const PondSpec &p = c.Pond;
     const double level = r.BaseLevel + depth; // m, water level
-    t.Qp = pumpOn ? p.QPmp : 0;
-    double out = t.Qp;
+    Outflow o;
+    o.Qp = pumpOn ? p.QPmp : 0;
+    double out = o.Qp;
     for (int j = 0; j < r.OrificeCount; ++j) {
         const double q = OrificeDischarge(orifice[size_t(j)], level - p.Orifices[size_t(j)].HOrf);
-        t.q[size_t(j)] = q;
+        o.q[size_t(j)] = q;
         out += q;
     }
-    t.w = general && r.SpillwayInUse ? SpillwayDischarge(depth, r.SpillCrestDepth, p.YosuB, p.YosuC)
-                                     : 0;
-    Finite(t.w);
-    return Finite(out);
+    o.w = Finite(general && r.SpillwayInUse
+                     ? SpillwayDischarge(depth, r.SpillCrestDepth, p.YosuB, p.YosuC)
+                     : 0);
+    o.total = Finite(out);
+    return o;
 }
 
 // Halving search on the depth h from the previous depth: raise h by Δ while the volume at h is
@@ -237,7 +239,11 @@ bool FloodRouting::searchDepth(int i, double Qi, Trial &t)
     double delta = firstIncrement;
     bool restarted = false;
     for (int iteration = 1; iteration <= MaxIterations; ++iteration) {
-        const double out = r.QOut[i] = outflowAt(h, t);
+        const Outflow o = outflowAt(h);
+        t.Qp = o.Qp;
+        t.q = o.q;
+        t.w = o.w;
+        const double out = r.QOut[i] = o.total;
         // --- the pump empties the facility within the step
         if (pump.exists && pumpOn && t.Qp > 0 && t.Qp >= drain) {
             h = t.area = t.Vc = 0;

@@ -42,6 +42,13 @@ private:
         double area = 0;                     // m², water-surface area
         std::array<double, MaxOrifices> q{}; // m³/s by orifice
     };
+    // What the outlets discharge at a trial depth.
+    struct Outflow {
+        double Qp = 0;                       // m³/s, pump discharge
+        std::array<double, MaxOrifices> q{}; // m³/s by orifice
+        double w = 0;                        // m³/s, spillway discharge
+        double total = 0;                    // m³/s, pump and orifices
+    };
     // What the facility holds at a trial depth.
     struct Stored {
         double volume = 0; // m³
@@ -62,7 +69,7 @@ private:
     void setFacilityFlags();
     void prepareRouting();
     void routeStep(int i);
-    double outflowAt(double depth, Trial &t) const;
+    Outflow outflowAt(double depth) const;
     bool searchDepth(int i, double Qi, Trial &t);
     Stored storageAt(double depth) const;
     void recordStep(int i, const Trial &t);
