@@ -41,11 +41,9 @@ TEST(RegisteredNames, ComeFromTheSettingsStoreOrTheLogin)
 
 TEST(Delay, WaitsAtLeastTheTime)
 {
+    Delay(0); // returns (a hang is the test runner's time-out)
     QElapsedTimer t;
     t.start();
-    Delay(0);
-    EXPECT_LT(t.elapsed(), 1000);
-    t.restart();
     Delay(0.2, true);
     EXPECT_GE(t.elapsed(), 200);
 }

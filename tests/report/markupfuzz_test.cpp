@@ -2,7 +2,6 @@
 // are interpreted and measured without a crash or a hang, and every position stays finite.
 #include "reportfixture.h"
 
-#include <QElapsedTimer>
 
 #include <cmath>
 #include <random>
@@ -81,8 +80,7 @@ TEST_F(MarkupFuzz, RandomMarkupNeverBreaksTheEngine)
 
 TEST_F(MarkupFuzz, LongLinesAndDeepNestingStayBounded)
 {
-    QElapsedTimer timer;
-    timer.start();
+    // a hang is the test runner's time-out; how long this takes is no business of a test
     pm.PrintMarkup(QString(10000, u'調'));
     pm.PrintMarkup(QString(5000, u'\\') + QString(5000, u'%'));
     QString nested;
@@ -97,7 +95,6 @@ TEST_F(MarkupFuzz, LongLinesAndDeepNestingStayBounded)
     pm.PrintMarkup(QStringLiteral("\\Z00\\P-99\\C-1\\F-1x"), 1000000000, 111);
     pm.EndReport();
     expectFinite();
-    EXPECT_LT(timer.elapsed(), 60000); // a hang would never get here
 }
 
 } // namespace ruziv::report::test

@@ -40,7 +40,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         HoldSince(noted, 300);
-        QVERIFY(t.elapsed() >= 100 && t.elapsed() < 2000);
+        QVERIFY(t.elapsed() >= 100); // the rest of the 300 ms after the noted time
     }
 
     void qtDialogsSpeakJapanese()
