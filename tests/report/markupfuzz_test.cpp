@@ -2,7 +2,6 @@
 // are interpreted and measured without a crash or a hang, and every position stays finite.
 #include "reportfixture.h"
 
-
 #include <cmath>
 #include <random>
 
