@@ -1,6 +1,8 @@
 // Whole ruziv-cli processes, measured from outside (CPU time of the child by wait4, wall time):
 // one calc of a 720-step pond against a bare Qt Core program (alternating, medians), how that time
 // splits, 100 variants in one sweep, and ten cases in one calc against one.
+#include "childrun.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,39 +23,15 @@ namespace {
 
 const QString Bin = QStringLiteral(RUZIV_BIN_DIR);
 
-struct Cost {
-    double cpu = 0, wall = 0; // seconds
-    double faults = 0;        // minor page faults (each costs microseconds on a virtual machine)
-};
+using Cost = bench::ChildCost;
 
-// Runs the program with its arguments, output discarded; its CPU (user + system) and wall time.
+// Runs the program with its arguments, output discarded; says so when it failed.
 Cost Run(const QString &program, const QStringList &args)
 {
-    std::vector<QByteArray> store{QFile::encodeName(program)};
-    for (const QString &a : args)
-        store.push_back(a.toUtf8());
-    std::vector<char *> argv;
-    for (QByteArray &s : store)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    std::fflush(stdout); // the child must not write the parent's pending lines again
-    QElapsedTimer wall;
-    wall.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage use{};
-    wait4(pid, &status, 0, &use);
-    const double cpu = double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-                       double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
-        std::fprintf(stderr, "%s failed (status %d)\n", qPrintable(program), status);
-    return {cpu, double(wall.nsecsElapsed()) / 1e9, double(use.ru_minflt)};
+    const Cost cost = bench::RunChild(program, args);
+    if (cost.status < 0 || cost.status > 1)
+        std::fprintf(stderr, "%s failed (status %d)\n", qPrintable(program), cost.status);
+    return cost;
 }
 
 double Median(std::vector<double> v)

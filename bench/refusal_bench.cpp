@@ -2,58 +2,18 @@
 // memory (wall and CPU time and peak resident size of the child, medians of five runs), and what
 // is left in the temporary folder afterwards. The file is 1 GiB of zeros (sparse: it reads as
 // zeros); the calculation of a real case file is printed beside it for scale.
-#include <QByteArray>
+#include "childrun.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-struct Cost {
-    double wall = 0;   // seconds
-    double cpu = 0;    // seconds of the child (user + system)
-    double peakMb = 0; // peak resident size of the child
-    int status = -1;
-};
-
-Cost Run(const QStringList &args, const QString &temp)
-{
-    std::vector<QByteArray> store{QByteArray(RUZIV_BIN_DIR "/ruziv-cli")};
-    for (const QString &a : args)
-        store.push_back(QFile::encodeName(a));
-    std::vector<char *> argv;
-    for (QByteArray &s : store)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    std::fflush(stdout);
-    QElapsedTimer wall;
-    wall.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("TMPDIR", QFile::encodeName(temp).constData(), 1);
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage use{};
-    wait4(pid, &status, 0, &use);
-    const double cpu = double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-                       double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-    return {double(wall.nsecsElapsed()) / 1e9, cpu, double(use.ru_maxrss) / 1024.0,
-            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
 
 qint64 BytesIn(const QString &folder)
 {
@@ -79,7 +39,8 @@ int main()
         std::vector<double> walls, cpus, peaks;
         int status = -1;
         for (int k = 0; k < Runs; ++k) {
-            const Cost c = Run(args, temp);
+            const bench::ChildCost c =
+                bench::RunChild(QStringLiteral(RUZIV_BIN_DIR "/ruziv-cli"), args, temp);
             walls.push_back(c.wall);
             cpus.push_back(c.cpu);
             peaks.push_back(c.peakMb);
