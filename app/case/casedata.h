@@ -221,6 +221,8 @@ struct CaseOptions {
     QString USFontName = QStringLiteral("ＭＳ Ｐゴシック");
     int USFontSize = 8;
     bool USBold = false, USItalic = false;
+
+    bool operator==(const CaseOptions &) const = default;
 };
 
 // Scales of the report graphs (グラフデータ). Xmax = 0: not set yet, the calculation fills them.

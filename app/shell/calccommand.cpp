@@ -34,7 +34,7 @@ bool frmMain::applyPendingEdits()
     const int answer = AnyPendingUpdate() ? AskToUpdatePendingEdits() : kx::IDYES;
     if (answer == kx::IDCANCEL)
         return false;
-    state.ErrorTipShown = false;
+    m_state.ErrorTipShown = false;
     for (const QString &tag : InputWindowTags()) {
         InputWindow *w = openInputWindow(tag);
         if (!w || !w->AnyPendingUpdate())
@@ -44,7 +44,7 @@ bool frmMain::applyPendingEdits()
         else
             w->DisableUpdate();
     }
-    return !state.ErrorTipShown;
+    return !m_state.ErrorTipShown;
 }
 
 void frmMain::showFailure(CheckGroup group, const CheckResult &failure)
@@ -95,40 +95,40 @@ bool frmMain::openModalWindow(const InputWindowEntry &entry, const CheckResult *
 
 bool frmMain::PrepareCalculation(bool skipChecks)
 {
-    const QString casePath = state.CaseIsUntitled ? QString() : state.CasePath;
+    const QString casePath = m_state.CaseIsUntitled ? QString() : m_state.CasePath;
     const CheckContext context{casePath,
                                casePath.isEmpty() ? QString() : QFileInfo(casePath).absolutePath()};
-    return CheckBeforeCalculation(caseData, context, skipChecks, this).goAhead;
+    return CheckBeforeCalculation(m_case, context, skipChecks, this).goAhead;
 }
 
 void frmMain::Calculate(bool skipChecks)
 {
-    if (state.WorkingCopyPath.isEmpty()) { // no case is open
+    if (m_state.WorkingCopyPath.isEmpty()) { // no case is open
         QApplication::beep();
         return;
     }
     const Qt::KeyboardModifiers mods = QApplication::queryKeyboardModifiers();
     skipChecks = skipChecks || ((mods & Qt::ShiftModifier) && (mods & Qt::ControlModifier));
-    state.ResultsValid = false;
+    m_state.ResultsValid = false;
     MenuToolbarEnabled(false);
     const bool prepared = PrepareCalculation(skipChecks);
     if (prepared) {
         MenuToolbarEnabled(true);
         CloseAllInputWindows(true);
         MenuToolbarEnabled(false);
-        state.PrintDataFailed = false;
+        m_state.PrintDataFailed = false;
         SetPrintEnabled(false);
         SetStatusText(QString());
-        state.ResultsValid = true;
-        state.PrintDataCurrent = false;
+        m_state.ResultsValid = true;
+        m_state.PrintDataCurrent = false;
         // --- the result table of the working copy is withdrawn, then the window calculates
-        DiscardResults(state.WorkingCopyPath);
-        state.ResultSaved = false;
+        DiscardResults(m_state.WorkingCopyPath);
+        m_state.ResultSaved = false;
         // The upstream ponds' outflows are read afresh from their files for this calculation
         // only: the open case never keeps them, so a file replaced on disk is read again and the
         // checks keep looking at the files themselves.
-        CaseData calculated = caseData;
-        LoadUpstreamResults(calculated, QFileInfo(state.CasePath).absolutePath());
+        CaseData calculated = m_case;
+        LoadUpstreamResults(calculated, QFileInfo(m_state.CasePath).absolutePath());
         PrgMsgBoxSink sink(this);
         calcui::frmCalc window(calculated, sink,
                                SettingIsTrue(QStringLiteral("AutoPreview"), false), this);
@@ -138,35 +138,38 @@ void frmMain::Calculate(bool skipChecks)
                 [this] { ShowHelp(QStringLiteral("calc-window.html")); });
         window.exec();
         activateWindow(); // the menus' keys work again at once
-        results = window.results();
-        if (results.CalcState == CalcNormal && results.CalcDone) {
+        m_results = window.results();
+        if (m_results.CalcState == CalcNormal && m_results.CalcDone) {
             QList<double> qout;
-            for (int i = 1; i <= results.QOut.size(); ++i)
-                qout << results.QOut[i];
-            if (WriteResults(state.WorkingCopyPath, caseData.Initial.Qpch, qout,
-                             results.Summary.LastStep))
-                state.ResultSaved = true;
-            if (results.AutoGraph && caseData.Graph.Xmax == 0)
-                caseData.Graph = *results.AutoGraph; // stored with the case on the next save
+            for (int i = 1; i <= m_results.QOut.size(); ++i)
+                qout << m_results.QOut[i];
+            if (WriteResults(m_state.WorkingCopyPath, m_case.Initial.Qpch, qout,
+                             m_results.Summary.LastStep))
+                m_state.ResultSaved = true;
+            if (m_results.AutoGraph && m_case.Graph.Xmax == 0) {
+                CaseData scaled = m_case; // stored with the case on the next save
+                scaled.Graph = *m_results.AutoGraph;
+                changeCase(scaled, CaseNotice{});
+            }
         }
-        state.ResultsValid = results.CalcDone;
-        state.PreviewAfterCalc = window.PreviewAfterCalc();
+        m_state.ResultsValid = m_results.CalcDone;
+        m_state.PreviewAfterCalc = window.PreviewAfterCalc();
         if (window.PrintAvailable())
-            state.PrintAvailable = true;
+            m_state.PrintAvailable = true;
     }
     MenuToolbarEnabled(true);
     CheckValidDataMenu();
-    if (state.PrintDataFailed) {
+    if (m_state.PrintDataFailed) {
         PrgMsgBox(shelltext::PrintDataBroken(), kx::MB_ICONHAND, ProgramTitle(), this);
         SetPrintEnabled(false);
-    } else if (prepared && state.PreviewAfterCalc) {
+    } else if (prepared && m_state.PreviewAfterCalc) {
         Preview();
     }
 }
 
 void frmMain::Preview()
 {
-    state.PreviewAfterCalc = false;
+    m_state.PreviewAfterCalc = false;
     if (!handovers.Preview) {
         runHandover(handovers.Preview);
         return;

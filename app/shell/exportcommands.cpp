@@ -89,10 +89,10 @@ ExportDialog ReportCommands::DialogFor(ExportKind kind) const
         d.name = f.fileName();
         return d;
     }
-    const bool named = !m.state.CaseIsUntitled && !m.state.CasePath.isEmpty();
-    d.folder = named ? QFileInfo(m.state.CasePath).absolutePath() : DefaultDataFolder();
-    const QString base = named ? QFileInfo(m.state.CasePath).completeBaseName()
-                               : ProposedSaveName(m.state, m.caseData);
+    const bool named = !m.state().CaseIsUntitled && !m.state().CasePath.isEmpty();
+    d.folder = named ? QFileInfo(m.state().CasePath).absolutePath() : DefaultDataFolder();
+    const QString base = named ? QFileInfo(m.state().CasePath).completeBaseName()
+                               : ProposedSaveName(m.state(), m.caseData());
     d.name = base.isEmpty() ? QString() : base + QLatin1Char('.') + d.defaultExt;
     return d;
 }
@@ -146,22 +146,22 @@ void ReportCommands::exportFile(ExportKind kind, const QString &path)
     switch (kind) {
     case ExportKind::Csv: {
         StatusObserver observer(m);
-        ok = ExportCsv(path, m.caseData, m.results, sink, observer);
+        ok = ExportCsv(path, m.caseData(), m.results(), sink, observer);
         break;
     }
     case ExportKind::Workbook: {
         StatusObserver observer(m);
-        ok = ExportSpreadsheet(path, m.caseData, m.results, sink, observer);
+        ok = ExportSpreadsheet(path, m.caseData(), m.results(), sink, observer);
         break;
     }
     case ExportKind::Pdf: {
         StatusObserver observer(m);
-        ok = ExportPdf(path, document(), m.caseData.Initial.Titl, sink, observer);
+        ok = ExportPdf(path, document(), m.caseData().Initial.Titl, sink, observer);
         kx::Delay(0.1);
         break;
     }
     case ExportKind::Swmm:
-        ok = ExportSwmm(path, m.caseData, m.results, sink);
+        ok = ExportSwmm(path, m.caseData(), m.results(), sink);
         break;
     case ExportKind::Word: {
         // the pictures of every page take a while: a window with "中止"
@@ -173,7 +173,7 @@ void ReportCommands::exportFile(ExportKind kind, const QString &path)
         progress.setMinimumDuration(0);
         progress.setValue(0);
         StatusObserver observer(m, &progress);
-        const CaseOptions &o = m.caseData.Options;
+        const CaseOptions &o = m.caseData().Options;
         ok = ExportWord(path, document(), QMarginsF(o.PRLftMgn, o.PRTopMgn, o.PRRgtMgn, o.PRBtmMgn),
                         sink, observer);
         break;

@@ -43,7 +43,7 @@ bool samePath(const QString &a, const QString &b)
 
 void frmMain::setCaptionForCase()
 {
-    setWindowTitle(ProgramTitle() + QStringLiteral(" - ") + BaseName(state.CasePath));
+    setWindowTitle(ProgramTitle() + QStringLiteral(" - ") + BaseName(m_state.CasePath));
 }
 
 // ------------------------------------------------------------------- making a file the case
@@ -60,77 +60,78 @@ bool frmMain::AfterFileOpen(const QString &path, bool isNew)
         ErrorCritical(outcome.message, this);
         return false;
     }
-    if (!state.WorkingCopyPath.isEmpty() && !samePath(state.WorkingCopyPath, outcome.workingPath))
-        RemoveWorkingCopy(state.WorkingCopyPath);
-    state.WorkingCopyPath = outcome.workingPath;
+    if (!m_state.WorkingCopyPath.isEmpty() &&
+        !samePath(m_state.WorkingCopyPath, outcome.workingPath))
+        RemoveWorkingCopy(m_state.WorkingCopyPath);
+    m_state.WorkingCopyPath = outcome.workingPath;
     SetPrintEnabled(false);
-    state.CasePath = path;
-    state.CaseIdentity = outcome.identity;
+    m_state.CasePath = path;
+    m_state.CaseIdentity = outcome.identity;
     if (!isNew)
         MarkCaseOpen();
-    state.CaseIsUntitled = isNew;
-    state.NeedsNameOnSave = !isNew && IsJetFile(path);
+    m_state.CaseIsUntitled = isNew;
+    m_state.NeedsNameOnSave = !isNew && IsJetFile(path);
     // --- the new case
-    state.ClearChangeFlags();
-    state.SchemaUpgraded = outcome.SchemaUpgraded;
+    m_state.ClearChangeFlags();
+    m_state.SchemaUpgraded = outcome.SchemaUpgraded;
     setCaptionForCase();
     mainButton("AllClose")->setEnabled(true);
     menuItem("mnuWindowAllClose")->setEnabled(true);
-    caseData = std::move(loaded);
-    ReadUpstreamHeaders(caseData, QFileInfo(path).absolutePath());
-    results = CalcResults{};
-    state.ResultsValid = false;
+    m_case = std::move(loaded);
+    ReadUpstreamHeaders(m_case, QFileInfo(path).absolutePath());
+    m_results = CalcResults{};
+    m_state.ResultsValid = false;
     // the facility type first; then validity has the last word: with invalid initial data only
     // the initial-data window can be opened
     InputToolbarButtonEnabled();
     afterFileOpenEnabling();
-    if (!state.CaseIsUntitled) {
-        state.RecentFiles = AddRecentFile(state.RecentFiles, path);
+    if (!m_state.CaseIsUntitled) {
+        m_state.RecentFiles = AddRecentFile(m_state.RecentFiles, path);
         ShowRecentFiles();
     }
     // --- reopen the window that had the focus last
-    mstrLastPusFocusForm = caseData.Control.LastInputData;
-    QAction *button = itb.value(mstrLastPusFocusForm);
-    DataFormOpen(button && button->isEnabled() ? mstrLastPusFocusForm : QStringLiteral("Shoki"));
+    const QString last = m_case.Control.LastInputData;
+    QAction *button = itb.value(last);
+    DataFormOpen(button && button->isEnabled() ? last : QStringLiteral("Shoki"));
     return true;
 }
 
 void frmMain::MarkCaseOpen()
 {
-    state.Lock.reset(); // the mark of the case before goes first (it may be the same file)
-    if (const auto holder = CaseLockedByOther(state.CasePath)) {
+    m_state.Lock.reset(); // the mark of the case before goes first (it may be the same file)
+    if (const auto holder = CaseLockedByOther(m_state.CasePath)) {
         const QString lockFile = QDir::toNativeSeparators(holder->lockPath);
         // a holder that cannot be confirmed may be long gone: the user may break its lock
         const bool breakIt =
             !holder->confirmed &&
-            PrgMsgBox(state.CasePath + casetext::OpenAnywayQuestion(holder->user, holder->host,
-                                                                    holder->pid, lockFile),
+            PrgMsgBox(m_state.CasePath + casetext::OpenAnywayQuestion(holder->user, holder->host,
+                                                                      holder->pid, lockFile),
                       kx::MB_YESNO | kx::MB_ICONEXCLAMATION | kx::MB_DEFBUTTON2, ProgramTitle(),
                       this) == kx::IDYES;
-        if (!breakIt || !BreakCaseLock(state.CasePath)) {
+        if (!breakIt || !BreakCaseLock(m_state.CasePath)) {
             if (holder->confirmed)
-                PrgMsgBox(state.CasePath + casetext::OpenedElsewhere(holder->user, holder->host,
-                                                                     holder->pid, lockFile),
+                PrgMsgBox(m_state.CasePath + casetext::OpenedElsewhere(holder->user, holder->host,
+                                                                       holder->pid, lockFile),
                           kx::MB_OK | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
             return;
         }
     }
-    state.Lock = std::make_shared<CaseLock>();
-    state.Lock->acquire(state.CasePath);
+    m_state.Lock = std::make_shared<CaseLock>();
+    m_state.Lock->acquire(m_state.CasePath);
 }
 
 WriteStatus frmMain::PutWorkingCopyInPlace(const QString &target, bool checkIdentity)
 {
-    WriteStatus status = ReplaceFileSafely(state.WorkingCopyPath, target,
-                                           checkIdentity ? &state.CaseIdentity : nullptr);
+    WriteStatus status = ReplaceFileSafely(m_state.WorkingCopyPath, target,
+                                           checkIdentity ? &m_state.CaseIdentity : nullptr);
     if (status == 0)
-        state.CaseIdentity = IdentityOf(target);
+        m_state.CaseIdentity = IdentityOf(target);
     return status;
 }
 
 int frmMain::AskToSave(const QString &why)
 {
-    return PrgMsgBox(shelltext::SaveQuestion(BaseName(state.CasePath), why),
+    return PrgMsgBox(shelltext::SaveQuestion(BaseName(m_state.CasePath), why),
                      kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
 }
 
@@ -138,15 +139,15 @@ bool frmMain::ConfirmSaveChanges()
 {
     if (!ApplyAllInputWindows())
         return false;
-    if (!state.CaseChanged() && !state.SchemaUpgraded)
+    if (!m_state.CaseChanged() && !m_state.SchemaUpgraded)
         return true;
-    const int answer = AskToSave(state.CaseChanged() ? shelltext::WhyContentChanged()
-                                                     : shelltext::WhySchemaUpgraded());
+    const int answer = AskToSave(m_state.CaseChanged() ? shelltext::WhyContentChanged()
+                                                       : shelltext::WhySchemaUpgraded());
     if (answer == kx::IDCANCEL)
         return false;
     if (answer == kx::IDYES) {
         FileSave();
-        return !state.SaveAsCancelled;
+        return !m_state.SaveAsCancelled;
     }
     return true;
 }
@@ -203,9 +204,9 @@ void frmMain::FileOpen()
 
 void frmMain::OpenRecentFile(int index)
 {
-    if (index < 0 || index >= state.RecentFiles.size() || !ConfirmSaveChanges())
+    if (index < 0 || index >= m_state.RecentFiles.size() || !ConfirmSaveChanges())
         return;
-    AfterFileOpen(state.RecentFiles[index], false);
+    AfterFileOpen(m_state.RecentFiles[index], false);
 }
 
 void frmMain::ShowRecentFiles()
@@ -214,8 +215,8 @@ void frmMain::ShowRecentFiles()
     for (int i = 0; i < RecentFileCount; ++i) {
         QAction *item = mru[i];
         item->setVisible(false);
-        if (i < state.RecentFiles.size() && !state.RecentFiles[i].isEmpty()) {
-            item->setText(RecentFileCaption(i + 1, state.RecentFiles[i], DefaultDataFolder()));
+        if (i < m_state.RecentFiles.size() && !m_state.RecentFiles[i].isEmpty()) {
+            item->setText(RecentFileCaption(i + 1, m_state.RecentFiles[i], DefaultDataFolder()));
             item->setVisible(true);
             any = true;
         }
@@ -227,18 +228,18 @@ void frmMain::LoadRecentFiles()
 {
     QStringList list;
     kx::kx_GetRecentFiles(RecentFilesKey(), QStringLiteral("File"), list);
-    state.RecentFiles.clear();
+    m_state.RecentFiles.clear();
     for (const QString &entry : list)
-        if (!entry.isEmpty() && !state.RecentFiles.contains(entry) &&
-            state.RecentFiles.size() < RecentFileCount)
-            state.RecentFiles << entry;
+        if (!entry.isEmpty() && !m_state.RecentFiles.contains(entry) &&
+            m_state.RecentFiles.size() < RecentFileCount)
+            m_state.RecentFiles << entry;
     ShowRecentFiles();
 }
 
 void frmMain::SaveRecentFiles()
 {
-    for (int i = int(state.RecentFiles.size()) - 1; i >= 0; --i)
-        kx::kx_SetRecentFiles(RecentFilesKey(), QStringLiteral("File"), state.RecentFiles[i],
+    for (int i = int(m_state.RecentFiles.size()) - 1; i >= 0; --i)
+        kx::kx_SetRecentFiles(RecentFilesKey(), QStringLiteral("File"), m_state.RecentFiles[i],
                               RecentFileCount);
 }
 
@@ -246,52 +247,52 @@ void frmMain::SaveRecentFiles()
 
 void frmMain::FileSave()
 {
-    state.SaveAsCancelled = false;
+    m_state.SaveAsCancelled = false;
     if (!ApplyAllInputWindows()) {
-        state.SaveAsCancelled = true;
+        m_state.SaveAsCancelled = true;
         return;
     }
-    if (state.CaseIsUntitled || state.NeedsNameOnSave) {
+    if (m_state.CaseIsUntitled || m_state.NeedsNameOnSave) {
         FileSaveAs();
         return;
     }
-    WriteStatus status = SaveCase(state.WorkingCopyPath, caseData) ? 0 : EIO;
+    WriteStatus status = SaveCase(m_state.WorkingCopyPath, m_case) ? 0 : EIO;
     if (!status)
-        status = PutWorkingCopyInPlace(state.CasePath, true);
+        status = PutWorkingCopyInPlace(m_state.CasePath, true);
     if (status == ESTALE) {
         // changed on disk since it was read: overwrite, save under another name, or cancel
         const int answer =
-            PrgMsgBox(state.CasePath + casetext::ChangedOnDiskQuestion(),
+            PrgMsgBox(m_state.CasePath + casetext::ChangedOnDiskQuestion(),
                       kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION, ProgramTitle(), this);
         if (answer == kx::IDNO) {
             FileSaveAs();
             return;
         }
         if (answer != kx::IDYES) {
-            state.SaveAsCancelled = true;
+            m_state.SaveAsCancelled = true;
             return;
         }
-        status = PutWorkingCopyInPlace(state.CasePath, false);
+        status = PutWorkingCopyInPlace(m_state.CasePath, false);
     }
     if (status) {
-        ErrorCritical(shelltext::CannotSave(state.CasePath) +
-                          WriteFailureCause(status, state.CasePath),
+        ErrorCritical(shelltext::CannotSave(m_state.CasePath) +
+                          WriteFailureCause(status, m_state.CasePath),
                       this);
-        state.SaveAsCancelled = true;
+        m_state.SaveAsCancelled = true;
         return;
     }
-    state.ClearChangeFlags();
+    m_state.ClearChangeFlags();
 }
 
 void frmMain::FileSaveAs()
 {
     if (!ApplyAllInputWindows()) {
-        state.SaveAsCancelled = true;
+        m_state.SaveAsCancelled = true;
         return;
     }
-    const QString proposed = ProposedSaveName(state, caseData);
+    const QString proposed = ProposedSaveName(m_state, m_case);
     const QString folder =
-        state.CaseIsUntitled ? DialogStartFolder() : QFileInfo(state.CasePath).absolutePath();
+        m_state.CaseIsUntitled ? DialogStartFolder() : QFileInfo(m_state.CasePath).absolutePath();
     kx::MsgBeep(64);
     QString chosen;
     if (chooseSaveFile) {
@@ -307,34 +308,34 @@ void frmMain::FileSaveAs()
         chosen = dialog.FileName;
     }
     if (chosen.isEmpty()) {
-        state.SaveAsCancelled = true;
+        m_state.SaveAsCancelled = true;
         return;
     }
     chosen = WithCaseExtension(chosen);
-    if (!samePath(chosen, state.WorkingCopyPath)) {
+    if (!samePath(chosen, m_state.WorkingCopyPath)) {
         WriteStatus status =
-            SaveCase(state.WorkingCopyPath, caseData, state.CaseIsUntitled) ? 0 : EIO;
+            SaveCase(m_state.WorkingCopyPath, m_case, m_state.CaseIsUntitled) ? 0 : EIO;
         if (!status)
             status = PutWorkingCopyInPlace(chosen, false);
         if (status) {
             ErrorCritical(shelltext::CannotSave(chosen) + WriteFailureCause(status, chosen), this);
-            state.SaveAsCancelled = true;
+            m_state.SaveAsCancelled = true;
             return;
         }
     }
-    state.ClearChangeFlags();
-    if (state.CaseIsUntitled) {
-        QFile::remove(state.CasePath);
-        state.CaseIsUntitled = false;
-        state.CasePath = chosen;
+    m_state.ClearChangeFlags();
+    if (m_state.CaseIsUntitled) {
+        QFile::remove(m_state.CasePath);
+        m_state.CaseIsUntitled = false;
+        m_state.CasePath = chosen;
         MarkCaseOpen();
         setCaptionForCase();
-        state.RecentFiles = AddRecentFile(state.RecentFiles, chosen);
+        m_state.RecentFiles = AddRecentFile(m_state.RecentFiles, chosen);
         ShowRecentFiles();
     } else {
         AfterFileOpen(chosen, false);
     }
-    state.SaveAsCancelled = false;
+    m_state.SaveAsCancelled = false;
 }
 
 // ------------------------------------------------------------------- placement and clean-up
@@ -375,10 +376,10 @@ void frmMain::unloadCleanUp()
 {
     SavePlacement();
     SaveRecentFiles();
-    state.Lock.reset();
-    RemoveWorkingCopy(state.WorkingCopyPath);
-    if (state.CaseIsUntitled && !state.CasePath.isEmpty())
-        QFile::remove(state.CasePath);
+    m_state.Lock.reset();
+    RemoveWorkingCopy(m_state.WorkingCopyPath);
+    if (m_state.CaseIsUntitled && !m_state.CasePath.isEmpty())
+        QFile::remove(m_state.CasePath);
     RemoveOldWorkingCopies(2);
 }
 

@@ -172,11 +172,6 @@ frmInpKeijo::frmInpKeijo(frmMain &main, QWidget *parent)
     layout->addLayout(body, 1);
     layout->addWidget(buttonRow());
     main.handovers.ProportionalFill = [this] { HireiKeisan(); };
-    // another facility type stored: the shape window closes as by Cancel (once)
-    connect(&main, &frmMain::FacilityTypeChanged, this, [this] {
-        if (Loaded())
-            DropEdits();
-    });
     LoadWindow();
 }
 
@@ -222,13 +217,26 @@ void frmInpKeijo::tableValues(std::vector<double> &levels, std::vector<double> &
     }
 }
 
+void frmInpKeijo::CaseChanged(const CaseNotice &notice)
+{
+    if (notice.facilityType) {
+        if (Loaded())
+            DropEdits(); // closes the window
+        return;
+    }
+    if (notice.options)
+        CalcRowVolume();
+    if (notice.pondSpec)
+        DrawGraph();
+}
+
 void frmInpKeijo::CalcRowVolume()
 {
     std::vector<double> levels, areas;
     std::vector<int> rows;
     tableValues(levels, areas, &rows);
     const std::vector<double> volumes =
-        ShapeRowVolumes(levels, areas, mainWindow().caseData.Options.Vtype);
+        ShapeRowVolumes(levels, areas, mainWindow().caseData().Options.Vtype);
     m_recomputing = true;
     for (int i = 0; i < TableRows; ++i)
         model->setCell(i, ColVolume, QString());
@@ -241,7 +249,7 @@ void frmInpKeijo::CalcSedimentLevel()
 {
     std::vector<double> levels, areas;
     tableValues(levels, areas);
-    m_computed = ComputeSedimentLevel(levels, areas, mainWindow().caseData.Options.Vtype,
+    m_computed = ComputeSedimentLevel(levels, areas, mainWindow().caseData().Options.Vtype,
                                       cellValue(nmbTaisaRyo->Number()));
     lblTaisaiCal->setText(m_computed ? kx::Using(m_computed->level, QStringLiteral("0.000"))
                                      : QString());
@@ -255,7 +263,7 @@ void frmInpKeijo::DrawGraph()
 {
     PondPicture p;
     tableValues(p.levels, p.areas);
-    const PondSpec &spec = mainWindow().caseData.Pond;
+    const PondSpec &spec = mainWindow().caseData().Pond;
     p.groundLevel = spec.HGrd;
     p.spillway = spec.YosuFg;
     p.spillwayCrest = spec.YosuHL;
@@ -365,7 +373,7 @@ bool frmInpKeijo::checkDraft()
 
 bool frmInpKeijo::CheckKeijoJouken(int mode)
 {
-    CaseData copy = mainWindow().caseData;
+    CaseData copy = mainWindow().caseData();
     storeDraft(copy);
     ClearErrorTip();
     const CheckResult r = CheckPondShape(copy);

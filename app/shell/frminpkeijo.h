@@ -38,11 +38,13 @@ public:
     bool ShowCheckFailure(const CheckResult &failure) override;
     // The volume column: 0 on row 1, then the running sum of the layers by the option "Vtype".
     void CalcRowVolume();
-    void OptionsApplied() override { CalcRowVolume(); }
+    // Applied options: the running volumes again; a stored pond specification: the drawing again;
+    // another facility type: the window closes as by Cancel.
+    void CaseChanged(const CaseNotice &notice) override;
     // The computed sediment level of the sediment volume (label "計算堆砂位").
     void CalcSedimentLevel();
     // The drawing from the table, the pond specification of the case and the sediment levels.
-    Q_INVOKABLE void DrawGraph();
+    void DrawGraph();
     // Proportional fill of the areas between the first and last selected rows.
     void HireiKeisan();
     // The selection lies in the area column alone and spans three rows or more.

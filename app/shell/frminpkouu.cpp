@@ -371,11 +371,22 @@ void frmInpKouu::sizeTable(InputGrid *grid)
 
 // ------------------------------------------------------------------- tables
 
+void frmInpKouu::CaseChanged(const CaseNotice &notice)
+{
+    if (notice.options)
+        WithoutChangeMarking([this] {
+            SetUpByOption();
+            GridInitialize();
+        });
+    else if (notice.stormSteps)
+        GridInitialize();
+}
+
 void frmInpKouu::GridInitialize()
 {
-    const InitialData &d = mainWindow().caseData.Initial;
+    const InitialData &d = mainWindow().caseData().Initial;
     const int n = TableSteps(d);
-    const QString tcFormat = TcDecimalFormat(mainWindow().caseData.Options.TcKeta);
+    const QString tcFormat = TcDecimalFormat(mainWindow().caseData().Options.TcKeta);
     for (auto [grid, rows] : {std::pair{vfaAme, n}, std::pair{vfaRyunyu, 2 * n}}) {
         GridModel *m = grid->gridModel();
         const QModelIndex cur = grid->currentIndex();
@@ -422,7 +433,7 @@ void frmInpKouu::onInflowKind()
 
 void frmInpKouu::SetUpByOption()
 {
-    const CaseOptions &o = mainWindow().caseData.Options;
+    const CaseOptions &o = mainWindow().caseData().Options;
     nmbTeisuN1->setVisible(o.InpBunsu);
     fractionBar->setVisible(o.InpBunsu);
     nmbTeisuN0->setFormatType(o.InpBunsu ? QStringLiteral("0.000") : QStringLiteral("0.0000"));
@@ -497,7 +508,7 @@ void frmInpKouu::browseUpstream(int k)
 
 CheckContext frmInpKouu::checkContext() const
 {
-    const RunState &s = mainWindow().state;
+    const RunState &s = mainWindow().state();
     const QString path = s.CaseIsUntitled ? QString() : s.CasePath;
     return {path, path.isEmpty() ? QString() : QFileInfo(path).absolutePath()};
 }

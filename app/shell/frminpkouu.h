@@ -45,13 +45,8 @@ public:
     // Applied options: n as a fraction, the hour unit and the time column again.
     // The help page at the section of the tab shown.
     QString HelpPage() const override;
-    void OptionsApplied() override
-    {
-        WithoutChangeMarking([this] {
-            SetUpByOption();
-            GridInitialize();
-        });
-    }
+    // The stored duration or concentration time: both tables sized again.
+    void CaseChanged(const CaseNotice &notice) override;
     // Stores the window into a copy, runs the rainfall check there and shows a failure at its
     // field, cell or upstream entry on its tab. True when the check failed.
     bool CheckKouuJouken(int mode);

@@ -145,7 +145,6 @@ frmInpShogen::frmInpShogen(frmMain &main, QWidget *parent)
     layout->addLayout(bottom);
     layout->addStretch();
     // the initial-data window stored another facility type: the panels follow it
-    connect(&main, &frmMain::FacilityTypeChanged, this, &frmInpShogen::SetUpByFacilityType);
     LoadWindow();
 }
 
@@ -378,7 +377,7 @@ QGridLayout *frmInpShogen::flagFrame(QWidget *parent, QCheckBox *&box, const cha
 
 void frmInpShogen::SetUpByFacilityType()
 {
-    const bool pipe = mainWindow().caseData.isStoragePipe();
+    const bool pipe = mainWindow().caseData().isStoragePipe();
     setProperty("helpContext", pipe ? 18032 : 18031);
     fraGeneral->setVisible(!pipe);
     fraPipe->setVisible(pipe);
@@ -390,7 +389,7 @@ void frmInpShogen::SetUpByFacilityType()
 
 QString frmInpShogen::HelpPage() const
 {
-    return InputWindow::HelpPage() + (mainWindow().caseData.isStoragePipe()
+    return InputWindow::HelpPage() + (mainWindow().caseData().isStoragePipe()
                                           ? QStringLiteral("#pipe")
                                           : QStringLiteral("#pond"));
 }
@@ -451,9 +450,17 @@ void frmInpShogen::SetUpByOutPipeFlag()
     SetUpByHKijun();
 }
 
+void frmInpShogen::CaseChanged(const CaseNotice &notice)
+{
+    if (notice.facilityType)
+        SetUpByFacilityType();
+    if (notice.options)
+        SetUpByHKijun();
+}
+
 void frmInpShogen::SetUpByHKijun()
 {
-    const CaseOptions &o = mainWindow().caseData.Options;
+    const CaseOptions &o = mainWindow().caseData().Options;
     QString suffix, datum = QStringLiteral("標高");
     switch (o.HKijun) {
     case HeightReference::TP:
@@ -493,7 +500,7 @@ void frmInpShogen::SetUpByHKijun()
 QString frmInpShogen::sillPrompt() const
 {
     QString prompt = QStringLiteral("オリフィス口の標高を 0<Ｈc≦9999mの範囲で入力します。");
-    const PondSpec &p = mainWindow().caseData.Pond;
+    const PondSpec &p = mainWindow().caseData().Pond;
     if (p.TaisaiCal > 0) {
         const bool adopted = p.TaisaiSpc > 0;
         prompt += adopted ? QStringLiteral("　　(参考： 採用堆砂位 = ")
@@ -648,9 +655,6 @@ void frmInpShogen::storeDraft(CaseData &draft)
         draft.Blank.set(55 + j, e.C.trimmed().isEmpty());
         draft.Blank.set(60 + j, e.K.trimmed().isEmpty());
     }
-    // An open pond-shape window redraws its drawing once the case holds these values.
-    if (InputWindow *keijo = mainWindow().openInputWindow(QStringLiteral("Keijo")))
-        QMetaObject::invokeMethod(keijo, "DrawGraph", Qt::QueuedConnection);
 }
 
 bool frmInpShogen::checkDraft()
@@ -661,7 +665,7 @@ bool frmInpShogen::checkDraft()
 bool frmInpShogen::CheckShogenJouken(int mode, bool forCalculation)
 {
     (void)forCalculation; // the same check serves OK, Update and the calculation
-    CaseData copy = mainWindow().caseData;
+    CaseData copy = mainWindow().caseData();
     storeDraft(copy);
     ClearErrorTip();
     if (m_sizing) {
@@ -775,10 +779,10 @@ void frmInpShogen::CalcOrificeSize()
     in.kind = OrificeKind(typedKind());
     in.sill = fieldValue(nmbHc->Number());
     in.coefficient = fieldValue(nmbC->Number());
-    in.QHry = mainWindow().caseData.Initial.QHry;
+    in.QHry = mainWindow().caseData().Initial.QHry;
     in.spillway = chkYosui->isChecked();
     in.spillwayCrest = fieldValue(nmbHwL->Number());
-    in.Hskd = mainWindow().caseData.Pond.Hskd;
+    in.Hskd = mainWindow().caseData().Pond.Hskd;
     const OrificeSearchResult r = OrificeSizeSearch(in);
     if (!r.ok) {
         PrgMsgBox(r.message, kx::MB_ICONEXCLAMATION, checktext::OrificeSearchTitle(), this);

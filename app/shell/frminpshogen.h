@@ -41,7 +41,8 @@ public:
     void SetUpByOutPipeFlag();
     // The datum suffix of the storage pipe's labels and the GL field's visibility.
     void SetUpByHKijun();
-    void OptionsApplied() override { SetUpByHKijun(); }
+    // Applied options: the datum suffix again; another facility type: the other panel.
+    void CaseChanged(const CaseNotice &notice) override;
     // Stores into a copy and runs the pond-specification check; on failure selects the orifice
     // and shows the balloon at the field (mode 2 restores a minimised window). True on error.
     bool CheckShogenJouken(int mode, bool forCalculation);

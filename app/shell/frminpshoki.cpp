@@ -243,10 +243,10 @@ void frmInpShoki::GridInitialize()
 
 void frmInpShoki::SetByOption()
 {
-    const bool one = mainWindow().caseData.Options.OneArea;
+    const bool one = mainWindow().caseData().Options.OneArea;
     oneAreaRows->setVisible(one);
     vfaAreas->setVisible(!one);
-    nmbRyutatsu->setFormatType(TcDecimalFormat(mainWindow().caseData.Options.TcKeta));
+    nmbRyutatsu->setFormatType(TcDecimalFormat(mainWindow().caseData().Options.TcKeta));
     FitFrame();
 }
 
@@ -316,12 +316,14 @@ void frmInpShoki::storeDraft(CaseData &draft)
     }
 }
 
-void frmInpShoki::afterStore(const CaseData &before)
+void frmInpShoki::CaseChanged(const CaseNotice &notice)
 {
-    const InitialData &was = before.Initial, &now = mainWindow().caseData.Initial;
-    if (was.QTim != now.QTim || was.Qpch != now.Qpch)
-        if (auto *rain = qobject_cast<frmInpKouu *>(mainWindow().openInputWindow("Kouu")))
-            rain->GridInitialize();
+    if (!notice.options)
+        return;
+    WithoutChangeMarking([this] {
+        SetByOption();
+        GridInitialize();
+    });
 }
 
 // ------------------------------------------------------------------- the check
@@ -378,7 +380,7 @@ void frmInpShoki::showFailure(const CheckResult &r)
         ShowErrorTip(2, optFcType[0], FailureMessage(r));
         return;
     case FieldArea:
-        if (!mainWindow().caseData.Options.OneArea) {
+        if (!mainWindow().caseData().Options.OneArea) {
             vfaAreas->setFocus();
             vfaAreas->ShowCellFailure(r.row - 1, r.column, FailureMessage(r));
             return;

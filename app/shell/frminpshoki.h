@@ -35,13 +35,7 @@ public:
     // Applies the options: one area or the table, the concentration-time format.
     void SetByOption();
     // Applied options: the one-area layout and the decimals of tc again.
-    void OptionsApplied() override
-    {
-        WithoutChangeMarking([this] {
-            SetByOption();
-            GridInitialize();
-        });
-    }
+    void CaseChanged(const CaseNotice &notice) override;
     // Stores the controls into a copy of the case and runs the initial-data check there, then the
     // long-storm question; shows the failure at its field. True when the check failed.
     bool CheckShokiJouken(int mode);
@@ -65,7 +59,6 @@ protected:
     void loadDraft(const CaseData &c) override;
     bool checkDraft() override;
     void storeDraft(CaseData &draft) override;
-    void afterStore(const CaseData &before) override;
 
 private:
     void buildControls();

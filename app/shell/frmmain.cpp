@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -81,7 +82,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     // --- load: placement, caption, recent files, change flags
     RestorePlacement();
     LoadRecentFiles();
-    state.ClearChangeFlags();
+    m_state.ClearChangeFlags();
     NmbRng(); // the field-number range table, shared by the input windows and the checks
 }
 
@@ -367,7 +368,7 @@ void frmMain::buildStatusBar()
 
 void frmMain::CheckValidDataMenu()
 {
-    const bool valid = InitialDataValid(caseData);
+    const bool valid = InitialDataValid(m_case);
     for (const char *key : {"Save", "Calc"})
         mainButton(key)->setEnabled(valid);
     for (const char *name : {"mnuFileSave", "mnuFileSaveAs", "mnuToolCalculate"})
@@ -380,20 +381,20 @@ void frmMain::CheckValidDataMenu()
         }
     if (!valid)
         return;
-    const bool haveResults = state.ResultsValid;
+    const bool haveResults = m_state.ResultsValid;
     for (const char *name :
          {"mnuDataGraph", "mnuFileExportExcelCSV", "mnuFileExportPDF", "mnuFileExportWord"})
         menuItem(name)->setEnabled(haveResults);
     inputButton("Graph")->setEnabled(haveResults);
     inputButton("Graph2")->setEnabled(haveResults);
-    const bool pond = caseData.Initial.FcType == FacilityType::GeneralPond;
+    const bool pond = m_case.Initial.FcType == FacilityType::GeneralPond;
     menuItem("mnuDataKeijo")->setEnabled(pond);
     inputButton("Keijo")->setEnabled(pond);
 }
 
 void frmMain::afterFileOpenEnabling()
 {
-    const bool valid = InitialDataValid(caseData);
+    const bool valid = InitialDataValid(m_case);
     mainButton("Save")->setEnabled(valid);
     mainButton("Calc")->setEnabled(valid);
     for (const char *name :
@@ -410,7 +411,7 @@ void frmMain::afterFileOpenEnabling()
 
 void frmMain::InputToolbarButtonEnabled()
 {
-    const bool pipe = caseData.Initial.FcType == FacilityType::StoragePipe;
+    const bool pipe = m_case.Initial.FcType == FacilityType::StoragePipe;
     if (pipe)
         if (QMdiSubWindow *w = OpenInputWindows.value("Keijo"))
             w->close();
@@ -431,9 +432,9 @@ void frmMain::SetPrintEnabled(bool enable)
         mainButton(key)->setEnabled(enable);
     for (const char *name : {"mnuFilePrintPreview", "mnuFilePrint"})
         menuItem(name)->setEnabled(enable);
-    state.PrintAvailable = enable;
+    m_state.PrintAvailable = enable;
     if (!enable) {
-        state.PrintDataCurrent = false;
+        m_state.PrintDataCurrent = false;
         if (handovers.UnloadPreview && previewShown)
             handovers.UnloadPreview();
         kx::Delay(0.3, true);
@@ -486,37 +487,90 @@ void frmMain::MenuToolbarEnabled(bool enable)
         unsetCursor();
     }
     for (const char *key : {"PrintPreview", "Print"})
-        mainButton(key)->setEnabled(state.PrintAvailable);
+        mainButton(key)->setEnabled(m_state.PrintAvailable);
     for (const char *name : {"mnuFilePrintPreview", "mnuFilePrint"})
-        menuItem(name)->setEnabled(state.PrintAvailable);
+        menuItem(name)->setEnabled(m_state.PrintAvailable);
 }
 
 // ------------------------------------------------------------------- the one door for edits
 
 void frmMain::ApplyToCase(const QString &tag, const CaseData &draft)
 {
-    const FacilityType wasType = caseData.Initial.FcType;
-    caseData = draft;
-    state.SetChanged(tag);
-    if (InputWindowOf(tag).store == StoreEffect::ReportOnly) {
-        state.PrintDataCurrent = false; // the next preview or print builds the pages again
+    CaseNotice notice;
+    notice.storedBy = tag;
+    notice.options = tag == QLatin1String("Option");
+    notice.facilityType = draft.Initial.FcType != m_case.Initial.FcType;
+    notice.stormSteps =
+        draft.Initial.QTim != m_case.Initial.QTim || draft.Initial.Qpch != m_case.Initial.Qpch;
+    notice.pondSpec = tag == QLatin1String("Shogen");
+    if (notice.options && draft.Options != m_case.Options)
+        m_state.OptionChanged = true; // the per-user settings alone change no case
+    m_state.SetChanged(tag);
+    const bool reportOnly = InputWindowOf(tag).store == StoreEffect::ReportOnly;
+    if (reportOnly)
+        m_state.PrintDataCurrent = false; // the next preview or print builds the pages again
+    else
+        withdrawResults();
+    changeCase(draft, notice);
+    if (reportOnly)
         return;
-    }
-    if (tag == QLatin1String("Option"))
-        for (QMdiSubWindow *sub : std::as_const(OpenInputWindows))
-            if (auto *w = qobject_cast<InputWindow *>(sub->widget()))
-                w->OptionsApplied(); // the open input windows lay themselves out again
-    state.ResultsValid = false;
-    SetPrintEnabled(false);
-    if (state.ResultSaved || !state.WorkingCopyPath.isEmpty())
-        DiscardResults(state.WorkingCopyPath);
-    state.ResultSaved = false;
-    results = CalcResults{};
-    // the pond windows adapt first, so that an open shape window closes as by Cancel
-    if (caseData.Initial.FcType != wasType)
-        emit FacilityTypeChanged(CodeValue(caseData.Initial.FcType));
     InputToolbarButtonEnabled();
     CheckValidDataMenu(); // last: with invalid initial data only the initial data stay open
+}
+
+void frmMain::ApplyPageSetup(const CaseOptions &options)
+{
+    CaseData next = m_case;
+    next.Options = options;
+    m_state.PageSetupChanged = true;
+    m_state.PrintDataCurrent = false; // the report is composed anew, the results stay
+    changeCase(next, CaseNotice{});
+}
+
+void frmMain::NoteLastInputWindow(const QString &tag)
+{
+    m_case.Control.LastInputData = tag; // the control record: no change of the case's data
+}
+
+void frmMain::SetWindowChanged(const QString &tag, bool changed)
+{
+    if (const InputWindowEntry *e = FindInputWindow(tag); e && e->changeFlag)
+        m_state.*e->changeFlag = changed;
+}
+
+void frmMain::SetPrintDataState(bool current)
+{
+    m_state.PrintDataCurrent = current;
+    m_state.PrintDataFailed = !current;
+}
+
+void frmMain::withdrawResults()
+{
+    m_state.ResultsValid = false;
+    SetPrintEnabled(false);
+    if (m_state.ResultSaved || !m_state.WorkingCopyPath.isEmpty())
+        DiscardResults(m_state.WorkingCopyPath);
+    m_state.ResultSaved = false;
+    m_results = CalcResults{};
+}
+
+void frmMain::changeCase(const CaseData &next, const CaseNotice &notice)
+{
+    m_case = next;
+    // the pond windows adapt before the commands' enabling, so that an open shape window has
+    // closed as by Cancel
+    tellWindows(notice);
+}
+
+void frmMain::tellWindows(const CaseNotice &notice)
+{
+    QList<QPointer<InputWindow>> open;
+    for (QMdiSubWindow *sub : std::as_const(OpenInputWindows))
+        if (auto *w = qobject_cast<InputWindow *>(sub->widget()))
+            open << w;
+    for (const QPointer<InputWindow> &w : std::as_const(open))
+        if (w) // an earlier one may have closed it
+            w->CaseChanged(notice);
 }
 
 // ------------------------------------------------------------------- input windows
@@ -532,7 +586,7 @@ void frmMain::DataFormOpen(const QString &tag)
     const InputWindowEntry &entry = InputWindowOf(tag);
     if (!entry.isChild()) {
         if (!openModalWindow(entry, nullptr))
-            runHandover(handovers.Options);
+            runHandover({}); // no options window in this build
         return;
     }
     if (QMdiSubWindow *sub = OpenInputWindows.value(tag)) {
@@ -577,8 +631,7 @@ void frmMain::onSubWindowActivated(QMdiSubWindow *window)
 
 void frmMain::InputToolbarButtonUpDown(const QString &key, bool pressed, const QString &menuKey)
 {
-    mstrLastPusFocusForm = key;
-    caseData.Control.LastInputData = key;
+    NoteLastInputWindow(key);
     if (QAction *plain = itb.value(key))
         plain->setVisible(false);
     if (QAction *toggle = itb.value(key + "2")) {
@@ -596,7 +649,7 @@ void frmMain::ChildFormUnload(InputWindow *form, const QString &menuKey, bool ch
 {
     const QString tag = form ? form->Tag() : menuKey;
     if (changed)
-        state.SetChanged(tag);
+        m_state.SetChanged(tag);
     if (QAction *m = mnu.value("mnuData" + (menuKey.isEmpty() ? tag : menuKey)))
         m->setChecked(false);
     OpenInputWindows.remove(tag);
@@ -707,18 +760,18 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 bool frmMain::queryClose()
 {
-    if (!state.CaseChanged() && !state.SchemaUpgraded && !state.ResultSaved)
+    if (!m_state.CaseChanged() && !m_state.SchemaUpgraded && !m_state.ResultSaved)
         return true;
     if (isMinimized())
         showNormal();
-    const int answer = AskToSave(state.CaseChanged() ? shelltext::WhyContentChanged()
-                                 : state.ResultSaved ? shelltext::WhyResultsChanged()
-                                                     : shelltext::WhySchemaUpgraded());
+    const int answer = AskToSave(m_state.CaseChanged() ? shelltext::WhyContentChanged()
+                                 : m_state.ResultSaved ? shelltext::WhyResultsChanged()
+                                                       : shelltext::WhySchemaUpgraded());
     if (answer == kx::IDCANCEL)
         return false;
     if (answer == kx::IDYES) {
         FileSave();
-        return !(state.CaseChanged() || state.SchemaUpgraded || state.ResultSaved);
+        return !(m_state.CaseChanged() || m_state.SchemaUpgraded || m_state.ResultSaved);
     }
     return true;
 }

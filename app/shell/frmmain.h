@@ -26,13 +26,14 @@ class QToolBar;
 namespace ruziv::shell {
 
 class InputWindow;
+struct CaseNotice;
 struct InputWindowEntry;
 
-// Commands handed over to other windows (preview, print, page setup, exports, options…). An
+// Commands handed over to other windows (preview, print, page setup, exports, 比例計算). An
 // empty one tells the user that the command is not available in this build.
 struct Handovers {
     std::function<void()> Preview, Print, PrinterSetup, PageSetup, ExportExcel, ExportCSV,
-        ExportPDF, ExportWord, ExportSWMM, Options, ProportionalFill;
+        ExportPDF, ExportWord, ExportSWMM, ProportionalFill;
     // Unloads the preview window (when the report is withdrawn).
     std::function<void()> UnloadPreview;
 };
@@ -44,11 +45,11 @@ public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // --- the case and its run state
-    CaseData caseData;
-    CalcResults results;
-    RunState state;
-    QString mstrLastPusFocusForm;
+    // --- the open case, its results and run state: read by every window, changed only through
+    //     the door below
+    const CaseData &caseData() const { return m_case; }
+    const CalcResults &results() const { return m_results; }
+    const RunState &state() const { return m_state; }
     Handovers handovers;
     // Part of the grid framework: true while a grid cell editor is open.
     std::function<bool()> IsGridCellEditing;
@@ -56,12 +57,27 @@ public:
     std::function<QString()> chooseOpenFile;
     std::function<QString(const QString &folder, const QString &proposed)> chooseSaveFile;
 
-    // --- the one door for edits: writes an input window's draft into the case and sets its
-    //     change flag; then, as the window table says for the Tag, either withdraws the results,
-    //     the prepared report and the stored result table and refreshes the commands, or only
-    //     marks the prepared report out of date (graph settings). Options applied are announced to
-    //     every open input window (OptionsApplied).
+    // --- the one door into the case. Each way in below ends in one place that replaces the
+    //     case, sets the change flag, withdraws what the change makes stale and tells every open
+    //     window once what changed (InputWindow::CaseChanged).
+    // A window's values stored (an input window, the options): its change flag (the options'
+    // only when a case option differs); then, as the window table says for the Tag, the results,
+    // the prepared report and the stored result table are withdrawn and the commands refreshed,
+    // or only the prepared report goes out of date (graph settings).
     void ApplyToCase(const QString &tag, const CaseData &draft);
+    // The page set-up of the report: the case's page options and their change flag; the report is
+    // composed anew, the results stay.
+    void ApplyPageSetup(const CaseOptions &options);
+    // The window of this Tag (toolbar key) had the focus last: kept in the case's control record.
+    void NoteLastInputWindow(const QString &tag);
+
+    // --- run-state flags the windows report
+    // An input window's change flag (set while typing, put back by Cancel).
+    void SetWindowChanged(const QString &tag, bool changed);
+    // A window has shown an error balloon (the checks before calculation ask).
+    void NoteErrorTipShown(bool shown = true) { m_state.ErrorTipShown = shown; }
+    // The prepared report pages: composed (current) or failed.
+    void SetPrintDataState(bool current);
 
     // --- input windows
     void DataFormOpen(const QString &tag);
@@ -144,15 +160,23 @@ public:
     QList<QAction *> recentFileItems() const { return mru; }
     QAction *recentSeparator() const { return mruSeparator; }
 
-signals:
-    // An edit stored another facility type (from the initial-data window): the pond-specification
-    // window re-lays its panels, an open pond-shape window closes as by Cancel.
-    void FacilityTypeChanged(int fcType);
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    friend struct MainWindowTestAccess; // tests set a case up without the windows
+
+    // The door itself: the case replaced, the stale withdrawn, the open windows told.
+    void changeCase(const CaseData &next, const CaseNotice &notice);
+    // Results, prepared report and stored result table withdrawn; print commands off.
+    void withdrawResults();
+    // Every open input window hears the notice once (a window may close on hearing it).
+    void tellWindows(const CaseNotice &notice);
+
+    CaseData m_case;
+    CalcResults m_results;
+    RunState m_state;
+
     void buildMenus();
     void buildToolbars();
     void buildStatusBar();

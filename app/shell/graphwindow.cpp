@@ -268,7 +268,7 @@ void frmGraph::InitialiseFromResults()
     ClearErrorTip();
     GraphSettings derived;
     try {
-        derived = AutoGraphScales(mainWindow().caseData, mainWindow().results);
+        derived = AutoGraphScales(mainWindow().caseData(), mainWindow().results());
     } catch (const std::exception &e) {
         ShowErrorTip(2, findChild<QPushButton *>(S("cmdInit")), QString::fromUtf8(e.what()));
         return;
@@ -279,7 +279,7 @@ void frmGraph::InitialiseFromResults()
 
 bool frmGraph::CheckGraphJouken(int mode)
 {
-    CaseData copy = mainWindow().caseData;
+    CaseData copy = mainWindow().caseData();
     storeSettings(copy.Graph);
     ClearErrorTip();
     const CheckResult r = CheckGraphSettings(copy);

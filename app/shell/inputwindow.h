@@ -20,6 +20,16 @@ namespace ruziv::shell {
 
 class frmMain;
 
+// What a change of the case means to the open windows: told once to each of them by the main
+// window's door (frmMain::ApplyToCase and its siblings).
+struct CaseNotice {
+    QString storedBy;          // Tag of the window whose values were stored ("" for page setup)
+    bool options = false;      // case options applied: the windows lay themselves out again
+    bool facilityType = false; // another facility type: pond or storage pipe
+    bool stormSteps = false;   // the duration or the concentration time: the step tables' sizes
+    bool pondSpec = false;     // the pond specification (the shape window draws from it)
+};
+
 class InputWindow : public QWidget {
     Q_OBJECT
 public:
@@ -39,10 +49,11 @@ public:
     // A check before calculation has failed in this window's group: show the failure at its
     // field. False when the window could not show it (the main window then shows the message).
     virtual bool ShowCheckFailure(const CheckResult &failure);
-    // The case options were applied: the window lays itself out again by them (one catchment or
-    // the table of four, decimals of the concentration time, n as a fraction, hours as the unit,
-    // the height reference, the volume column).
-    virtual void OptionsApplied() {}
+    // The case changed (see CaseNotice): the window follows it without marking itself changed,
+    // e.g. applied options lay it out again (one catchment or the table of four, decimals of the
+    // concentration time, n as a fraction, hours as the unit, the height reference, the volume
+    // column). The window may close as by Cancel.
+    virtual void CaseChanged(const CaseNotice &notice) { (void)notice; }
     // The help page of this window (a file name in the manual).
     virtual QString HelpPage() const;
     // Closes the window together with the workspace frame it sits in.

@@ -69,23 +69,31 @@ void InputWindowBase::LoadWindow()
 {
     m_loaded = false;
     ApplyFieldRanges(this);
-    loadDraft(m_main.caseData);
+    loadDraft(m_main.caseData());
     m_update->setEnabled(false);
     m_flagAtOpen = changeFlag();
     m_loaded = true;
 }
 
-bool &InputWindowBase::changeFlag() const
+bool InputWindowBase::changeFlag() const
 {
     bool RunState::*flag = InputWindowOf(Tag()).changeFlag;
-    return flag ? m_main.state.*flag : m_ownFlag;
+    return flag ? m_main.state().*flag : m_ownFlag;
+}
+
+void InputWindowBase::setChangeFlag(bool changed)
+{
+    if (InputWindowOf(Tag()).changeFlag)
+        m_main.SetWindowChanged(Tag(), changed);
+    else
+        m_ownFlag = changed;
 }
 
 void InputWindowBase::MarkChanged()
 {
     if (!m_loaded)
         return;
-    changeFlag() = true;
+    setChangeFlag(true);
     m_changed = true;
     m_update->setEnabled(true);
 }
@@ -95,21 +103,19 @@ bool InputWindowBase::store(bool runCheck)
     ClearErrorTip();
     if (runCheck && !checkDraft())
         return false;
-    CaseData draft = m_main.caseData;
+    CaseData draft = m_main.caseData();
     storeDraft(draft);
     if (InputWindowOf(Tag()).marksBlank)
         MarkEmptyFields(this, draft.Blank);
-    const CaseData before = m_main.caseData;
     m_main.ApplyToCase(Tag(), draft);
     m_update->setEnabled(false);
     m_flagAtOpen = changeFlag();
-    afterStore(before);
     return true;
 }
 
 CaseData InputWindowBase::DraftCopy()
 {
-    CaseData copy = m_main.caseData;
+    CaseData copy = m_main.caseData();
     storeDraft(copy);
     if (InputWindowOf(Tag()).marksBlank)
         MarkEmptyFields(this, copy.Blank);
@@ -125,9 +131,9 @@ void InputWindowBase::RunUpdate()
 bool InputWindowBase::ShowCheckFailure(const CheckResult &failure)
 {
     (void)failure; // the window's own check finds the same field
-    m_main.state.ErrorTipShown = false;
+    m_main.NoteErrorTipShown(false);
     RunUpdate();
-    return m_main.state.ErrorTipShown;
+    return m_main.state().ErrorTipShown;
 }
 
 bool InputWindowBase::applyPending()
@@ -173,7 +179,7 @@ void InputWindowBase::RunCancel()
 void InputWindowBase::DropEdits()
 {
     if (!m_flagAtOpen)
-        changeFlag() = false;
+        setChangeFlag(false);
     m_changed = false;
     CloseWindow();
 }
@@ -204,7 +210,7 @@ void InputWindowBase::ShowErrorTip(int mode, QWidget *control, const QString &te
     if (target && target->isVisible() && target->isEnabled())
         target->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
-    m_main.state.ErrorTipShown = true;
+    m_main.NoteErrorTipShown();
 }
 
 void InputWindowBase::ClearErrorTip()

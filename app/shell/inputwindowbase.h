@@ -73,8 +73,6 @@ protected:
     // The case with the window's controls stored into it (and its blank flags), for the window's
     // check; the balloon is cleared. The case itself is not touched.
     CaseData DraftCopy();
-    // The window's follow-ups after its draft went into the case (before: the case till then).
-    virtual void afterStore(const CaseData &before) { (void)before; }
     // Runs step (laying the window out again) without marking the window changed.
     template <class Step> void WithoutChangeMarking(Step step)
     {
@@ -92,7 +90,9 @@ protected:
 private:
     bool store(bool runCheck);
     void onFocusChanged(QWidget *old, QWidget *now);
-    bool &changeFlag() const;
+    // The window's change flag: the run state's for its Tag, or its own.
+    bool changeFlag() const;
+    void setChangeFlag(bool changed);
 
     frmMain &m_main;
     QWidget *m_buttons = nullptr;
@@ -103,7 +103,7 @@ private:
     bool m_loaded = false;
     bool m_flagAtOpen = false;
     bool m_changed = false;
-    mutable bool m_ownFlag = false; // a window whose storing marks no run-state flag
+    bool m_ownFlag = false; // a window whose storing marks no run-state flag
 };
 
 // The status-bar prompt of a control (its "prompt" property, or its owner's).

@@ -214,7 +214,7 @@ frmOption::frmOption(frmMain &main) : InputWindowBase(S("Option"), main)
     LoadWindow();
 
     // with no case open only the per-user settings can be changed
-    const RunState &st = main.state;
+    const RunState &st = main.state();
     if (st.CasePath.isEmpty() && !st.CaseIsUntitled) {
         QList<QWidget *> caseControls{chkOneArea,     chkAutoAdjustT, chkInpBunsu,  chkChojikan,
                                       chkNoPrSShgn,   chkNoKouuKyodo, chkNoQinList, chkNoQoutList,
@@ -296,7 +296,7 @@ bool frmOption::CheckDefaultFolder()
 
 bool frmOption::CheckOptionStatus(int mode)
 {
-    CaseData scratch = mainWindow().caseData;
+    CaseData scratch = mainWindow().caseData();
     StoreOptions(scratch.Options);
     ClearErrorTip();
     const CheckResult r = CheckOptions(scratch);
@@ -317,7 +317,7 @@ bool frmOption::checkDraft()
 void frmOption::SetAsDefault()
 {
     RunUpdate(); // whether or not its checks pass, the template takes the case's options
-    ShowTemplateWriteMessage(WriteDefaultOptions(templateFiles, mainWindow().caseData.Options),
+    ShowTemplateWriteMessage(WriteDefaultOptions(templateFiles, mainWindow().caseData().Options),
                              templateFiles);
 }
 

@@ -6,7 +6,6 @@
 #include "prgmsgbox.h"
 #include "startup.h"
 
-#include "app/case/casefile.h"
 #include "app/case/programfiles.h"
 #include "app/report/makereport.h"
 #include "app/report/ui/frmpagesetup.h"
@@ -66,16 +65,15 @@ const report::ReportDocument &ReportCommands::document() const
 
 bool ReportCommands::EnsurePrintData(bool force)
 {
-    if (m.state.PrintDataCurrent && m_surface && !force)
+    if (m.state().PrintDataCurrent && m_surface && !force)
         return true;
     auto surface = std::make_unique<report::PrintSurface>();
     PrgMsgBoxSink sink(&m);
-    reportui::frmPrintData window(m.caseData, m.results, *surface, sink, &m);
+    reportui::frmPrintData window(m.caseData(), m.results(), *surface, sink, &m);
     if (beforeCompose)
         beforeCompose(window);
     const report::ReportStatus status = window.Compose();
-    m.state.PrintDataCurrent = status.completed();
-    m.state.PrintDataFailed = !status.completed();
+    m.SetPrintDataState(status.completed());
     if (!status.completed())
         return false;
     m_surface = std::move(surface);
@@ -148,7 +146,7 @@ void ReportCommands::PrintPage(int page)
         return;
     QPrinter printer(QPrinter::HighResolution);
     reportui::ApplyPrinterSettings(printer, reportui::SavedPrinterSettings());
-    printer.setDocName(reportui::PrintJobName(m.caseData.Initial.Titl, page, page));
+    printer.setDocName(reportui::PrintJobName(m.caseData().Initial.Titl, page, page));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = !reportui::SavedPrinterSettings().DeviceName.isEmpty() &&
                     reportui::PrintPages(document(), printer, page, page);
@@ -165,7 +163,7 @@ void ReportCommands::Print()
     if (!EnsurePrintData(shift))
         return;
     PrgMsgBoxSink sink(&m);
-    reportui::frmPrint window(document(), m.caseData.Initial.Titl, m_composedDevice, sink, &m);
+    reportui::frmPrint window(document(), m.caseData().Initial.Titl, m_composedDevice, sink, &m);
     HelpKey(m, &window, QStringLiteral("print.html"));
     // centred on the main window, which takes the keys back afterwards
     window.adjustSize();
@@ -179,7 +177,7 @@ void ReportCommands::Print()
 void ReportCommands::PageSetup()
 {
     PrgMsgBoxSink sink(&m);
-    CaseOptions options = m.caseData.Options;
+    CaseOptions options = m.caseData().Options;
     reportui::frmPageSetup window(options, FontList(), CaseTemplateFiles(), sink, &m);
     HelpKey(m, &window, QStringLiteral("page-setup.html"));
     if (beforePageSetup)
@@ -188,12 +186,8 @@ void ReportCommands::PageSetup()
     m.activateWindow();
     if (answer != QDialog::Accepted)
         return;
-    m.caseData.Options = options;
-    // the page set-up belongs to the case: the report is composed anew and Save keeps it
-    if (!m.state.WorkingCopyPath.isEmpty())
-        SaveOptions(m.state.WorkingCopyPath, options);
-    m.state.ShokiChanged = true;
-    m.state.PrintDataCurrent = false;
+    // the page set-up belongs to the case: the report is composed anew and Save offers it
+    m.ApplyPageSetup(options);
 }
 
 void ReportCommands::PrinterSetup()

@@ -14,6 +14,8 @@ namespace ruziv::shell {
 
 bool RunState::CaseChanged() const
 {
+    if (OptionChanged || PageSetupChanged)
+        return true;
     for (const InputWindowEntry &e : InputWindowTable())
         if (e.changeFlag && this->*e.changeFlag)
             return true;
@@ -25,7 +27,7 @@ void RunState::ClearChangeFlags()
     for (const InputWindowEntry &e : InputWindowTable())
         if (e.changeFlag)
             this->*e.changeFlag = false;
-    SchemaUpgraded = ResultSaved = false;
+    OptionChanged = PageSetupChanged = SchemaUpgraded = ResultSaved = false;
 }
 
 void RunState::SetChanged(const QString &tag)

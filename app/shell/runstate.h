@@ -39,6 +39,8 @@ struct RunState {
     bool NeedsNameOnSave = false;   // opened from a file of the earlier version: Save asks a name
     bool ShokiChanged = false, KouuChanged = false, ShogenChanged = false, KeijoChanged = false,
          GraphChanged = false;
+    bool OptionChanged = false;    // a case option stored from the options window
+    bool PageSetupChanged = false; // the report's page set-up
     bool SchemaUpgraded = false;
     bool ResultSaved = false;
     bool ResultsValid = false;
@@ -48,9 +50,9 @@ struct RunState {
     bool SaveAsCancelled = false;
     QStringList RecentFiles; // most recent first, at most six
 
-    // Any input window's change flag is set.
+    // Any input window's change flag, or the options' or page set-up's, is set.
     bool CaseChanged() const;
-    // Clears the input windows' change flags, SchemaUpgraded and ResultSaved.
+    // Clears every change flag, SchemaUpgraded and ResultSaved.
     void ClearChangeFlags();
     // Sets the change flag of the input window with this Tag (the window table names it).
     void SetChanged(const QString &tag);

@@ -61,22 +61,22 @@ private slots:
         QVERIFY(k);
         k->model->setCell(0, frmInpKeijo::ColArea, QStringLiteral("999")); // not stored
         k->MarkChanged();
-        QVERIFY(m.state.KeijoChanged);
+        QVERIFY(m.state().KeijoChanged);
         auto *s = open<frmInpShogen>(m, QStringLiteral("Shogen"));
         QVERIFY(s);
         QVERIFY(s->fraGeneral->isVisible());
         QVERIFY(!s->fraPipe->isVisible());
 
         chooseAndStore(m, 1); // 貯留管
-        QCOMPARE(m.caseData.Initial.FcType, FacilityType::StoragePipe);
+        QCOMPARE(m.caseData().Initial.FcType, FacilityType::StoragePipe);
         QVERIFY(m.IsInputWindowOpen(QStringLiteral("Shogen")));
         QVERIFY(s->fraPipe->isVisible());
         QVERIFY(!s->fraGeneral->isVisible());
         QVERIFY(s->fraPumpRatios->isVisible());
         QVERIFY(!s->cmdCalcSize->isVisible());
         QTRY_VERIFY(!m.IsInputWindowOpen(QStringLiteral("Keijo")));
-        QVERIFY(!m.state.KeijoChanged); // as by Cancel
-        QVERIFY(m.caseData.Pond.Askd[0].value() != 999.0);
+        QVERIFY(!m.state().KeijoChanged); // as by Cancel
+        QVERIFY(m.caseData().Pond.Askd[0].value() != 999.0);
 
         chooseAndStore(m, 0); // back to 一般調整池
         QVERIFY(s->fraGeneral->isVisible());
@@ -84,7 +84,7 @@ private slots:
         QVERIFY(s->cmdCalcSize->isVisible());
         QVERIFY(messages.texts.isEmpty());
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 };
 

@@ -6,9 +6,11 @@
 #include "app/case/casefile.h"
 #include "app/shell/editcommands.h"
 #include "app/shell/frminpkeijo.h"
+#include "app/shell/frminpshogen.h"
 #include "app/shell/frmmain.h"
 #include "app/shell/gridmodel.h"
 #include "app/shell/inputgrid.h"
+#include "app/shell/inputwindow.h"
 #include "app/shell/ponddrawing.h"
 #include "controls/errortipbox.h"
 #include "controls/numberbox.h"
@@ -113,9 +115,9 @@ private slots:
         QCOMPARE(w.lblTaisaiCal->text(), QString());
         w.nmbTaisaRyo->setNumber(QStringLiteral("50"));
         w.RunOk(true); // Shift+Ctrl OK: this small table lacks the orifice sill level
-        QCOMPARE(m.caseData.Pond.TaisaiCal, 10.5);
-        QCOMPARE(m.caseData.Pond.TaisaRyo, 50.0);
-        QCOMPARE(m.caseData.Pond.TaisaiSpc, -1.0);
+        QCOMPARE(m.caseData().Pond.TaisaiCal, 10.5);
+        QCOMPARE(m.caseData().Pond.TaisaRyo, 50.0);
+        QCOMPARE(m.caseData().Pond.TaisaiSpc, -1.0);
     }
 
     void proportionalFillFromTheEditMenu()
@@ -229,7 +231,7 @@ private slots:
         QTRY_VERIFY(!m.openInputWindow(QStringLiteral("Keijo")));
         m.FileSave();
         CaseData saved;
-        QVERIFY(LoadCase(m.state.CasePath, saved, m.state.CasePath).ok);
+        QVERIFY(LoadCase(m.state().CasePath, saved, m.state().CasePath).ok);
         QCOMPARE(saved.Pond.ShapeCount(), 12);
         QCOMPARE(saved.Pond.Hskd[11].value(), 14.0);
         QCOMPARE(saved.Pond.Askd[11].value(), 1700.0);
@@ -279,7 +281,30 @@ private slots:
         w->okButton()->setFocus(Qt::TabFocusReason);
         QCOMPARE(w->nmbTaisai->textBox()->text(), QStringLiteral("10.300"));
         w->DropEdits();
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
+    }
+
+    // The pond specification stored in its own window: the open shape window draws the new sill.
+    void storedSpecificationRedrawsTheShape()
+    {
+        MessageScript messages;
+        RegisterFrmInpShogen();
+        frmMain m;
+        openPond(m);
+        auto *w = qobject_cast<frmInpKeijo *>(test::OpenInputWindow(m, QStringLiteral("Keijo")));
+        auto *spec =
+            qobject_cast<frmInpShogen *>(test::OpenInputWindow(m, QStringLiteral("Shogen")));
+        QVERIFY(w && spec);
+        const double sill = m.caseData().Pond.Orifices[0].HOrf + 0.01;
+        QVERIFY(w->picKeijo->picture().sills.at(0).level != sill);
+        test::TypeInto(spec->nmbHc, QString::number(sill, 'f', 3));
+        spec->RunUpdate();
+        QCOMPARE(m.caseData().Pond.Orifices[0].HOrf, sill);
+        QCOMPARE(w->picKeijo->picture().sills.at(0).level, sill);
+        QVERIFY(messages.texts.isEmpty());
+        m.CloseAllInputWindows(false);
+        test::State(m).ClearChangeFlags();
+        RegisterInputWindow(QStringLiteral("Shogen"), {});
     }
 
     // A picture for looking at the window (RUZIV_TEST_SHOTS = folder; run on a real display).

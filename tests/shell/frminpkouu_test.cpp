@@ -75,12 +75,12 @@ private slots:
                  QStringLiteral("降雨強度\n(㎜/hr)"));
         // rebuilding keeps the current cell, limited to the new last row
         w->vfaRyunyu->setSelectionRange(400, 2, 400, 2);
-        m.caseData.Initial.QTim = 12;
+        test::Case(m).Initial.QTim = 12;
         w->GridInitialize();
         QCOMPARE(w->ameModel->rowCount(), 103);
         QCOMPARE(w->vfaRyunyu->currentIndex().row(), 205);
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
         QVERIFY(test::MakeCaseFile(QStringLiteral("pond_two_orifices"), pond));
     }
 
@@ -108,7 +108,7 @@ private slots:
         w->optInFlow[3]->click();
         QVERIFY(w->vfaRyunyu->isVisibleTo(w) && !w->nmbInflowQ->isVisibleTo(w));
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     void secondUpstreamFrameWaitsForTheFirst()
@@ -142,7 +142,7 @@ private slots:
         w->upstream[0].nmbRyunyu->setNumber(QStringLiteral("20"));
         w->RunUpdate();
         QVERIFY(!w->AnyPendingUpdate());
-        const InitialData &d = m.caseData.Initial;
+        const InitialData &d = m.caseData().Initial;
         QCOMPARE(d.InFlowKD, AdditionalInflow::Upstream);
         QCOMPARE(d.UpstreamCount(), 1);
         QCOMPARE(d.UpstreamPonds[0].SkdFil, QStringLiteral("upper.skd"));
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(d.UpstreamPonds[0].LstCal > 0);
         kx::kx_SetRegKeyValue(shell::SettingsKey(), QStringLiteral("DefaultPath"), QString());
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     // 参照... opens in the case's folder and stores a case below it relative to it; a new name
@@ -184,9 +184,9 @@ private slots:
         QCOMPARE(w->upstream[0].txtTitle->text(), QStringLiteral("緑ヶ丘団地 1号調整池"));
         w->RunUpdate();
         QVERIFY2(!w->AnyPendingUpdate(), qPrintable(w->errorTip()->Caption()));
-        QCOMPARE(m.caseData.Initial.UpstreamPonds[0].SkdFil, QStringLiteral("up/upper2.skd"));
+        QCOMPARE(m.caseData().Initial.UpstreamPonds[0].SkdFil, QStringLiteral("up/upper2.skd"));
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     void pastedTextIsStoredAsBlankMarkAndReported()
@@ -209,11 +209,11 @@ private slots:
         QCOMPARE(w->errorTip()->Caption(), QStringLiteral("数値が入力されていません。"));
         QCOMPARE(w->vfaAme->currentIndex().row(), 9);
         w->RunOk(true); // Shift+Ctrl: stored unchecked
-        QCOMPARE(m.caseData.Initial.AmeCount(), 144);
-        QCOMPARE(m.caseData.Initial.Ame[9], -8888.0);
-        QCOMPARE(m.caseData.Initial.Ame[0], 12.5);
+        QCOMPARE(m.caseData().Initial.AmeCount(), 144);
+        QCOMPARE(m.caseData().Initial.Ame[9], -8888.0);
+        QCOMPARE(m.caseData().Initial.Ame[0], 12.5);
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     void failureOnTheSecondTabSwitchesToIt()
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(w->errorTip()->ErrorTipBoxOwner(), QStringLiteral("nmbTeisuA"));
         QCOMPARE(w->errorTip()->Caption(), QStringLiteral("データが許容値未満です。\nv ≧ 0.10"));
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     // The pictures are drawn, not scaled bitmaps: at four times the size the soft edge round the

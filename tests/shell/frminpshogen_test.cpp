@@ -88,7 +88,7 @@ private slots:
         QVERIFY(w.optKeijo[2]->isChecked());
         w.RunUpdate();
         QVERIFY(!w.AnyPendingUpdate());
-        const auto &o = m.caseData.Pond.Orifices;
+        const auto &o = m.caseData().Pond.Orifices;
         QCOMPARE(o[0].KjOrf, OrificeKind::Rectangular);
         QCOMPARE(o[1].KjOrf, OrificeKind::Absent);
         QCOMPARE(o[2].KjOrf, OrificeKind::Absent); // typed circular, stored as none after ②
@@ -105,22 +105,22 @@ private slots:
             test::TypeInto(w.nmbHG, QStringLiteral("0"));
             w.RunOk(true); // Shift+Ctrl OK: stored without the check (0 lies below the table)
         }
-        QCOMPARE(m.caseData.Pond.HGrd, 1e-30);
-        QVERIFY(!m.caseData.Blank[25]);
+        QCOMPARE(m.caseData().Pond.HGrd, 1e-30);
+        QVERIFY(!m.caseData().Blank[25]);
         {
             frmInpShogen w(m);
             QCOMPARE(w.nmbHG->Number(), QStringLiteral("0.000"));
             test::TypeInto(w.nmbHG, QString());
             w.RunOk(true);
         }
-        QCOMPARE(m.caseData.Pond.HGrd, 0.0);
-        QVERIFY(m.caseData.Blank[25]);
+        QCOMPARE(m.caseData().Pond.HGrd, 0.0);
+        QVERIFY(m.caseData().Blank[25]);
         frmInpShogen w(m);
         QCOMPARE(w.nmbHG->Number(), QString());
         // the same holds for a sill below zero, which a file keeps as typed
         test::TypeInto(w.nmbHc, QStringLiteral("-1.5"));
         w.RunOk(true);
-        QCOMPARE(m.caseData.Pond.Orifices[0].HOrf, -1.5);
+        QCOMPARE(m.caseData().Pond.Orifices[0].HOrf, -1.5);
         frmInpShogen again(m);
         QCOMPARE(again.nmbHc->Number(), QStringLiteral("-1.500"));
     }
@@ -178,7 +178,7 @@ private slots:
         w.nmbHG->setNumber(QStringLiteral("10.05"));
         w.RunUpdate();
         QVERIFY(w.AnyPendingUpdate()); // nothing stored
-        QCOMPARE(m.caseData.Pond.HGrd, 10.0);
+        QCOMPARE(m.caseData().Pond.HGrd, 10.0);
         QCOMPARE(w.currentOrifice(), 2);
         QCOMPARE(w.errorTip()->ErrorTipBoxOwner(), QStringLiteral("nmbC"));
         // no orifice, no pump, no spillway: the balloon at "なし"
@@ -254,10 +254,10 @@ private slots:
         test::TypeInto(w->nmbPumpHe, QStringLiteral("10.3"));
         QTest::mouseClick(w->okButton(), Qt::LeftButton);
         QTRY_VERIFY(!m.openInputWindow(QStringLiteral("Shogen")));
-        QVERIFY(m.state.ShogenChanged);
+        QVERIFY(m.state().ShogenChanged);
         m.FileSave();
         CaseData saved;
-        QVERIFY(LoadCase(m.state.CasePath, saved, m.state.CasePath).ok);
+        QVERIFY(LoadCase(m.state().CasePath, saved, m.state().CasePath).ok);
         QCOMPARE(saved.Pond.HGrd, 10.1);
         QCOMPARE(saved.Pond.Orifices[1].HOrf, 11.35);
         QCOMPARE(saved.Pond.Orifices[0].HOrf, 10.25);
@@ -287,7 +287,7 @@ private slots:
             w->nmbHG->textBox()->setFocus();
             QTest::qWait(300);
             m.grab().save(QDir(folder).filePath(QStringLiteral("shogen-%1.png").arg(example)));
-            if (!m.caseData.isStoragePipe()) {
+            if (!m.caseData().isStoragePipe()) {
                 w->tabOrifice[1]->click();
                 QTest::qWait(200);
                 m.grab().save(

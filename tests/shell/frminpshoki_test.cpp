@@ -3,6 +3,7 @@
 // long-storm question asked once, tables of an open rainfall window rebuilt when T changes, and
 // digits typed full-width.
 #include "app/shell/frminpkouu.h"
+#include "app/shell/frminpshogen.h"
 #include "app/shell/frminpshoki.h"
 #include "app/shell/frmmain.h"
 #include "app/shell/gridmodel.h"
@@ -67,24 +68,24 @@ private slots:
         QTest::keyClicks(w->nmbBreakTime->textBox(), QStringLiteral("30"));
         w->areasModel->setCell(1, 1, QStringLiteral("2.5"));
         w->areasModel->setCell(1, 2, QStringLiteral("0.8"));
-        QVERIFY(w->AnyPendingUpdate() && m.state.ShokiChanged);
+        QVERIFY(w->AnyPendingUpdate() && m.state().ShokiChanged);
         w->RunUpdate();
         QVERIFY(!w->AnyPendingUpdate());
-        const InitialData &d = m.caseData.Initial;
+        const InitialData &d = m.caseData().Initial;
         QCOMPARE(d.Titl, QStringLiteral("北町調整池"));
         QCOMPARE(d.Etim, 30);
         QCOMPARE(d.AreaCount, 2);
         QCOMPARE(d.Areas[1].value(), 2.5);
         QCOMPARE(d.FOuts[1].value(), 0.8);
-        QVERIFY(!m.caseData.Blank[10]);
+        QVERIFY(!m.caseData().Blank[10]);
         // the cut-off time left empty is a blank, not a zero
         w->nmbBreakTime->setNumber(QString());
         w->RunUpdate();
-        QCOMPARE(m.caseData.Initial.Etim, 0);
-        QVERIFY(m.caseData.Blank[10]);
+        QCOMPARE(m.caseData().Initial.Etim, 0);
+        QVERIFY(m.caseData().Blank[10]);
         QVERIFY(messages.texts.isEmpty());
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     // Each failure of the core's check lands at its own control, with the entry box's message
@@ -130,10 +131,10 @@ private slots:
             w->vfaAreas->GridAfterAction();
         } else
             w->findChild<kx::NumberBox *>(field)->setNumber(text);
-        const InitialData before = m.caseData.Initial;
+        const InitialData before = m.caseData().Initial;
         w->RunUpdate();
         QVERIFY(w->AnyPendingUpdate()); // nothing stored
-        QCOMPARE(m.caseData.Initial.QTim, before.QTim);
+        QCOMPARE(m.caseData().Initial.QTim, before.QTim);
         QCOMPARE(balloonOwner(w), owner);
         QCOMPARE(w->errorTip()->Caption(), QString(message).replace('|', '\n'));
         if (owner == QLatin1String("vfaAreas")) {
@@ -142,7 +143,7 @@ private slots:
         }
         QVERIFY(messages.texts.isEmpty());
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     void storagePipeGreysTheDischargeAndClosesTheShapeWindow()
@@ -151,23 +152,25 @@ private slots:
         frmMain m;
         QVERIFY(m.AfterFileOpen(pond, false));
         m.DataFormOpen(QStringLiteral("Keijo"));
+        auto *spec =
+            qobject_cast<frmInpShogen *>(test::OpenInputWindow(m, QStringLiteral("Shogen")));
+        QVERIFY(spec && spec->fraGeneral->isVisibleTo(spec));
         frmInpShoki *w = open(m);
-        QSignalSpy told(&m, &frmMain::FacilityTypeChanged);
         QVERIFY(w->nmbHouryu->isEnabled());
         w->optFcType[1]->click();
         QVERIFY(!w->nmbHouryu->isEnabled());
         QVERIFY(w->AnyPendingUpdate());
         QVERIFY(m.IsInputWindowOpen(QStringLiteral("Keijo"))); // not before it is stored
         w->RunUpdate();
-        QCOMPARE(m.caseData.Initial.FcType, FacilityType::StoragePipe);
+        QCOMPARE(m.caseData().Initial.FcType, FacilityType::StoragePipe);
         QTRY_VERIFY(!m.IsInputWindowOpen(QStringLiteral("Keijo")));
         QVERIFY(!m.menuItem(QStringLiteral("mnuDataKeijo"))->isEnabled());
-        QCOMPARE(told.size(), 1);
-        QCOMPARE(told[0][0].toInt(), CodeValue(FacilityType::StoragePipe));
+        // the open pond-specification window heard it: the storage pipe's panel
+        QVERIFY(spec->fraPipe->isVisibleTo(spec) && !spec->fraGeneral->isVisibleTo(spec));
         w->optFcType[0]->click();
         QVERIFY(w->nmbHouryu->isEnabled());
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     void longStormQuestionIsAskedOnceUntilTOrTcChange()
@@ -185,12 +188,12 @@ private slots:
                                             "可能性があります。|よろしいですか。")});
         QVERIFY(w->AnyPendingUpdate()); // refused, without a balloon
         QVERIFY(balloonOwner(w).isEmpty());
-        QCOMPARE(m.caseData.Initial.Qpch, 10.0);
+        QCOMPARE(m.caseData().Initial.Qpch, 10.0);
         messages.answers = {kx::IDYES};
         w->RunUpdate();
         QCOMPARE(messages.texts.size(), 2);
-        QCOMPARE(m.caseData.Initial.Qpch, 1.0);
-        QVERIFY(m.caseData.Initial.EtmChk);
+        QCOMPARE(m.caseData().Initial.Qpch, 1.0);
+        QVERIFY(m.caseData().Initial.EtmChk);
         w->txtRiver->setText(QStringLiteral("東川"));
         w->MarkChanged();
         w->RunUpdate(); // accepted: not asked again
@@ -199,7 +202,7 @@ private slots:
         w->RunUpdate();
         QCOMPARE(messages.texts.size(), 3);
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     void storingTRebuildsTheOpenRainfallTables()
@@ -218,7 +221,7 @@ private slots:
         QCOMPARE(rain->ryunyuModel->rowCount(), 144);
         QCOMPARE(rain->ameModel->cell(71, 1), QStringLiteral("720"));
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     void fullWidthDigitsReadAsDigitsAndTheGridClosesTheInputMethod()
@@ -249,10 +252,10 @@ private slots:
         w->nmbKouuTime->setNumber(QStringLiteral("24"));
         w->RunUpdate();
         QVERIFY(!w->AnyPendingUpdate());
-        QCOMPARE(m.caseData.Initial.Areas[1].value(), 3.25);
-        QCOMPARE(m.caseData.Initial.FOuts[1].value(), 0.5);
+        QCOMPARE(m.caseData().Initial.Areas[1].value(), 3.25);
+        QCOMPARE(m.caseData().Initial.FOuts[1].value(), 0.5);
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     void oneAreaOptionShowsTheSingleFields()
@@ -261,10 +264,10 @@ private slots:
         frmMain m;
         QVERIFY(m.AfterFileOpen(pond, false));
         m.CloseAllInputWindows(false);
-        m.caseData.Options.OneArea = true;
-        m.caseData.Options.TcKeta = 1;
-        m.caseData.Initial.Area = 12.3456;
-        m.caseData.Initial.FOut = 0.75;
+        test::Case(m).Options.OneArea = true;
+        test::Case(m).Options.TcKeta = 1;
+        test::Case(m).Initial.Area = 12.3456;
+        test::Case(m).Initial.FOut = 0.75;
         frmInpShoki *w = open(m);
         QVERIFY(w->nmbArea->isVisibleTo(w) && !w->vfaAreas->isVisibleTo(w));
         QCOMPARE(w->nmbArea->Number(), QStringLiteral("12.346"));
@@ -273,7 +276,7 @@ private slots:
         w->updDrain->stepUp();
         QCOMPARE(w->nmbDrain->Number(), QStringLiteral("0.80"));
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 };
 

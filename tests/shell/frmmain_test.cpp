@@ -120,7 +120,7 @@ private slots:
         frmMain m;
         m.FileNew();
         QCOMPARE(m.windowTitle(), QStringLiteral("ruziv - NewData"));
-        QVERIFY(m.state.CaseIsUntitled);
+        QVERIFY(m.state().CaseIsUntitled);
         QVERIFY(m.openInputWindow("Shoki"));
         QVERIFY(m.inputToolbar()->isVisibleTo(&m));
         QVERIFY(m.inputButton("Shoki2")->isVisible() && m.inputButton("Shoki2")->isChecked());
@@ -129,7 +129,7 @@ private slots:
         // the blank case has no rainfall duration: only the initial data can be entered
         QVERIFY(!enabled(m, "mnuFileSave") && !enabled(m, "mnuToolCalculate"));
         QVERIFY(!enabled(m, "mnuDataKouu") && enabled(m, "mnuDataShoki"));
-        QVERIFY(m.state.RecentFiles.isEmpty()); // the untitled case never enters the list
+        QVERIFY(m.state().RecentFiles.isEmpty()); // the untitled case never enters the list
         QVERIFY(messages.texts.isEmpty());
         // closing its window gives the plain button back
         m.openInputWindow("Shoki")->parentWidget()->close();
@@ -144,13 +144,13 @@ private slots:
         MessageScript messages;
         frmMain m;
         m.FileNew();
-        CaseData draft = m.caseData;
+        CaseData draft = m.caseData();
         draft.Initial.Titl = QStringLiteral("北台調整池");
         draft.Initial.QTim = 24;
         draft.Initial.Qpch = 10;
         draft.Initial.FcType = FacilityType::GeneralPond;
         m.ApplyToCase("Shoki", draft);
-        QVERIFY(m.state.CaseChanged());
+        QVERIFY(m.state().CaseChanged());
         QVERIFY(enabled(m, "mnuFileSave") && enabled(m, "mnuDataKouu"));
         QString proposed;
         const QString chosen = dir.filePath("kitadai");
@@ -161,10 +161,10 @@ private slots:
         m.FileSave(); // untitled: Save is Save As
         QCOMPARE(proposed, QStringLiteral("北台調整池"));
         QVERIFY(QFile::exists(chosen + ".skd"));
-        QCOMPARE(m.state.CasePath, chosen + ".skd");
-        QVERIFY(!m.state.CaseIsUntitled && !m.state.CaseChanged());
+        QCOMPARE(m.state().CasePath, chosen + ".skd");
+        QVERIFY(!m.state().CaseIsUntitled && !m.state().CaseChanged());
         QCOMPARE(m.windowTitle(), QStringLiteral("ruziv - kitadai"));
-        QCOMPARE(m.state.RecentFiles, QStringList{chosen + ".skd"});
+        QCOMPARE(m.state().RecentFiles, QStringList{chosen + ".skd"});
         QVERIFY(!QFile::exists(QDir(QDir::tempPath()).filePath("NewData.skd")));
     }
 
@@ -181,23 +181,23 @@ private slots:
         m.chooseOpenFile = [&] { return pipe; };
         m.FileOpen(); // nothing changed: no question
         QVERIFY(messages.texts.isEmpty());
-        QCOMPARE(m.state.CasePath, pipe);
+        QCOMPARE(m.state().CasePath, pipe);
         // a storage pipe has no shape window
         QVERIFY(!enabled(m, "mnuDataKeijo") && !m.inputButton("Keijo")->isEnabled());
-        QCOMPARE(m.state.RecentFiles, QStringList({pipe, pond}));
+        QCOMPARE(m.state().RecentFiles, QStringList({pipe, pond}));
 
-        m.ApplyToCase("Kouu", m.caseData);
+        m.ApplyToCase("Kouu", m.caseData());
         messages.answers = {kx::IDCANCEL};
         m.chooseOpenFile = [&] { return pond; };
         m.FileOpen();
         QCOMPARE(messages.texts.value(0),
                  QStringLiteral(
                      "ﾌｧｲﾙ ‘pipe_with_pump’ の内容が変更されています。||変更を保存しますか？"));
-        QCOMPARE(m.state.CasePath, pipe); // Cancel: nothing happens
+        QCOMPARE(m.state().CasePath, pipe); // Cancel: nothing happens
         messages.answers = {kx::IDNO};
         m.FileOpen();
-        QCOMPARE(m.state.CasePath, pond);
-        QVERIFY(!m.state.CaseChanged());
+        QCOMPARE(m.state().CasePath, pond);
+        QVERIFY(!m.state().CaseChanged());
     }
 
     void fileOfTheEarlierVersionIsSavedUnderANewName()
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(QFile::copy(fixture, old));
         frmMain m;
         QVERIFY(m.AfterFileOpen(old, false));
-        QVERIFY(m.state.NeedsNameOnSave);
+        QVERIFY(m.state().NeedsNameOnSave);
         QString folder, proposed;
         m.chooseSaveFile = [&](const QString &f, const QString &name) {
             folder = f;
@@ -222,11 +222,11 @@ private slots:
         m.FileSave();
         QCOMPARE(proposed, QStringLiteral("pond_current"));
         QCOMPARE(QDir(folder), QDir(dir.filePath("old")));
-        QCOMPARE(m.state.CasePath, dir.filePath("old/pond_converted.skd"));
-        QVERIFY(!m.state.NeedsNameOnSave);
+        QCOMPARE(m.state().CasePath, dir.filePath("old/pond_converted.skd"));
+        QVERIFY(!m.state().NeedsNameOnSave);
         CaseData reread;
-        QVERIFY(OpenCase(m.state.CasePath, reread).ok);
-        QCOMPARE(reread.Initial.Titl, m.caseData.Initial.Titl);
+        QVERIFY(OpenCase(m.state().CasePath, reread).ok);
+        QCOMPARE(reread.Initial.Titl, m.caseData().Initial.Titl);
     }
 
     void unreadableFileKeepsTheCurrentCase()
@@ -242,8 +242,8 @@ private slots:
         QVERIFY(!m.AfterFileOpen(junk, false));
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY(messages.texts[0].startsWith(junk));
-        QCOMPARE(m.state.CasePath, pond);
-        QVERIFY(QFile::exists(m.state.WorkingCopyPath));
+        QCOMPARE(m.state().CasePath, pond);
+        QVERIFY(QFile::exists(m.state().WorkingCopyPath));
     }
 
     void calculationEnablesResultsAndClosingAsksForThem()
@@ -254,18 +254,18 @@ private slots:
         QVERIFY(m.AfterFileOpen(pond, false));
         test::CloseCalcWindowWhenDone();
         m.Calculate(true);
-        QVERIFY(m.results.CalcDone);
-        QVERIFY(m.state.ResultsValid && m.state.ResultSaved);
+        QVERIFY(m.results().CalcDone);
+        QVERIFY(m.state().ResultsValid && m.state().ResultSaved);
         QVERIFY(enabled(m, "mnuDataGraph") && enabled(m, "mnuFileExportPDF"));
         QVERIFY(enabled(m, "mnuFilePrint") && m.mainButton("Print")->isEnabled());
         QVERIFY(!m.mainButton("Calc")->isChecked() && m.mainButton("Calc")->isEnabled());
         QVERIFY(messages.texts.isEmpty() || !messages.texts[0].contains("容量"));
         // an edit withdraws the results
-        m.ApplyToCase("Shogen", m.caseData);
-        QVERIFY(!m.state.ResultsValid && !enabled(m, "mnuDataGraph") &&
+        m.ApplyToCase("Shogen", m.caseData());
+        QVERIFY(!m.state().ResultsValid && !enabled(m, "mnuDataGraph") &&
                 !enabled(m, "mnuFilePrint"));
-        m.state.ClearChangeFlags();
-        m.state.ResultSaved = true;
+        test::State(m).ClearChangeFlags();
+        test::State(m).ResultSaved = true;
         messages.texts.clear();
         messages.answers = {kx::IDCANCEL};
         QVERIFY(!m.close());
@@ -275,7 +275,7 @@ private slots:
                 "ﾌｧｲﾙ ‘pond_two_orifices’ の計算結果が変更されています。||変更を保存しますか？"));
         messages.answers = {kx::IDYES};
         QVERIFY(m.close()); // saved, then closed
-        QVERIFY(!m.state.ResultSaved);
+        QVERIFY(!m.state().ResultSaved);
     }
 
     void menusAreRestoredAroundALongOperation()
@@ -331,7 +331,7 @@ private slots:
             m.SaveRecentFiles();
         }
         frmMain again;
-        QCOMPARE(again.state.RecentFiles, QStringList({pond, pipe}));
+        QCOMPARE(again.state().RecentFiles, QStringList({pond, pipe}));
         QVERIFY(again.recentFileItems()[0]->text().startsWith("&1 "));
         QVERIFY(again.recentFileItems()[1]->isVisible() &&
                 !again.recentFileItems()[2]->isVisible());
@@ -345,17 +345,17 @@ private slots:
         QVERIFY(m.AfterFileOpen(pond, false));
         m.DataFormOpen("Kouu");
         m.DataFormOpen("Shoki");
-        m.state.KouuChanged = true;
-        const QString working = m.state.WorkingCopyPath;
+        test::State(m).KouuChanged = true;
+        const QString working = m.state().WorkingCopyPath;
         const QDateTime before = QFileInfo(pond).lastModified();
         m.FileSave();
-        QVERIFY(m.state.SaveAsCancelled);
+        QVERIFY(m.state().SaveAsCancelled);
         QCOMPARE(QFileInfo(pond).lastModified(), before);
         QCOMPARE(m.mdiArea()->activeSubWindow()->widget(), m.openInputWindow("Kouu"));
         // New and Open are refused too
         m.chooseOpenFile = [&] { return pipe; };
         m.FileOpen();
-        QCOMPARE(m.state.CasePath, pond);
+        QCOMPARE(m.state().CasePath, pond);
         QVERIFY(messages.texts.isEmpty());
         m.CloseAllInputWindows(false);
     }
@@ -368,13 +368,13 @@ private slots:
         m.calcHoldMs = 0;
         QVERIFY(m.AfterFileOpen(pond, false));
         auto *draft =
-            static_cast<DraftWindow *>(m.openInputWindow(m.caseData.Control.LastInputData));
+            static_cast<DraftWindow *>(m.openInputWindow(m.caseData().Control.LastInputData));
         QVERIFY(draft);
         messages.answers = {kx::IDCANCEL};
         m.Calculate(true);
         QCOMPARE(messages.texts, QStringList{QStringLiteral(
                                      "データは変更されています。 ||データを更新しますか？")});
-        QVERIFY(!draft->updated && draft->pending && !m.results.CalcDone);
+        QVERIFY(!draft->updated && draft->pending && !m.results().CalcDone);
         QVERIFY(enabled(m, "mnuFileNew") && !m.mainButton("Calc")->isChecked()); // menus back
         messages.answers = {kx::IDNO};
         QVERIFY(m.PrepareCalculation(false)); // No: the edits stay unapplied, Update withdrawn
@@ -394,9 +394,9 @@ private slots:
         m.calcHoldMs = 0;
         QVERIFY(m.AfterFileOpen(pond, false));
         m.CloseAllInputWindows(false);
-        m.caseData.Initial.Qpch = 7; // 3 h is no whole multiple of 7 min
+        test::Case(m).Initial.Qpch = 7; // 3 h is no whole multiple of 7 min
         m.Calculate();
-        QVERIFY(!m.results.CalcDone && !m.state.ResultsValid);
+        QVERIFY(!m.results().CalcDone && !m.state().ResultsValid);
         auto *initial = static_cast<DraftWindow *>(m.openInputWindow("Shoki"));
         QVERIFY(initial && initial->shownField != 0); // shown at its field, no message box
         QVERIFY(messages.texts.isEmpty());
@@ -405,7 +405,7 @@ private slots:
         m.CloseAllInputWindows(false);
         test::CloseCalcWindowWhenDone();
         m.Calculate(true);
-        QVERIFY(m.results.CalcDone);
+        QVERIFY(m.results().CalcDone);
         QVERIFY(messages.texts.isEmpty());
         QCOMPARE(m.openInputWindowCount(), 0);
     }
@@ -416,9 +416,9 @@ private slots:
         frmMain m;
         m.calcHoldMs = 0;
         QVERIFY(m.AfterFileOpen(pond, false));
-        m.caseData.Initial.Qpch = 7; // the initial-data window is still a placeholder
+        test::Case(m).Initial.Qpch = 7; // the initial-data window is still a placeholder
         m.Calculate();
-        QVERIFY(!m.results.CalcDone);
+        QVERIFY(!m.results().CalcDone);
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY(!messages.texts[0].isEmpty());
         QCOMPARE(messages.owners.value(0), &m);
@@ -426,11 +426,11 @@ private slots:
         // the options window: its message only, never followed by "not available"
         messages.texts.clear();
         messages.owners.clear();
-        m.caseData.Initial.Qpch = 10;
-        m.caseData.Options.HKijun = HeightReference::UserText; // without its text
-        m.caseData.Options.HkMoj.clear();
+        test::Case(m).Initial.Qpch = 10;
+        test::Case(m).Options.HKijun = HeightReference::UserText; // without its text
+        test::Case(m).Options.HkMoj.clear();
         m.Calculate();
-        QVERIFY(!m.results.CalcDone);
+        QVERIFY(!m.results().CalcDone);
         QCOMPARE(messages.texts.size(), 1);
         QCOMPARE(messages.owners.value(0), &m);
         m.CloseAllInputWindows(false);
@@ -444,19 +444,19 @@ private slots:
         QVERIFY(m.AfterFileOpen(pond, false));
         test::CloseCalcWindowWhenDone();
         m.Calculate(true);
-        QVERIFY(m.results.CalcDone && m.state.ResultSaved);
-        m.state.PrintDataCurrent = true;
-        CaseData draft = m.caseData;
+        QVERIFY(m.results().CalcDone && m.state().ResultSaved);
+        test::State(m).PrintDataCurrent = true;
+        CaseData draft = m.caseData();
         draft.Graph.Xmax += 1;
         m.ApplyToCase("Graph", draft);
-        QCOMPARE(m.caseData.Graph.Xmax, draft.Graph.Xmax);
-        QVERIFY(m.state.GraphChanged && !m.state.PrintDataCurrent);
-        QVERIFY(m.results.CalcDone && m.state.ResultsValid && m.state.ResultSaved);
+        QCOMPARE(m.caseData().Graph.Xmax, draft.Graph.Xmax);
+        QVERIFY(m.state().GraphChanged && !m.state().PrintDataCurrent);
+        QVERIFY(m.results().CalcDone && m.state().ResultsValid && m.state().ResultSaved);
         QVERIFY(enabled(m, "mnuDataGraph") && enabled(m, "mnuFilePrint"));
         // any other window's store withdraws them
-        m.ApplyToCase("Shogen", m.caseData);
-        QVERIFY(!m.results.CalcDone && !m.state.ResultsValid && !m.state.ResultSaved);
-        m.state.ClearChangeFlags();
+        m.ApplyToCase("Shogen", m.caseData());
+        QVERIFY(!m.results().CalcDone && !m.state().ResultsValid && !m.state().ResultSaved);
+        test::State(m).ClearChangeFlags();
     }
 
     void afterNewOnlyTheInitialDataCanBeOpened()
@@ -464,7 +464,7 @@ private slots:
         MessageScript messages;
         frmMain m;
         m.FileNew();
-        QVERIFY(!InitialDataValid(m.caseData));
+        QVERIFY(!InitialDataValid(m.caseData()));
         QVERIFY(m.CloseAllInputWindows(true)); // the plain buttons show again
         for (const InputWindowEntry &e : InputWindowTable()) {
             if (!e.isChild())
@@ -474,9 +474,9 @@ private slots:
             QVERIFY2(m.inputButton(e.tag)->isEnabled() == initial, qPrintable(e.tag));
         }
         // the same after the initial data are stored still invalid
-        m.ApplyToCase("Shoki", m.caseData);
+        m.ApplyToCase("Shoki", m.caseData());
         QVERIFY(!enabled(m, "mnuDataKeijo") && !m.inputButton("Keijo")->isEnabled());
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     void theWindowTableDrivesMenusAndToolbars()
@@ -533,8 +533,8 @@ private slots:
         m.IsGridCellEditing = [] { return true; };
         m.menuItem("mnuFileNew")->trigger();
         m.mainButton("Calc")->trigger();
-        QCOMPARE(m.state.CasePath, pond);
-        QVERIFY(!m.results.CalcDone);
+        QCOMPARE(m.state().CasePath, pond);
+        QVERIFY(!m.results().CalcDone);
         QVERIFY(messages.texts.isEmpty());
     }
 
@@ -554,7 +554,7 @@ private slots:
         QVERIFY(m.inputButton("Shogen2")->isChecked() && !m.inputButton("Kouu2")->isChecked());
         QVERIFY(m.menuItem("mnuDataShogen")->isChecked() &&
                 !m.menuItem("mnuDataKouu")->isChecked());
-        QCOMPARE(m.mstrLastPusFocusForm, QStringLiteral("Shogen"));
+        QCOMPARE(m.caseData().Control.LastInputData, QStringLiteral("Shogen"));
         m.DataFormOpen("Kouu"); // an open window comes forward
         QVERIFY(m.menuItem("mnuDataKouu")->isChecked());
         QCOMPARE(m.openInputWindowCount(), 3);
@@ -570,7 +570,7 @@ private slots:
         m.show();
         m.calcHoldMs = 0;
         m.Calculate(true); // no case open: nothing happens
-        QVERIFY(!m.results.CalcDone && messages.texts.isEmpty());
+        QVERIFY(!m.results().CalcDone && messages.texts.isEmpty());
         QVERIFY(m.AfterFileOpen(pond, false));
         bool shown = false, unloaded = false;
         m.handovers.Preview = [&] { shown = true; };
@@ -584,9 +584,9 @@ private slots:
         QVERIFY(m.inputToolbar()->isVisible());
         m.handovers.Preview();
         m.menuItem("mnuFilePrintPreview")->trigger();
-        m.ApplyToCase("Shoki", m.caseData);
+        m.ApplyToCase("Shoki", m.caseData());
         QVERIFY(unloaded && !enabled(m, "mnuFilePrintPreview"));
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     void statusProgress()
@@ -619,19 +619,19 @@ private slots:
             QVERIFY(QFile::exists(CaseLockPath(path)));          // marked as open in this program
             QVERIFY(test::MakeCaseFile("pipe_with_pump", path)); // another program saves it
             const QString otherTitle = titleOnDisk();
-            m.ApplyToCase("Kouu", m.caseData);
+            m.ApplyToCase("Kouu", m.caseData());
             messages.answers = {kx::IDCANCEL};
             m.FileSave();
             QVERIFY(messages.texts.value(0).startsWith(path));
             QVERIFY(messages.texts.value(0).contains(
                 QStringLiteral("他のプログラムで変更されています")));
-            QVERIFY(m.state.SaveAsCancelled && m.state.CaseChanged());
+            QVERIFY(m.state().SaveAsCancelled && m.state().CaseChanged());
             QCOMPARE(titleOnDisk(), otherTitle); // Cancel: the other program's save is kept
             messages.answers = {kx::IDYES};
             m.FileSave(); // Yes: overwritten on purpose
-            QVERIFY(!m.state.CaseChanged());
+            QVERIFY(!m.state().CaseChanged());
             QCOMPARE(titleOnDisk(), pondTitle);
-            m.ApplyToCase("Kouu", m.caseData);
+            m.ApplyToCase("Kouu", m.caseData());
             messages.texts.clear();
             m.FileSave(); // unchanged on disk since this save: no question
             QVERIFY(messages.texts.isEmpty());
@@ -658,7 +658,7 @@ private slots:
             QVERIFY(m.AfterFileOpen(path, false));
             QVERIFY(messages.texts.value(0).contains(QStringLiteral("確かめられません")));
             QVERIFY(messages.texts.value(0).contains(lock));
-            QCOMPARE(ReplaceFileSafely(m.state.WorkingCopyPath, path), EBUSY);
+            QCOMPARE(ReplaceFileSafely(m.state().WorkingCopyPath, path), EBUSY);
         }
         QVERIFY(QFile::exists(lock)); // not ours to remove
         // Yes: the lock is broken and taken over; the case saves
@@ -669,9 +669,9 @@ private slots:
             QVERIFY(m.AfterFileOpen(path, false));
             QCOMPARE(messages.texts.size(), 1);
             QVERIFY(!CaseLockedByOther(path));
-            m.ApplyToCase("Kouu", m.caseData);
+            m.ApplyToCase("Kouu", m.caseData());
             m.FileSave();
-            QVERIFY(!m.state.CaseChanged());
+            QVERIFY(!m.state().CaseChanged());
         }
         QVERIFY(!QFile::exists(lock));
     }

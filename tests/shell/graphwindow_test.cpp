@@ -30,7 +30,7 @@ class GraphWindowTest : public QObject {
     void calculated(frmMain &m)
     {
         QVERIFY(test::OpenAndCalculate(m, pond));
-        QVERIFY(m.state.ResultsValid);
+        QVERIFY(m.state().ResultsValid);
     }
 
 private slots:
@@ -47,15 +47,15 @@ private slots:
         test::MessageScript messages;
         frmMain m;
         calculated(m);
-        m.caseData.Graph = GraphSettings{}; // nothing set: every field opens empty
-        m.caseData.Graph.Xmax = 1;
-        const GraphSettings before = m.caseData.Graph;
+        test::Case(m).Graph = GraphSettings{}; // nothing set: every field opens empty
+        test::Case(m).Graph.Xmax = 1;
+        const GraphSettings before = m.caseData().Graph;
         auto *w = new frmGraph(m);
         QVERIFY(w->field("QinMax")->Number().isEmpty());
         QVERIFY(!w->field("QinMax")->isEnabled() && !w->upDown("QinMax")->isEnabled());
 
         w->findChild<QPushButton *>("cmdInit")->click();
-        const GraphSettings g = AutoGraphScales(m.caseData, m.results);
+        const GraphSettings g = AutoGraphScales(m.caseData(), m.results());
         const std::pair<const char *, double> expected[] = {
             {"TimeMax", g.Xmax}, {"TimeSpan", g.XPch}, {"QinMax", g.QMax},    {"QinPitch", g.Qpch},
             {"QinSpan", g.QLng}, {"UryoMax", g.RMax},  {"UryoPitch", g.RPch}, {"UryoSpan", g.RLng},
@@ -66,12 +66,12 @@ private slots:
         QCOMPARE(w->chkHydro->isChecked(), g.Qplt);
         QCOMPARE(w->field("QinMax")->isEnabled(), g.Qplt);
         QVERIFY(w->AnyPendingUpdate());
-        QCOMPARE(m.caseData.Graph.QMax, before.QMax); // nothing stored yet
+        QCOMPARE(m.caseData().Graph.QMax, before.QMax); // nothing stored yet
 
         w->DropEdits();
-        QCOMPARE(m.caseData.Graph.QMax, before.QMax);
-        QCOMPARE(m.caseData.Graph.Qplt, before.Qplt);
-        QVERIFY(!m.state.GraphChanged);
+        QCOMPARE(m.caseData().Graph.QMax, before.QMax);
+        QCOMPARE(m.caseData().Graph.Qplt, before.Qplt);
+        QVERIFY(!m.state().GraphChanged);
         delete w;
     }
 
@@ -85,14 +85,14 @@ private slots:
         w->chkHydro->setChecked(true);
         test::TypeInto(w->field("QinMax"), QStringLiteral("1"));
         test::TypeInto(w->field("QinPitch"), QStringLiteral("2"));
-        const GraphSettings before = m.caseData.Graph;
+        const GraphSettings before = m.caseData().Graph;
         w->updateButton()->click();
         QVERIFY(w->AnyPendingUpdate()); // nothing stored, the window keeps the edit
-        QCOMPARE(m.caseData.Graph.Qpch, before.Qpch);
+        QCOMPARE(m.caseData().Graph.Qpch, before.Qpch);
         QVERIFY(w->errorTip()->isVisible());
         QVERIFY(w->field("QinPitch")->isAncestorOf(QApplication::focusWidget()) ||
                 QApplication::focusWidget() == w->field("QinPitch"));
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
         delete w;
     }
 
@@ -101,10 +101,10 @@ private slots:
         test::MessageScript messages;
         frmMain m;
         calculated(m);
-        m.state.PrintDataCurrent = true;
+        test::State(m).PrintDataCurrent = true;
         auto *w = new frmGraph(m);
         w->show();
-        QCOMPARE(w->field("QHMax")->isEnabled(), m.caseData.Graph.Hplt);
+        QCOMPARE(w->field("QHMax")->isEnabled(), m.caseData().Graph.Hplt);
         w->chkChosuii->setChecked(true);
         QVERIFY(w->field("QHMax")->isEnabled());
         test::TypeInto(w->field("QHMax"), QStringLiteral("-5"));
@@ -115,19 +115,19 @@ private slots:
         w->chkFeedPage->setChecked(true);
         w->updateButton()->click();
         QVERIFY(!w->AnyPendingUpdate());
-        QCOMPARE(m.caseData.Graph.Hmax, -5.0);
-        QCOMPARE(m.caseData.Graph.Xmax, 24);
-        QVERIFY(m.caseData.Graph.FedF && m.caseData.Graph.Hplt);
+        QCOMPARE(m.caseData().Graph.Hmax, -5.0);
+        QCOMPARE(m.caseData().Graph.Xmax, 24);
+        QVERIFY(m.caseData().Graph.FedF && m.caseData().Graph.Hplt);
         // only the prepared pages go out of date; results, printing and the window stay usable
-        QVERIFY(m.results.CalcDone && m.state.ResultsValid && !m.state.PrintDataCurrent);
-        QVERIFY(m.state.PrintAvailable && m.menuItem("mnuFilePrint")->isEnabled());
+        QVERIFY(m.results().CalcDone && m.state().ResultsValid && !m.state().PrintDataCurrent);
+        QVERIFY(m.state().PrintAvailable && m.menuItem("mnuFilePrint")->isEnabled());
         QVERIFY(w->isEnabled() && w->field("QHMax")->isEnabled());
         w->RunOk();
         delete w;
 
         m.FileSave();
         CaseData reread;
-        QVERIFY(OpenCase(m.state.CasePath, reread).ok);
+        QVERIFY(OpenCase(m.state().CasePath, reread).ok);
         QCOMPARE(reread.Graph.Hmax, -5.0);
         QCOMPARE(reread.Graph.HPch, 1.0);
         QCOMPARE(reread.Graph.HLng, 10.0);
@@ -137,7 +137,7 @@ private slots:
         // reopened: the negative maximum shows again, 0 opens empty
         frmGraph again(m);
         QCOMPARE(kx::Val(again.field("QHMax")->Number()), -5.0);
-        m.caseData.Graph.Hmax = 0;
+        test::Case(m).Graph.Hmax = 0;
         frmGraph zero(m);
         QVERIFY(zero.field("QHMax")->Number().isEmpty());
     }

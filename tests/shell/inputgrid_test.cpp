@@ -157,10 +157,10 @@ private slots:
         g.window->okButton()->click();
         QVERIFY2(!m.openInputWindow(g.window->Tag()), qPrintable(g.window->errorTip()->Caption()));
         if (grid == QLatin1String("rainfall"))
-            QCOMPARE(m.caseData.Initial.Ame[0], next.toDouble());
+            QCOMPARE(m.caseData().Initial.Ame[0], next.toDouble());
         else
-            QCOMPARE(m.caseData.Initial.Areas[0].value(), next.toDouble());
-        m.state.ClearChangeFlags();
+            QCOMPARE(m.caseData().Initial.Areas[0].value(), next.toDouble());
+        test::State(m).ClearChangeFlags();
     }
 
     void pastedLinesEndInAnyWay_data()
@@ -197,7 +197,7 @@ private slots:
         if (text.contains(QLatin1Char('\t')))
             QCOMPARE(g.model->cell(1, 2), QStringLiteral("0.6"));
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     // Enter in the last cell leaves the grid for the next field; Esc there afterwards meets the
@@ -240,12 +240,12 @@ private slots:
         if (answer == kx::IDCANCEL)
             QCOMPARE(g.model->cell(rows - 1, g.col), QStringLiteral("7"));
         if (answer == kx::IDYES)
-            QCOMPARE(m.caseData.Initial.Ame[size_t(rows - 1)], 7.0);
+            QCOMPARE(m.caseData().Initial.Ame[size_t(rows - 1)], 7.0);
         else
-            QVERIFY(m.caseData.Initial.AmeCount() < rows ||
-                    m.caseData.Initial.Ame[size_t(rows - 1)] != 7.0);
+            QVERIFY(m.caseData().Initial.AmeCount() < rows ||
+                    m.caseData().Initial.Ame[size_t(rows - 1)] != 7.0);
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 };
 

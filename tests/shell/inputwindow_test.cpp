@@ -40,28 +40,28 @@ private slots:
     void loadingMarksNothingAndUpdateStores()
     {
         shell::frmMain m;
-        m.caseData.Initial.Area = 12.5;
+        test::Case(m).Initial.Area = 12.5;
         TestInputWindow w(m);
         QCOMPARE(w.nmbArea->Number(), QStringLiteral("12.5"));
         QVERIFY(!w.AnyPendingUpdate());
-        QVERIFY(!m.state.ShokiChanged);
+        QVERIFY(!m.state().ShokiChanged);
 
         w.nmbArea->setNumber(QStringLiteral("20"));
         QVERIFY(w.AnyPendingUpdate());
-        QVERIFY(m.state.ShokiChanged);
-        QVERIFY(m.state.CaseChanged());
+        QVERIFY(m.state().ShokiChanged);
+        QVERIFY(m.state().CaseChanged());
 
         w.checkPasses = false; // a failing check stores nothing and keeps Update
         w.RunUpdate();
         QCOMPARE(w.stored, 0);
         QVERIFY(w.AnyPendingUpdate());
         QVERIFY(!w.applyPending());
-        QCOMPARE(m.caseData.Initial.Area, 12.5);
+        QCOMPARE(m.caseData().Initial.Area, 12.5);
 
         w.checkPasses = true;
         QVERIFY(w.applyPending());
         QCOMPARE(w.stored, 2 - 1);
-        QCOMPARE(m.caseData.Initial.Area, 20.0);
+        QCOMPARE(m.caseData().Initial.Area, 20.0);
         QVERIFY(!w.AnyPendingUpdate());
     }
 
@@ -72,8 +72,8 @@ private slots:
             auto *w = new TestInputWindow(m);
             w->nmbArea->setNumber(QStringLiteral("3"));
             w->DropEdits(); // edits dropped, the flag clear as at open
-            QVERIFY(!m.state.ShokiChanged);
-            QCOMPARE(m.caseData.Initial.Area, 0.0);
+            QVERIFY(!m.state().ShokiChanged);
+            QCOMPARE(m.caseData().Initial.Area, 0.0);
             delete w;
         }
         auto *w = new TestInputWindow(m);
@@ -81,8 +81,8 @@ private slots:
         w->RunUpdate();
         w->nmbArea->setNumber(QStringLiteral("4"));
         w->DropEdits(); // the stored data did change
-        QVERIFY(m.state.ShokiChanged);
-        QCOMPARE(m.caseData.Initial.Area, 3.0);
+        QVERIFY(m.state().ShokiChanged);
+        QCOMPARE(m.caseData().Initial.Area, 3.0);
         delete w;
     }
 
@@ -96,12 +96,12 @@ private slots:
         w->checkPasses = false;
         w->RunOk(); // the check fails: stays open, nothing stored
         QVERIFY(w->isVisible());
-        QCOMPARE(m.caseData.Initial.Area, 0.0);
+        QCOMPARE(m.caseData().Initial.Area, 0.0);
         QCOMPARE(w->errorTip()->ErrorTipBoxOwner(), QStringLiteral("nmbArea"));
         w->RunOk(true); // Shift+Ctrl: stored without the check
         QTRY_VERIFY(!alive);
-        QCOMPARE(m.caseData.Initial.Area, 7.0);
-        QVERIFY(m.state.ShokiChanged);
+        QCOMPARE(m.caseData().Initial.Area, 7.0);
+        QVERIFY(m.state().ShokiChanged);
     }
 
     void fieldRangesAndBlankFlags()
@@ -146,7 +146,7 @@ private slots:
     void enterWalksFieldsAndLeavesTheGridAfterItsLastCell()
     {
         shell::frmMain m;
-        m.caseData.Initial.Area = 5; // in range: the field lets the focus go
+        test::Case(m).Initial.Area = 5; // in range: the field lets the focus go
         TestInputWindow w(m, 2);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -173,7 +173,7 @@ private slots:
     {
         test::MessageScript messages;
         shell::frmMain m;
-        m.caseData.Initial.Area = 5;
+        test::Case(m).Initial.Area = 5;
         auto *w = new TestInputWindow(m);
         QPointer<TestInputWindow> alive(w);
         w->show();
@@ -195,14 +195,14 @@ private slots:
         QTest::keyClick(w->nmbArea->textBox(), Qt::Key_Escape);
         QCOMPARE(messages.texts.size(), 1);
         QTRY_VERIFY(!alive); // closed (and deleted) without storing
-        QCOMPARE(m.caseData.Initial.Area, 5.0);
-        QVERIFY(!m.state.ShokiChanged);
+        QCOMPARE(m.caseData().Initial.Area, 5.0);
+        QVERIFY(!m.state().ShokiChanged);
     }
 
     void aFailingCellKeepsTheFocusWhenClickedAway()
     {
         shell::frmMain m;
-        m.caseData.Initial.Area = 5;
+        test::Case(m).Initial.Area = 5;
         TestInputWindow w(m);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -330,7 +330,7 @@ private slots:
     void editMenuFollowsGridAndTextField()
     {
         shell::frmMain m;
-        m.caseData.Initial.Area = 5;
+        test::Case(m).Initial.Area = 5;
         TestInputWindow w(m);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -376,7 +376,7 @@ private slots:
         shell::RegisterInputWindow(QStringLiteral("Shoki"),
                                    [](shell::frmMain &main) { return new TestInputWindow(main); });
         shell::frmMain m;
-        m.caseData.Initial.Area = 5;
+        test::Case(m).Initial.Area = 5;
         m.show();
         QVERIFY(QTest::qWaitForWindowActive(&m));
         m.DataFormOpen(QStringLiteral("Shoki"));
@@ -387,7 +387,7 @@ private slots:
         w->nmbArea->setNumber(QStringLiteral("8"));
         QVERIFY(m.AnyPendingUpdate());
         QVERIFY(m.ApplyAllInputWindows());
-        QCOMPARE(m.caseData.Initial.Area, 8.0);
+        QCOMPARE(m.caseData().Initial.Area, 8.0);
         QVERIFY(!m.AnyPendingUpdate());
 
         // The 200 ms timer follows the selection of the focused field.
@@ -408,8 +408,8 @@ private slots:
         m.mdiArea()->activeSubWindow()->close();
         QTRY_COMPARE(m.openInputWindowCount(), 0);
         QVERIFY(!m.IsInputWindowOpen(QStringLiteral("Shoki")));
-        QVERIFY(m.state.ShokiChanged);
-        QCOMPARE(m.caseData.Initial.Area, 8.0);
+        QVERIFY(m.state().ShokiChanged);
+        QCOMPARE(m.caseData().Initial.Area, 8.0);
         shell::RegisterInputWindow(QStringLiteral("Shoki"), {});
     }
 
@@ -430,7 +430,7 @@ private slots:
         failure.message = QStringLiteral("降雨継続時間が流達時間の整数倍|になるようにして下さい。");
         m.showFailure(CheckGroup::InitialData, failure);
         auto *w = static_cast<TestInputWindow *>(m.openInputWindow(QStringLiteral("Shoki")));
-        QVERIFY(w && w->stored == 0 && m.state.ErrorTipShown);
+        QVERIFY(w && w->stored == 0 && m.state().ErrorTipShown);
         QCOMPARE(w->errorTip()->ErrorTipBoxOwner(), QStringLiteral("nmbArea"));
         QVERIFY(messages.texts.isEmpty());
         m.CloseAllInputWindows(false);
@@ -441,7 +441,7 @@ private slots:
         QCOMPARE(messages.owners.value(0), &m);
         m.CloseAllInputWindows(false);
         shell::RegisterInputWindow(QStringLiteral("Shoki"), {});
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     void messageBoxBreaksLinesAndGivesTheFocusBack()

@@ -153,7 +153,7 @@ private slots:
             test::TypeInto(field(w, QStringLiteral("nmbDrain")), QStringLiteral("0.5"));
             w->okButton()->click();
             QVERIFY2(!m.openInputWindow(tag), qPrintable(w->errorTip()->Caption()));
-            QCOMPARE(m.caseData.Initial.Etim, 0);
+            QCOMPARE(m.caseData().Initial.Etim, 0);
             m.FileSave();
             CaseData reread;
             QVERIFY(OpenCase(file, reread).ok);
@@ -163,8 +163,8 @@ private slots:
             QVERIFY(field(again, QStringLiteral("nmbBreakTime"))->Number().isEmpty());
         }
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
-        m.state.CaseIsUntitled = false;
+        test::State(m).ClearChangeFlags();
+        test::State(m).CaseIsUntitled = false;
     }
 
     // OK and Cancel close the window and its frame at once: nothing is left in the workspace.
@@ -200,7 +200,7 @@ private slots:
                 test::ShotScreen(QStringLiteral("workspace-after-ok.png"));
         }
         QTRY_VERIFY(m.mdiArea()->subWindowList().isEmpty());
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     void cancelAsksOnlyWhenThereAreEdits_data()
@@ -229,10 +229,10 @@ private slots:
         QCOMPARE(messages.texts, QList<QString>{QStringLiteral(
                                      "データは変更されています。 ||データを更新しますか？")});
         QCOMPARE(m.openInputWindow(QStringLiteral("Shoki")) != nullptr, answer == kx::IDCANCEL);
-        QCOMPARE(m.caseData.Initial.QHry == 0.25, answer == kx::IDYES);
-        QCOMPARE(m.state.ShokiChanged, answer != kx::IDNO);
+        QCOMPARE(m.caseData().Initial.QHry == 0.25, answer == kx::IDYES);
+        QCOMPARE(m.state().ShokiChanged, answer != kx::IDNO);
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     // Keys typed right after the Data menu command go into the window's first field; brought
@@ -256,7 +256,7 @@ private slots:
         m.menuItem(QStringLiteral("mnuDataShoki"))->trigger();
         QTRY_COMPARE(QApplication::focusWidget(), shoki->nmbKouuTime->textBox());
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     // Options applied re-lay the open windows without marking them changed.
@@ -274,12 +274,12 @@ private slots:
         options->optTcKeta->button(2)->click();
         options->okButton()->click();
         QVERIFY(!shoki->AnyPendingUpdate() && !kouu->AnyPendingUpdate());
-        QVERIFY(!m.state.ShokiChanged && !m.state.KouuChanged);
+        QVERIFY(!m.state().ShokiChanged && !m.state().KouuChanged);
         // the window follows the one-area switch without a blank band
         QCOMPARE(shoki->parentWidget()->size(), shoki->parentWidget()->sizeHint());
         QVERIFY(shoki->parentWidget()->height() != heightBefore);
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     // At the main window's first size every input window shows whole, its buttons included.
@@ -305,7 +305,7 @@ private slots:
             }
             w->CloseWindow();
         }
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     // F1 opens the window's page at the section of the tab shown, in the modal options window
@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(HelpWindow::instance()->currentContentsPage(), QStringLiteral("input-kouu.html"));
         HelpWindow::DestroyInstance();
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     // A stored change of facility type re-lays the open pond-specification window to its new panel.
@@ -356,7 +356,7 @@ private slots:
             QCOMPARE(frame->size(), frame->sizeHint());
         }
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 };
 

@@ -81,7 +81,7 @@ private slots:
         shoki->okButton()->click();
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QTRY_VERIFY(!m.IsInputWindowOpen(QStringLiteral("Shoki")));
-        QCOMPARE(m.caseData.Initial.AreaCount, 2);
+        QCOMPARE(m.caseData().Initial.AreaCount, 2);
         QVERIFY(m.menuItem(QStringLiteral("mnuDataKouu"))->isEnabled());
 
         // --- rainfall, typed
@@ -105,7 +105,7 @@ private slots:
         QVERIFY(LoadCaseJson(QStringLiteral(RUZIV_SOURCE_DIR "/examples/pond_two_orifices.json"),
                              example)
                     .ok());
-        m.caseData.Pond = example.Pond;
+        test::Case(m).Pond = example.Pond;
 
         // --- Save (as a new case: Save As)
         const QString target = dir.filePath(QStringLiteral("minamidai.skd"));
@@ -137,10 +137,10 @@ private slots:
         m.CloseAllInputWindows(false);
         test::CloseCalcWindowWhenDone();
         m.Calculate();
-        QVERIFY2(m.results.CalcDone, qPrintable(messages.texts.join('\n')));
-        QCOMPARE(m.results.Summary.TotalArea, 4.7);
-        QVERIFY(m.results.Summary.MaxInflow > 0.05);
-        m.state.ClearChangeFlags();
+        QVERIFY2(m.results().CalcDone, qPrintable(messages.texts.join('\n')));
+        QCOMPARE(m.results().Summary.TotalArea, 4.7);
+        QVERIFY(m.results().Summary.MaxInflow > 0.05);
+        test::State(m).ClearChangeFlags();
     }
 
     // The open case never keeps an upstream pond's outflow: a file replaced between two
@@ -163,26 +163,26 @@ private slots:
         m.CloseAllInputWindows(false);
         test::CloseCalcWindowWhenDone();
         m.Calculate();
-        QVERIFY2(m.results.CalcDone, qPrintable(messages.texts.join('\n')));
-        const double firstPeak = m.results.QUpstream[10][0];
-        QVERIFY(m.caseData.Initial.UpstreamPonds[0].Results == std::nullopt);
+        QVERIFY2(m.results().CalcDone, qPrintable(messages.texts.join('\n')));
+        const double firstPeak = m.results().QUpstream[10][0];
+        QVERIFY(m.caseData().Initial.UpstreamPonds[0].Results == std::nullopt);
         // the upstream pond is calculated again elsewhere: a steady 1 m³/s outflow
         QVERIFY(WriteResults(upper, 10, QList<double>(300, 1.0), 300));
         test::CloseCalcWindowWhenDone();
         m.Calculate();
-        QVERIFY(m.results.CalcDone);
-        QCOMPARE(m.results.QUpstream[10][0], 1.0);
+        QVERIFY(m.results().CalcDone);
+        QCOMPARE(m.results().QUpstream[10][0], 1.0);
         QVERIFY(firstPeak != 1.0);
         // removed: the check finds it missing and shows it at the file of frame 1
         QVERIFY(QFile::remove(upper));
         m.Calculate();
-        QVERIFY(!m.state.ResultsValid); // refused before calculating
+        QVERIFY(!m.state().ResultsValid); // refused before calculating
         auto *kouu = qobject_cast<frmInpKouu *>(m.openInputWindow(QStringLiteral("Kouu")));
         QVERIFY(kouu);
         QCOMPARE(kouu->tabs->currentIndex(), 1);
         QCOMPARE(kouu->errorTip()->ErrorTipBoxOwner(), QStringLiteral("txtSkdFil(0)"));
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 };
 

@@ -11,6 +11,7 @@
 #include "app/shell/optionswindow.h"
 #include "app/shell/runstate.h"
 #include "controls/errortipbox.h"
+#include "general/ui/msgbox.h"
 #include "shellfixture.h"
 #include "testinputwindow.h"
 
@@ -33,11 +34,13 @@ public:
     using TestInputWindow::TestInputWindow;
     int applied = 0;
     bool oneArea = false;
-    void OptionsApplied() override
+    void CaseChanged(const shell::CaseNotice &notice) override
     {
+        if (!notice.options)
+            return;
         ++applied;
-        oneArea = mainWindow().caseData.Options.OneArea;
-        nmbRyutatsu->setFormatType(shell::TcDecimalFormat(mainWindow().caseData.Options.TcKeta));
+        oneArea = mainWindow().caseData().Options.OneArea;
+        nmbRyutatsu->setFormatType(shell::TcDecimalFormat(mainWindow().caseData().Options.TcKeta));
         nmbRyutatsu->setNumber(nmbRyutatsu->Number());
     }
 };
@@ -71,7 +74,7 @@ private slots:
         QVERIFY(w->isVisible());
         QVERIFY(w->errorTip()->isVisible());
         QCOMPARE(w->tabs->currentIndex(), 0);
-        QVERIFY(m.caseData.Options.HKijun != HeightReference(5));
+        QVERIFY(m.caseData().Options.HKijun != HeightReference(5));
 
         QTest::keyClicks(w->txtKjnMoji, "ABCDE"); // four characters at most
         QCOMPARE(w->txtKjnMoji->text(), QStringLiteral("ABCD"));
@@ -84,16 +87,16 @@ private slots:
         w->txtDefoultFolder->setText(QStringLiteral("  ") + dir.path());
         w->chkAutoPreview->click();
         w->okButton()->click();
-        QCOMPARE(m.caseData.Options.HKijun, HeightReference(5));
-        QCOMPARE(m.caseData.Options.HkMoj, QStringLiteral("ABCD"));
-        QCOMPARE(m.caseData.Options.TcKeta, 2);
-        QVERIFY(m.caseData.Options.OneArea && m.caseData.Options.NPShgn);
+        QCOMPARE(m.caseData().Options.HKijun, HeightReference(5));
+        QCOMPARE(m.caseData().Options.HkMoj, QStringLiteral("ABCD"));
+        QCOMPARE(m.caseData().Options.TcKeta, 2);
+        QVERIFY(m.caseData().Options.OneArea && m.caseData().Options.NPShgn);
         QCOMPARE(DefaultDataFolderSetting(), dir.path());
         QVERIFY(shell::SettingIsTrue("AutoPreview", false));
 
         m.FileSave();
         CaseData reread;
-        QVERIFY(OpenCase(m.state.CasePath, reread).ok);
+        QVERIFY(OpenCase(m.state().CasePath, reread).ok);
         QCOMPARE(reread.Options.HkMoj, QStringLiteral("ABCD"));
         QCOMPARE(reread.Options.TcKeta, 2);
         QVERIFY(reread.Options.OneArea && reread.Options.NPShgn);
@@ -104,8 +107,8 @@ private slots:
         test::MessageScript messages;
         frmMain m;
         QVERIFY(m.AfterFileOpen(pond, false));
-        m.caseData.Options.OneArea = false;
-        m.caseData.Options.TcKeta = 0;
+        test::Case(m).Options.OneArea = false;
+        test::Case(m).Options.TcKeta = 0;
         OptionFollower *follower = nullptr;
         shell::RegisterInputWindow(
             "Shoki", [&](frmMain &main) { return follower = new OptionFollower(main); });
@@ -122,9 +125,34 @@ private slots:
         QCOMPARE(follower->applied, 1);
         QVERIFY(follower->oneArea);
         QCOMPARE(follower->nmbRyutatsu->textBox()->text(), QStringLiteral("5.00"));
-        QVERIFY(!m.state.ResultsValid); // the stored result goes with the old options
+        QVERIFY(!m.state().ResultsValid); // the stored result goes with the old options
         shell::RegisterInputWindow("Shoki", {});
         m.CloseAllInputWindows(false);
+    }
+
+    void changedCaseOptionsAreOfferedOnSave()
+    {
+        test::MessageScript messages;
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        test::State(m).ClearChangeFlags();
+        {
+            frmOption w(m); // a per-user setting alone changes no case
+            w.chkAutoPreview->click();
+            w.okButton()->click();
+        }
+        QVERIFY(!m.state().CaseChanged());
+        {
+            frmOption w(m);
+            w.chkOneArea->click();
+            w.okButton()->click();
+        }
+        QVERIFY(m.state().OptionChanged && !m.state().ShokiChanged);
+        messages.answers = {kx::IDNO};
+        QVERIFY(m.ConfirmSaveChanges());
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.texts[0].contains(QStringLiteral("変更を保存しますか")));
+        test::State(m).ClearChangeFlags();
     }
 
     void oneAreaRelaysTheOpenInitialDataWindow()
@@ -134,8 +162,8 @@ private slots:
         frmMain m;
         QVERIFY(m.AfterFileOpen(pond, false));
         m.CloseAllInputWindows(false);
-        m.caseData.Options.OneArea = false;
-        m.caseData.Options.TcKeta = 0;
+        test::Case(m).Options.OneArea = false;
+        test::Case(m).Options.TcKeta = 0;
         m.DataFormOpen("Shoki");
         auto *shoki = qobject_cast<shell::frmInpShoki *>(m.openInputWindow("Shoki"));
         QVERIFY(shoki);
@@ -147,7 +175,7 @@ private slots:
         QVERIFY(shoki->nmbArea->isVisibleTo(shoki) && !shoki->vfaAreas->isVisibleTo(shoki));
         QVERIFY(shoki->nmbRyutatsu->Number().contains('.'));
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
         shell::RegisterInputWindow("Shoki", {});
         shell::RegisterInputWindow("Kouu", {});
         shell::RegisterInputWindow("Shogen", {});
@@ -159,16 +187,16 @@ private slots:
         test::MessageScript messages;
         frmMain m;
         QVERIFY(m.AfterFileOpen(pond, false));
-        m.caseData.Options.TcKeta = 5;
-        m.caseData.Options.HKijun = HeightReference(0);
-        m.caseData.Options.Qtype = FlowAveraging(3);
-        m.caseData.Options.Vtype = SectionVolumeFormula(3);
+        test::Case(m).Options.TcKeta = 5;
+        test::Case(m).Options.HKijun = HeightReference(0);
+        test::Case(m).Options.Qtype = FlowAveraging(3);
+        test::Case(m).Options.Vtype = SectionVolumeFormula(3);
         frmOption w(m);
         for (QButtonGroup *g : {w.optTcKeta, w.optHKijun, w.optQType, w.optVType})
             QCOMPARE(g->checkedId(), 1);
         w.chkOneArea->click();
         w.updateButton()->click();
-        const CaseOptions &o = m.caseData.Options;
+        const CaseOptions &o = m.caseData().Options;
         QCOMPARE(o.TcKeta, 0);
         QCOMPARE(int(o.HKijun), 1);
         QCOMPARE(int(o.Qtype), 1);

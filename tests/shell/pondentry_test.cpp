@@ -89,7 +89,7 @@ private slots:
             m.show();
             m.FileNew();
             // --- the options the case uses (their window is not part of this test)
-            CaseData draft = m.caseData;
+            CaseData draft = m.caseData();
             draft.Options.Qtype = example.Options.Qtype;
             draft.Options.Vtype = example.Options.Vtype;
             draft.Options.HKijun = example.Options.HKijun;
@@ -126,8 +126,8 @@ private slots:
             QTest::mouseClick(r->okButton(), Qt::LeftButton);
             QTRY_VERIFY(!m.openInputWindow(QStringLiteral("Kouu")));
             QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
-            QCOMPARE(m.caseData.Initial.AreaCount, example.Initial.AreaCount);
-            QCOMPARE(m.caseData.Initial.InFlowKD, example.Initial.InFlowKD);
+            QCOMPARE(m.caseData().Initial.AreaCount, example.Initial.AreaCount);
+            QCOMPARE(m.caseData().Initial.InFlowKD, example.Initial.InFlowKD);
             // --- the pond specification, typed
             auto *s = openWindow<frmInpShogen>(m, QStringLiteral("Shogen"));
             QVERIFY(s);
@@ -164,15 +164,15 @@ private slots:
             // --- Save (as)
             m.chooseSaveFile = [&](const QString &, const QString &) { return path; };
             m.FileSave();
-            QVERIFY(!m.state.CaseChanged());
+            QVERIFY(!m.state().CaseChanged());
         }
         // --- reopened and calculated
         frmMain m;
         QVERIFY(m.AfterFileOpen(path + ".skd", false));
-        QVERIFY(CheckBeforeCalculation(m.caseData, {}, false).goAhead);
+        QVERIFY(CheckBeforeCalculation(m.caseData(), {}, false).goAhead);
         MessageSink sink;
         ProgressObserver observer;
-        const CalcResults mine = Calculate(m.caseData, sink, observer);
+        const CalcResults mine = Calculate(m.caseData(), sink, observer);
         QVERIFY(mine.CalcDone);
         // --- the example through the command line
         const QString json = dir.filePath(QStringLiteral("cli.json"));

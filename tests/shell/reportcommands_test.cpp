@@ -39,7 +39,7 @@ class ReportCommandsTest : public QObject {
     void calculated(frmMain &m)
     {
         QVERIFY(test::OpenAndCalculate(m, pond));
-        QVERIFY(m.state.PrintAvailable);
+        QVERIFY(m.state().PrintAvailable);
     }
 
 private slots:
@@ -59,7 +59,7 @@ private slots:
         m.show();
         calculated(m);
         m.menuItem("mnuFilePrintPreview")->trigger();
-        QVERIFY(m.state.PrintDataCurrent && !m.state.PrintDataFailed);
+        QVERIFY(m.state().PrintDataCurrent && !m.state().PrintDataFailed);
         QVERIFY(r->preview() && r->preview()->isVisible());
         QVERIFY(r->preview()->pageCount() > 5);
         QVERIFY(!m.findChild<QToolBar *>("Toolbar1")->isVisible());
@@ -91,13 +91,13 @@ private slots:
         QCOMPARE(r->preview()->page(), 2);
         r->preview()->Exit();
         // an edit withdraws the report; the preview shows a new one from its first page
-        m.ApplyToCase("Shogen", m.caseData);
-        QVERIFY(!m.state.PrintDataCurrent && !m.state.PrintAvailable);
+        m.ApplyToCase("Shogen", m.caseData());
+        QVERIFY(!m.state().PrintDataCurrent && !m.state().PrintAvailable);
         calculated(m);
         m.menuItem("mnuFilePrintPreview")->trigger();
         QCOMPARE(r->preview()->page(), 1);
         // withdrawn while on screen: the preview goes and the frame comes back
-        m.ApplyToCase("Shogen", m.caseData);
+        m.ApplyToCase("Shogen", m.caseData());
         QVERIFY(!r->preview());
         QVERIFY(m.findChild<QToolBar *>("Toolbar1")->isVisible());
         QVERIFY(messages.texts.isEmpty());
@@ -117,7 +117,7 @@ private slots:
         kx::kx_SetRegKeyValue(SettingsKey(), QStringLiteral("AutoPreview"),
                               QStringLiteral("False"));
         QVERIFY(r->preview() && r->preview()->isVisible());
-        QVERIFY(!m.state.PreviewAfterCalc);
+        QVERIFY(!m.state().PreviewAfterCalc);
         r->preview()->Exit();
     }
 
@@ -132,7 +132,7 @@ private slots:
             w.onProgress = [&w](int) { w.cancelButton()->click(); };
         };
         m.menuItem("mnuFilePrintPreview")->trigger();
-        QVERIFY(!m.state.PrintDataCurrent && m.state.PrintDataFailed);
+        QVERIFY(!m.state().PrintDataCurrent && m.state().PrintDataFailed);
         QVERIFY(!r->preview() || !r->preview()->isVisible());
         QVERIFY(m.findChild<QToolBar *>("Toolbar1")->isVisibleTo(&m));
     }
@@ -143,7 +143,7 @@ private slots:
         frmMain m;
         ReportCommands *r = InstallReportCommands(m);
         calculated(m);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
         r->beforePageSetup = [](reportui::frmPageSetup &w) {
             QTimer::singleShot(0, &w, [&w] {
                 w.findChild<kx::NumberBox *>("txtTop")->setNumber(QStringLiteral("14"));
@@ -151,8 +151,11 @@ private slots:
             });
         };
         m.menuItem("mnuFilePrintPageSetup")->trigger();
-        QCOMPARE(m.caseData.Options.PRTopMgn, 14);
-        QVERIFY(m.state.CaseChanged() && !m.state.PrintDataCurrent);
+        QCOMPARE(m.caseData().Options.PRTopMgn, 14);
+        QVERIFY(m.state().CaseChanged() && !m.state().PrintDataCurrent);
+        // a change flag of its own, and the results stay
+        QVERIFY(m.state().PageSetupChanged && !m.state().ShokiChanged);
+        QVERIFY(m.state().ResultsValid && m.results().CalcDone);
     }
 
     void exportsThroughTheDialog()
@@ -192,7 +195,7 @@ private slots:
         m.menuItem("mnuFileExportPDF")->trigger();
         QCOMPARE(asked.last().title, QStringLiteral("PDFﾌｧｲﾙへｴｸｽﾎﾟｰﾄ"));
         QVERIFY(QFile::exists(out + "/report.pdf"));
-        QVERIFY(m.state.PrintDataCurrent);
+        QVERIFY(m.state().PrintDataCurrent);
         answer = out + "/REPORT2.PDF";
         r->Export(ExportKind::Pdf);
         QVERIFY(QFile::exists(out + "/REPORT2.PDF"));

@@ -131,7 +131,7 @@ bool OpenAndCalculate(shell::frmMain &m, const QString &path)
         return false;
     CloseCalcWindowWhenDone();
     m.Calculate(true);
-    return m.results.CalcDone;
+    return m.results().CalcDone;
 }
 
 } // namespace ruziv::test

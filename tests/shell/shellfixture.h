@@ -2,7 +2,7 @@
 // made from the examples, the message boxes answered from a script and recorded.
 #pragma once
 
-#include "app/case/casedata.h"
+#include "app/shell/frmmain.h"
 
 #include <QList>
 #include <QString>
@@ -17,11 +17,30 @@ class NumberBox;
 }
 
 namespace ruziv::shell {
-class frmMain;
 class InputWindow;
+
+// The tests' way past the main window's door: a case, its run state or results set up directly.
+struct MainWindowTestAccess {
+    static CaseData &Case(frmMain &m) { return m.m_case; }
+    static RunState &State(frmMain &m) { return m.m_state; }
+    static CalcResults &Results(frmMain &m) { return m.m_results; }
+};
 } // namespace ruziv::shell
 
 namespace ruziv::test {
+
+inline CaseData &Case(shell::frmMain &m)
+{
+    return shell::MainWindowTestAccess::Case(m);
+}
+inline shell::RunState &State(shell::frmMain &m)
+{
+    return shell::MainWindowTestAccess::State(m);
+}
+inline CalcResults &Results(shell::frmMain &m)
+{
+    return shell::MainWindowTestAccess::Results(m);
+}
 
 // Points the settings store and the temporary folder at fresh folders (call before any window).
 void IsolateEnvironment(const QTemporaryDir &dir);
