@@ -74,14 +74,20 @@ std::ostream &operator<<(std::ostream &out, const Tally &t)
     return out;
 }
 
-QByteArray OutcomeOf(const CaseData &c, int *state = nullptr)
+// A calculation's end: its state, whether it routed to the end, a message given, the outcome JSON.
+struct Outcome {
+    int state = CalcNormal;
+    bool finished = false;
+    bool told = false;
+    QByteArray json;
+};
+
+Outcome OutcomeOf(const CaseData &c)
 {
     RecordingSink sink;
     ProgressObserver observer;
     const CalcResults r = Calculate(c, sink, observer);
-    if (state)
-        *state = r.CalcState;
-    return CalcOutcomeJson(r, sink.texts);
+    return {r.CalcState, r.CalcDone, !sink.texts.empty(), CalcOutcomeJson(r, sink.texts)};
 }
 
 // One column of one table set to value; unused: the column does not matter to this case, so the
@@ -103,30 +109,26 @@ void Exercise(const CaseData &base, const QString &table, const char *column, do
             << qPrintable(what) << " refused on reading";
         return;
     }
-    RecordingSink sink;
-    ProgressObserver observer;
-    const CalcResults r = Calculate(c, sink, observer);
-    EXPECT_TRUE(r.CalcState >= CalcError && r.CalcState <= CalcNoConvergence) << qPrintable(what);
-    ++tally.states[r.CalcState];
-    tally.finished += r.CalcDone;
-    const QByteArray json = CalcOutcomeJson(r, sink.texts);
-    if (r.CalcDone) {
-        EXPECT_TRUE(r.CalcState == CalcNormal || r.CalcState == CalcOverAllowable)
-            << qPrintable(what);
-        EXPECT_FALSE(json.contains("null")) << qPrintable(what) << " gives a non-finite number";
+    const Outcome o = OutcomeOf(c);
+    EXPECT_TRUE(o.state >= CalcError && o.state <= CalcNoConvergence) << qPrintable(what);
+    ++tally.states[o.state];
+    tally.finished += o.finished;
+    if (o.finished) {
+        EXPECT_TRUE(o.state == CalcNormal || o.state == CalcOverAllowable) << qPrintable(what);
+        EXPECT_FALSE(o.json.contains("null")) << qPrintable(what) << " gives a non-finite number";
     } else {
-        EXPECT_FALSE(sink.texts.empty()) << qPrintable(what) << " stopped without a message";
+        EXPECT_TRUE(o.told) << qPrintable(what) << " stopped without a message";
     }
     if (baseOutcome) {
-        EXPECT_TRUE(json == *baseOutcome) << qPrintable(what) << " changed the outcome";
+        EXPECT_TRUE(o.json == *baseOutcome) << qPrintable(what) << " changed the outcome";
     }
 }
 
 Tally ExerciseAll(const CaseData &base, const std::set<std::string> &unused)
 {
-    int baseState = -2;
-    const QByteArray baseOutcome = OutcomeOf(base, &baseState);
-    EXPECT_EQ(baseState, CalcNormal) << "the case itself";
+    const Outcome unchanged = OutcomeOf(base);
+    EXPECT_TRUE(unchanged.finished && unchanged.state == CalcNormal) << "the case itself";
+    const QByteArray &baseOutcome = unchanged.json;
     const QString initial = QStringLiteral("初期データ"), pond = QStringLiteral("池諸元データ"),
                   options = QStringLiteral("オプション設定");
     Tally tally;
