@@ -8,6 +8,7 @@
 #include "general/ui/msgbox.h"
 #include "general/ui/window.h"
 
+#include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,15 +18,15 @@ namespace kx {
 
 namespace {
 
-constexpr double ShadowOffset = 120;  // twips, shadow offset and the size it adds
-constexpr double TextMargin = 60;     // twips between the body's edge and the text
-constexpr double EdgeGap = 20;        // twips kept free at the window's bottom and right edges
-constexpr double MinimumSide = 300;   // twips, smallest balloon
-constexpr qint64 ClearDeadTime = 300; // ms after a display in which clear requests are ignored
+constexpr double ShadowOffset = 120; // twips, shadow offset and the size it adds
+constexpr double TextMargin = 60;    // twips between the body's edge and the text
+constexpr double EdgeGap = 20;       // twips kept free at the window's bottom and right edges
+constexpr double MinimumSide = 300;  // twips, smallest balloon
 
 } // namespace
 
-ErrorTipBox::ErrorTipBox(QWidget *parent) : QWidget(parent)
+ErrorTipBox::ErrorTipBox(QWidget *parent)
+    : QWidget(parent), m_now([] { return QDeadlineTimer::current().deadline(); })
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setMinimumSize(int(MinimumSide / TwipsPerPixelX(this)),
@@ -98,7 +99,7 @@ void ErrorTipBox::DispErrorTipBox(QWidget *Owner, const QString &msg, double Top
     update();
 
     m_timerOwner = ownerName;
-    m_shown.start();
+    m_shownAt = m_now();
     if (ClrTime > 0)
         m_timer.start(int(ClrTime));
     else
@@ -118,7 +119,7 @@ void ErrorTipBox::ClearErrorTipBox(const QString &Owner)
 
 void ErrorTipBox::clearByName(const QString &name, bool immediate)
 {
-    if (!immediate && m_shown.isValid() && m_shown.elapsed() < ClearDeadTime)
+    if (!immediate && m_shownAt && m_now() - *m_shownAt < ClearDeadTime)
         return;
     if (m_owner.isEmpty())
         return;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 namespace kx {
 
@@ -64,6 +66,12 @@ public:
     bool AvoidRectMode() const { return m_avoidRectMode; }
     void setAvoidRectMode(bool on) { m_avoidRectMode = on; }
 
+    // Time after a display in which clear requests are ignored (ms).
+    static constexpr qint64 ClearDeadTime = 300;
+    // The clock of that rule: a monotonic time in ms (the system's until set; a test's own clock
+    // lets it step past the rule without waiting).
+    void setClock(std::function<qint64()> now) { m_now = std::move(now); }
+
     // Pieces of the balloon in pixels, for drawing and tests.
     QRect bodyRect() const;
     QRect shadowRect() const;
@@ -89,7 +97,8 @@ private:
     bool m_avoidRectMode = true;
     QString m_owner;
     QString m_timerOwner;
-    QElapsedTimer m_shown;
+    std::function<qint64()> m_now;
+    std::optional<qint64> m_shownAt; // ms on m_now's clock, of the last display
     QTimer m_timer;
 };
 

@@ -28,16 +28,15 @@ struct Form {
         txtTop->setGeometry(20, 20, 100, 24);
         txtBottom->setGeometry(20, 260, 100, 24);
         txtRight->setGeometry(330, 20, 60, 24);
+        balloon->setClock([this] { return now; });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
     int px(double twips) const { return qRound(twips / TwipsPerPixelX(&window)); }
+    // The balloon's clock (ms), stepped by the test.
+    qint64 now = 1000;
+    void pastClearDeadTime() { now += ErrorTipBox::ClearDeadTime; }
 };
-
-void WaitPastClearDeadTime()
-{
-    QTest::qWait(350);
-}
 
 } // namespace
 
@@ -128,7 +127,7 @@ void ErrorTipBoxTest::clearingFollowsTheOwner()
 {
     Form f;
     f.balloon->DispErrorTipBox(f.txtTop, QStringLiteral("誤り"));
-    WaitPastClearDeadTime();
+    f.pastClearDeadTime();
     f.balloon->ClearErrorTipBox(f.txtBottom);
     QVERIFY(f.balloon->isVisible());
     f.balloon->ClearErrorTipBox(QStringLiteral("all"));
@@ -136,7 +135,7 @@ void ErrorTipBoxTest::clearingFollowsTheOwner()
     QCOMPARE(f.balloon->ErrorTipBoxOwner(), QString());
 
     f.balloon->DispErrorTipBox(f.txtTop, QStringLiteral("誤り"));
-    WaitPastClearDeadTime();
+    f.pastClearDeadTime();
     f.balloon->ClearErrorTipBox(f.txtTop);
     QVERIFY(!f.balloon->isVisible());
 }
@@ -144,15 +143,19 @@ void ErrorTipBoxTest::clearingFollowsTheOwner()
 void ErrorTipBoxTest::clearRightAfterDisplayIsIgnored()
 {
     Form f;
-    QElapsedTimer clock;
-    clock.start();
     f.balloon->DispErrorTipBox(f.txtTop, QStringLiteral("誤り"));
     f.balloon->ClearErrorTipBox(QStringLiteral("All"));
-    if (clock.elapsed() < 250) // a stalled machine cannot tell
-        QVERIFY(f.balloon->isVisible());
-    WaitPastClearDeadTime();
+    QVERIFY(f.balloon->isVisible());
+    f.now += ErrorTipBox::ClearDeadTime - 1; // still within 0.3 s
+    f.balloon->ClearErrorTipBox(f.txtTop);
+    QVERIFY(f.balloon->isVisible());
+    f.now += 1;
     f.balloon->ClearErrorTipBox(QStringLiteral("All"));
     QVERIFY(!f.balloon->isVisible());
+    // the dead time counts from the latest display
+    f.balloon->DispErrorTipBox(f.txtTop, QStringLiteral("誤り"));
+    f.balloon->ClearErrorTipBox(f.txtTop);
+    QVERIFY(f.balloon->isVisible());
 }
 
 void ErrorTipBoxTest::clickHidesAtOnce()
@@ -167,15 +170,24 @@ void ErrorTipBoxTest::clickHidesAtOnce()
 void ErrorTipBoxTest::displayTimeEndsTheMessage()
 {
     Form f;
-    f.balloon->DispErrorTipBox(f.txtTop, QStringLiteral("誤り"), -1, -1, -1, -1, 2000);
-    QTest::qWait(1500);
+    constexpr int DisplayTime = 200; // ms
+    QElapsedTimer shown;
+    shown.start();
+    f.balloon->DispErrorTipBox(f.txtTop, QStringLiteral("誤り"), -1, -1, -1, -1, DisplayTime);
+    f.pastClearDeadTime();             // the display time ends it, not the 0.3-second rule
+    QCoreApplication::processEvents(); // what is due at once has run
     QVERIFY(f.balloon->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!f.balloon->isVisible(), 2000);
+    QTRY_VERIFY(!f.balloon->isVisible());
+    // never before its time (a coarse timer fires at most 5 % early; a slow machine only adds)
+    QVERIFY2(shown.elapsed() >= DisplayTime * 9 / 10,
+             qPrintable(QString::number(shown.elapsed())));
+    QCOMPARE(f.balloon->ErrorTipBoxOwner(), QString());
     // a clear for another control does not keep a timed message up
-    f.balloon->DispErrorTipBox(f.txtTop, QStringLiteral("誤り"), -1, -1, -1, -1, 500);
-    WaitPastClearDeadTime();
+    f.balloon->DispErrorTipBox(f.txtTop, QStringLiteral("誤り"), -1, -1, -1, -1, DisplayTime);
+    f.pastClearDeadTime();
     f.balloon->ClearErrorTipBox(f.txtBottom);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.balloon->isVisible(), 1000);
+    QVERIFY(f.balloon->isVisible());
+    QTRY_VERIFY(!f.balloon->isVisible());
 }
 
 void ErrorTipBoxTest::ownerElsewhereOnlyBeeps()

@@ -48,6 +48,7 @@ struct Form {
         opt1->setGeometry(20, 140, 80, 24);
         opt2->setGeometry(120, 140, 80, 24);
         cmdOK->setDefault(true);
+        balloon->setClock([this] { return now; });
         if (withBalloon) {
             nmbA->setErrorTipBox(QStringLiteral("ErrorTipBox"));
             nmbB->setErrorTipBox(QStringLiteral("ErrorTipBox"));
@@ -64,13 +65,11 @@ struct Form {
         QTest::keyClick(field->textBox(), Qt::Key_Delete);
         QTest::keyClicks(field->textBox(), text);
     }
+    // The balloon's clock (ms), stepped by the test: clear requests right after a display are
+    // ignored, so tests that correct a field step past that time.
+    qint64 now = 1000;
+    void pastClearDeadTime() { now += ErrorTipBox::ClearDeadTime; }
 };
-
-// Clear requests right after a display are ignored; tests that correct a field wait this long.
-void WaitPastClearDeadTime()
-{
-    QTest::qWait(350);
-}
 
 } // namespace
 
@@ -233,7 +232,7 @@ void NumberBoxTest::errorKeepsTheFocusUntilCorrected()
     QCOMPARE(f.nmbA->Number(), QStringLiteral("0.000"));
     QCOMPARE(f.balloon->Caption(), QStringLiteral("データが許容値未満です。\nv ≧ 0.001"));
 
-    WaitPastClearDeadTime();
+    f.pastClearDeadTime();
     f.type(f.nmbA, QStringLiteral("0.5"));
     QVERIFY(!f.balloon->isVisible()); // gone as soon as the user types
     f.nmbB->setFocus(Qt::TabFocusReason);
@@ -301,7 +300,7 @@ void NumberBoxTest::balloonBusyWithAnotherField()
     f.balloon->DispErrorTipBox(f.nmbB, QStringLiteral("Bの誤り"));
     f.nmbA->setMaxNumber(1);
     f.type(f.nmbA, QStringLiteral("5"));
-    WaitPastClearDeadTime();
+    f.pastClearDeadTime();
     f.cmdOK->setFocus(Qt::TabFocusReason);
     QVERIFY(f.cmdOK->hasFocus()); // A counts as correct for now
     QCOMPARE(f.balloon->ErrorTipBoxOwner(), QStringLiteral("nmbB"));
@@ -357,13 +356,11 @@ void NumberBoxTest::typingOrClickingClearsOwnMessage()
 {
     Form f;
     f.nmbA->setFocus(Qt::TabFocusReason);
-    QElapsedTimer clock;
-    clock.start();
     f.balloon->DispErrorTipBox(f.nmbA, QStringLiteral("Aの誤り"));
+    f.now += ErrorTipBox::ClearDeadTime - 1;
     QTest::keyClick(f.nmbA->textBox(), Qt::Key_1); // within 0.3 s: the message stays
-    if (clock.elapsed() < 250)                     // a stalled machine cannot tell
-        QVERIFY(f.balloon->isVisible());
-    WaitPastClearDeadTime();
+    QVERIFY(f.balloon->isVisible());
+    f.now += 1;
     QTest::keyClick(f.nmbA->textBox(), Qt::Key_2);
     QVERIFY(!f.balloon->isVisible());
 
@@ -371,7 +368,7 @@ void NumberBoxTest::typingOrClickingClearsOwnMessage()
     QSignalSpy click(f.nmbA, &NumberBox::Click);
     QSignalSpy mouseUp(f.nmbA, &NumberBox::MouseUp);
     f.balloon->DispErrorTipBox(f.nmbA, QStringLiteral("Aの誤り"));
-    WaitPastClearDeadTime();
+    f.pastClearDeadTime();
     QTest::mouseClick(f.nmbA->textBox(), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(!f.balloon->isVisible());
     QCOMPARE(click.count(), 1);

@@ -120,6 +120,8 @@ private slots:
         frmPageSetup w(o, {}, {}, sink);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        qint64 now = 0; // the balloon's clock
+        w.balloon()->setClock([&now] { return now; });
         // a top margin of 4 mm
         child<kx::NumberBox>(w, "txtTop")->setNumber(QStringLiteral("4"));
         w.tabs()->setCurrentIndex(0);
@@ -131,7 +133,7 @@ private slots:
         QCOMPARE(o.PRTopMgn, before.PRTopMgn);
         // a change hides the balloon
         child<kx::NumberBox>(w, "txtTop")->setNumber(QStringLiteral("10"));
-        QTest::qWait(350);
+        now += kx::ErrorTipBox::ClearDeadTime;
         child<kx::NumberBox>(w, "txtTop")->setNumber(QStringLiteral("12"));
         QCOMPARE(w.balloon()->ErrorTipBoxOwner(), QString());
         // the format's failure (nothing printed for the number 1) belongs to the format box

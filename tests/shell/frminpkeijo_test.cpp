@@ -323,13 +323,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&m));
         w->vfaKeijo->setFocus();
         w->vfaKeijo->setSelectionRange(2, frmInpKeijo::ColArea, 6, frmInpKeijo::ColArea);
-        QTest::qWait(300);
+        QTRY_VERIFY(w->vfaKeijo->hasFocus());
         UpdateCalcHireiEnabled(m);
         m.grab().save(QDir(folder).filePath(QStringLiteral("keijo-pond_two_orifices.png")));
         // the Edit menu with proportional fill, as the grid's pop-up shows it
         if (auto *edit = m.findChild<QMenu *>(QStringLiteral("mnuEdit"))) {
             edit->popup(w->vfaKeijo->mapToGlobal(QPoint(120, 120)));
-            QTest::qWait(300);
+            QVERIFY(QTest::qWaitForWindowExposed(edit));
             QGuiApplication::primaryScreen()->grabWindow(0).save(
                 QDir(folder).filePath(QStringLiteral("keijo-popup.png")));
             edit->hide();

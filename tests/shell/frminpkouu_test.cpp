@@ -174,9 +174,11 @@ private slots:
         };
         w->upstream[0].txtFile->setText(dir.filePath(QStringLiteral("missing.skd")));
         w->upstream[0].nmbRyunyu->setNumber(QStringLiteral("20"));
+        qint64 now = 0; // the balloon's clock, stepped past its dead time after showing
+        w->errorTip()->setClock([&now] { return now; });
         w->RunUpdate();
         QCOMPARE(w->errorTip()->ErrorTipBoxOwner(), QStringLiteral("txtSkdFil(0)"));
-        QTest::qWait(350); // past the balloon's own dead time after showing
+        now += kx::ErrorTipBox::ClearDeadTime;
         w->upstream[0].cmdBrowse->click();
         QCOMPARE(startedIn, dir.path());
         QCOMPARE(w->upstream[0].txtFile->text(), QStringLiteral("up/upper2.skd"));

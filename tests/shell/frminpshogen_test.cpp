@@ -278,6 +278,8 @@ private slots:
             frmMain m;
             m.resize(1100, 860);
             m.show();
+            m.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&m));
             const QString path = dir.filePath(QString::fromLatin1(example) + ".skd");
             QVERIFY(test::MakeCaseFile(QString::fromLatin1(example), path));
             QVERIFY(m.AfterFileOpen(path, false));
@@ -285,11 +287,11 @@ private slots:
                 qobject_cast<frmInpShogen *>(test::OpenInputWindow(m, QStringLiteral("Shogen")));
             QVERIFY(w);
             w->nmbHG->textBox()->setFocus();
-            QTest::qWait(300);
+            QTRY_VERIFY(w->nmbHG->textBox()->hasFocus());
             m.grab().save(QDir(folder).filePath(QStringLiteral("shogen-%1.png").arg(example)));
             if (!m.caseData().isStoragePipe()) {
                 w->tabOrifice[1]->click();
-                QTest::qWait(200);
+                QTRY_VERIFY(w->tabOrifice[1]->isChecked());
                 m.grab().save(
                     QDir(folder).filePath(QStringLiteral("shogen-%1-tab2.png").arg(example)));
             }

@@ -117,9 +117,12 @@ private slots:
         const GridUnderTest g = openGrid(m, grid);
         QVERIFY(g.grid);
         QTRY_VERIFY(g.grid->hasFocus());
+        kx::ErrorTipBox *tip = g.window->errorTip();
+        qint64 now = 0; // the balloon's clock
+        tip->setClock([&now] { return now; });
         typeCell(g.grid, refused);
         // the refused cell keeps its editor, its text (marked) and the balloon
-        QTest::qWait(50); // anything queued after Enter has run
+        QCoreApplication::processEvents(); // anything queued after Enter has run
         QLineEdit *editor = cellEditor(g.grid);
         QVERIFY(editor);
         QCOMPARE(editor->text(), refused);
@@ -128,7 +131,6 @@ private slots:
         test::ShotScreen(QStringLiteral("refused-%1-%2.png")
                              .arg(grid, QTest::currentDataTag())
                              .replace(QLatin1Char(' '), QLatin1Char('-')));
-        kx::ErrorTipBox *tip = g.window->errorTip();
         QVERIFY(tip->isVisible());
         QCOMPARE(tip->ErrorTipBoxOwner(), g.grid->objectName());
         QVERIFY2(tip->Caption().startsWith(message), qPrintable(tip->Caption()));
@@ -141,7 +143,7 @@ private slots:
                                 .arg(cell.left())
                                 .arg(cell.bottom())));
         // the next value (typed a moment later) replaces the refused text and is taken
-        QTest::qWait(350);
+        now += kx::ErrorTipBox::ClearDeadTime;
         QTest::keyClicks(editor, next);
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(g.model->cell(0, g.col), next);
@@ -234,9 +236,9 @@ private slots:
         QCOMPARE(messages.texts.size(), 1);
         QCOMPARE(messages.texts[0],
                  QStringLiteral("データは変更されています。 ||データを更新しますか？"));
-        QTest::qWait(20);
-        const bool open = m.openInputWindow(QStringLiteral("Kouu")) != nullptr;
-        QCOMPARE(open, answer == kx::IDCANCEL);
+        // the window closed by the answer goes with the posted deletes; the one kept stays
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_COMPARE(m.openInputWindow(QStringLiteral("Kouu")) != nullptr, answer == kx::IDCANCEL);
         if (answer == kx::IDCANCEL)
             QCOMPARE(g.model->cell(rows - 1, g.col), QStringLiteral("7"));
         if (answer == kx::IDYES)
