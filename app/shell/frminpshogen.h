@@ -84,7 +84,7 @@ private:
     void buildGeneralPanel();
     void buildPipePanel();
     void buildPumpFrame();
-    kx::NumberBox *field(const char *name, const QString &format, const QString &prompt);
+    kx::NumberBox *field(const char *key, const QString &prompt); // from its range-table row
     void saveOrifice();
     void loadOrifice();
     int typedKind() const;
