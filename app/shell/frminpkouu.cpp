@@ -112,6 +112,31 @@ QWidget *frmInpKouu::buildRainTab()
 {
     auto *page = new QWidget;
     auto *row = new QHBoxLayout(page);
+    row->addWidget(formulaKinds(page), 0, Qt::AlignTop);
+    // --- the panel of the formula (constants and waveform), or the table of intensities
+    rainPanels = new QStackedWidget(page);
+    auto *formula = new QWidget;
+    auto *fv = new QVBoxLayout(formula);
+    fv->addLayout(formulaConstants(formula));
+    fv->addWidget(waveforms(formula));
+    fv->addStretch();
+    rainPanels->addWidget(formula);
+
+    auto *table = new QWidget;
+    auto *tv = new QVBoxLayout(table);
+    vfaAme = buildTable(
+        ameModel, QStringLiteral("降雨強度\n(㎜/hr)"),
+        QStringLiteral("降雨強度を0≦I≦1000の範囲で入力します。0の場合は空白となります。"),
+        MaxIntensity, QStringLiteral("0.00"));
+    vfaAme->setObjectName(QStringLiteral("vfaAme"));
+    tv->addWidget(vfaAme, 0, Qt::AlignLeft);
+    rainPanels->addWidget(table);
+    row->addWidget(rainPanels, 1);
+    return page;
+}
+
+QGroupBox *frmInpKouu::formulaKinds(QWidget *page)
+{
     // --- the formula kinds, each with its picture
     auto *kinds = new QGroupBox(QStringLiteral("降雨強度計算"), page);
     kinds->setObjectName(QStringLiteral("fraKkou"));
@@ -137,12 +162,11 @@ QWidget *frmInpKouu::buildRainTab()
         }
     }
     connect(kkouGroup, &QButtonGroup::idClicked, this, [this] { onFormulaKind(); });
-    row->addWidget(kinds, 0, Qt::AlignTop);
+    return kinds;
+}
 
-    // --- the panel of the formula: constants and waveform
-    rainPanels = new QStackedWidget(page);
-    auto *formula = new QWidget;
-    auto *fv = new QVBoxLayout(formula);
+QGridLayout *frmInpKouu::formulaConstants(QWidget *formula)
+{
     auto *constants = new QGridLayout;
     const kx::FieldMaker make = InputFieldMaker(this, formula, kx::FieldStyle().fixedWidth(96));
     nmbTeisuA = NewNumberBox(make, FieldTeisuA, promptA(false));
@@ -174,8 +198,11 @@ QWidget *frmInpKouu::buildRainTab()
     constants->setColumnStretch(3, 1);
     rowB = {lblB, nmbTeisuB};
     rowN = {lblN, nmbTeisuN0, fractionBar, nmbTeisuN1};
-    fv->addLayout(constants);
+    return constants;
+}
 
+QGroupBox *frmInpKouu::waveforms(QWidget *formula)
+{
     auto *waves = new QGroupBox(QStringLiteral("降雨波形 (集中型)"), formula);
     waves->setObjectName(QStringLiteral("fraHake"));
     auto *waveRow = new QHBoxLayout(waves);
@@ -196,21 +223,7 @@ QWidget *frmInpKouu::buildRainTab()
         waveRow->addLayout(col);
     }
     connect(hakeGroup, &QButtonGroup::idClicked, this, &InputWindowBase::MarkChanged);
-    fv->addWidget(waves);
-    fv->addStretch();
-    rainPanels->addWidget(formula);
-
-    auto *table = new QWidget;
-    auto *tv = new QVBoxLayout(table);
-    vfaAme = buildTable(
-        ameModel, QStringLiteral("降雨強度\n(㎜/hr)"),
-        QStringLiteral("降雨強度を0≦I≦1000の範囲で入力します。0の場合は空白となります。"),
-        MaxIntensity, QStringLiteral("0.00"));
-    vfaAme->setObjectName(QStringLiteral("vfaAme"));
-    tv->addWidget(vfaAme, 0, Qt::AlignLeft);
-    rainPanels->addWidget(table);
-    row->addWidget(rainPanels, 1);
-    return page;
+    return waves;
 }
 
 QWidget *frmInpKouu::buildInflowTab()

@@ -161,6 +161,22 @@ void frmInpShogen::buildGeneralPanel()
     addRow(top, 0, QStringLiteral("グランド敷高  Ｈg"), nmbHG, QStringLiteral("m"));
     top->setColumnStretch(3, 1);
     v->addLayout(top);
+    v->addLayout(orificeTabs());
+    v->addWidget(orificeFrame());
+    // --- spillway
+    QGridLayout *yg = flagFrame(fraGeneral, chkYosui, "chkYosui", QStringLiteral("余水吐"),
+                                &frmInpShogen::SetUpByYosuiFlag);
+    nmbHwL = field("HwL", QStringLiteral("余水吐の標高を 0≦Ｈr≦9999mの範囲で入力します。"));
+    nmbYosuB = field("YosuB", QStringLiteral("余水吐の越流幅を 0≦Ｂ≦99mの範囲で入力します。"));
+    nmbYosuC = field("YosuC", QStringLiteral("余水吐の流量係数を 1.7≦ｋ≦1.8 の範囲で入力します。"));
+    addRow(yg, 1, QStringLiteral("敷高 ＨwL"), nmbHwL, QStringLiteral("m"), &m_yosuiFields);
+    addRow(yg, 2, QStringLiteral("越流幅  B"), nmbYosuB, QStringLiteral("m"), &m_yosuiFields);
+    addRow(yg, 3, QStringLiteral("放流量係数 Ｃ <sub>３</sub>"), nmbYosuC, {}, &m_yosuiFields);
+    v->addWidget(yg->parentWidget());
+}
+
+QHBoxLayout *frmInpShogen::orificeTabs()
+{
     // --- the orifice tabs
     auto *tabs = new QHBoxLayout;
     tabs->setSpacing(0);
@@ -177,7 +193,11 @@ void frmInpShogen::buildGeneralPanel()
     }
     tabs->addStretch();
     connect(tabGroup, &QButtonGroup::idClicked, this, [this](int id) { SelectOrifice(id + 1); });
-    v->addLayout(tabs);
+    return tabs;
+}
+
+QGroupBox *frmInpShogen::orificeFrame()
+{
     // --- the orifice being edited
     auto *orf = new QGroupBox(fraGeneral);
     orf->setObjectName(QStringLiteral("fraOrifice"));
@@ -216,17 +236,7 @@ void frmInpShogen::buildGeneralPanel()
     addRow(og, 4, QStringLiteral("流量係数 Ｃ<sub>１</sub>"), nmbC, {}, &m_orificeFields);
     addRow(og, 5, QStringLiteral("放流量係数 Ｃ <sub>２</sub>"), nmbK, {}, &m_orificeFields);
     og->setColumnStretch(3, 1);
-    v->addWidget(orf);
-    // --- spillway
-    QGridLayout *yg = flagFrame(fraGeneral, chkYosui, "chkYosui", QStringLiteral("余水吐"),
-                                &frmInpShogen::SetUpByYosuiFlag);
-    nmbHwL = field("HwL", QStringLiteral("余水吐の標高を 0≦Ｈr≦9999mの範囲で入力します。"));
-    nmbYosuB = field("YosuB", QStringLiteral("余水吐の越流幅を 0≦Ｂ≦99mの範囲で入力します。"));
-    nmbYosuC = field("YosuC", QStringLiteral("余水吐の流量係数を 1.7≦ｋ≦1.8 の範囲で入力します。"));
-    addRow(yg, 1, QStringLiteral("敷高 ＨwL"), nmbHwL, QStringLiteral("m"), &m_yosuiFields);
-    addRow(yg, 2, QStringLiteral("越流幅  B"), nmbYosuB, QStringLiteral("m"), &m_yosuiFields);
-    addRow(yg, 3, QStringLiteral("放流量係数 Ｃ <sub>３</sub>"), nmbYosuC, {}, &m_yosuiFields);
-    v->addWidget(yg->parentWidget());
+    return orf;
 }
 
 void frmInpShogen::buildPipePanel()
