@@ -38,8 +38,9 @@ private slots:
         QCOMPARE(box->ErrorTipBox(), QStringLiteral("ErrorTipBox1"));
         QCOMPARE(box->property("prompt").toString(), QStringLiteral("余白"));
         // no prompt given: none set, so that an owner's prompt shows
-        QVERIFY(
-            !make.number(QStringLiteral("txtB"), QStringLiteral("0")).property("prompt").isValid());
+        QVERIFY(!make.number(QStringLiteral("txtB"), QStringLiteral("0"))
+                     ->property("prompt")
+                     .isValid());
         box->setNumber(QStringLiteral("5"));
         QCOMPARE(changes, 1);
     }
