@@ -4,6 +4,7 @@
 #include "checks.h"
 #include "checks_p.h"
 #include "checktexts.h"
+#include "pagefields.h"
 
 #include "general/using.h"
 
@@ -13,13 +14,14 @@ using namespace checks;
 
 namespace {
 
-// A value of the page window against its own bounds; the entry box shows the range message.
-std::optional<CheckResult> PageRange(int field, int value, int min, int max)
+// A value of the page window against its field's bounds; the entry box shows the range message.
+std::optional<CheckResult> PageRange(int field, int value)
 {
-    if (value >= min && value <= max)
+    const PageField &f = *FindPageField(field);
+    if (value >= f.min && value <= f.max)
         return std::nullopt;
     CheckResult r = Fail(field, checktext::NmbRng());
-    r.range = FieldBounds{double(min), double(max), double(value), false, QStringLiteral("0")};
+    r.range = FieldBounds{double(f.min), double(f.max), double(value), false, QStringLiteral("0")};
     return r;
 }
 
@@ -53,23 +55,24 @@ CheckResult CheckPageSetup(const CaseOptions &o,
                            const std::function<bool(const QString &)> &fontInstalled)
 {
     // --- margins (mm)
-    for (const auto &[field, value, min, max] : {std::tuple{17, o.PRTopMgn, 5, 30},
-                                                 {18, o.PRBtmMgn, 1, 20},
-                                                 {19, o.PRLftMgn, 5, 30},
-                                                 {20, o.PRRgtMgn, 3, 20}})
-        if (auto r = PageRange(field, value, min, max))
+    using namespace pagefield;
+    for (const auto &[field, value] : {std::pair{TopMargin, o.PRTopMgn},
+                                       {BottomMargin, o.PRBtmMgn},
+                                       {LeftMargin, o.PRLftMgn},
+                                       {RightMargin, o.PRRgtMgn}})
+        if (auto r = PageRange(field, value))
             return *r;
     // --- page number
-    if (auto r = Item(21, o.PNLocate, o.PNFontName, o.PNFontSize, fontInstalled))
+    if (auto r = Item(PageNumber, o.PNLocate, o.PNFontName, o.PNFontSize, fontInstalled))
         return *r;
     if (!FormatsPageNumber(o.PNFormat))
-        return checks::Fail(26, checktext::BadPageNumberFormat());
-    if (auto r = PageRange(27, o.PNStartNumb, 1, 999))
+        return checks::Fail(PageNumberFormat, checktext::BadPageNumberFormat());
+    if (auto r = PageRange(FirstPageNumber, o.PNStartNumb))
         return *r;
     // --- case title and user text
-    if (auto r = Item(28, o.HFLocate, o.HFFontName, o.HFFontSize, fontInstalled))
+    if (auto r = Item(CaseTitle, o.HFLocate, o.HFFontName, o.HFFontSize, fontInstalled))
         return *r;
-    if (auto r = Item(34, o.USLocate, o.USFontName, o.USFontSize, fontInstalled))
+    if (auto r = Item(UserText, o.USLocate, o.USFontName, o.USFontSize, fontInstalled))
         return *r;
     return {};
 }

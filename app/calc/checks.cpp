@@ -63,48 +63,7 @@ bool HasFraction(double q)
 
 QString FieldFormat(const CaseData &c, int field)
 {
-    static const char *const Tc[] = {"0", "0.0", "0.00"};
-    switch (field) {
-    case 8:
-    case 10:
-    case 11:
-    case 74:
-    case 75:
-    case 81:
-    case 86:
-    case 89:
-    case 91:
-    case 92:
-    case 93:
-    case 97:
-        return QStringLiteral("0");
-    case 9:
-        return QString::fromLatin1(Tc[std::clamp(c.Options.TcKeta, 0, 2)]);
-    case 15:
-        return c.Options.InpBunsu ? QStringLiteral("0.000") : QStringLiteral("0.0000");
-    case 7:
-    case 20:
-    case 71:
-        return QStringLiteral("0.0000");
-    case 6:
-    case 13:
-    case 34:
-    case 35:
-    case 69:
-    case 82:
-        return QStringLiteral("0.00");
-    case 30:
-    case 87:
-    case 88:
-        return QStringLiteral("0.0");
-    default:
-        break;
-    }
-    if (field >= 56 && field <= 65)
-        return QStringLiteral("0.00");
-    if (field >= 5 && field <= 97 && NmbRng()[size_t(field)].Min != NoBound)
-        return QStringLiteral("0.000");
-    return {};
+    return FieldDisplayFormat(field, c.Options);
 }
 
 QString FailureMessage(const CheckResult &r)

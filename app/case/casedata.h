@@ -110,6 +110,13 @@ enum class SectionVolumeFormula : int {
     Prism = 2,            // 柱体 (a1 + a2)·h/2
 };
 
+// Frame drawn on every report page (Border, ページ枠). Any other value: PageFrame::Box.
+enum class PageFrame : int {
+    None = 1,         // ﾍﾟｰｼﾞ枠なし
+    TopAndBottom = 2, // 上下に水平線
+    Box = 3,          // ページを囲む
+};
+
 // The stored integer of a code.
 template <class Code> constexpr int CodeValue(Code code)
 {

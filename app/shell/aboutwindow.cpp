@@ -102,7 +102,7 @@ frmAbout::frmAbout(QWidget *owner) : QDialog(owner)
 void frmAbout::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    kx::MsgBeep(64);
+    kx::MsgBeep(kx::MB_ICONASTERISK);
 }
 
 } // namespace ruziv::shell

@@ -16,6 +16,7 @@
 #include "controls/kolvexcommondialog.h"
 #include "general/disk.h"
 #include "general/system.h"
+#include "general/ui/commondialog.h"
 #include "general/ui/msgbox.h"
 
 #include <QApplication>
@@ -120,7 +121,7 @@ void ReportCommands::Export(ExportKind kind)
         dialog.Filter = d.filter;
         dialog.DefaultExt = d.defaultExt;
         dialog.DialogTitle = d.title;
-        dialog.flags = 4098;
+        dialog.flags = kx::OFN_FILEMUSTEXIST | kx::OFN_OVERWRITEPROMPT;
         dialog.ShowSave();
         chosen = dialog.FileName;
     }

@@ -1,12 +1,11 @@
-// The shared field services of the input windows: focus walk, ranges, blank flags, up-downs,
-// greying out.
+// The shared field services of the input windows: focus walk, ranges, controls and blank flags
+// from the range table, greying out.
 #include "fieldservices.h"
 
 #include "app/case/casedata.h"
 #include "app/case/nmbrng.h"
 #include "controls/errortipbox.h"
 #include "controls/numberbox.h"
-#include "general/strings.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -24,13 +23,9 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include <cmath>
-
 namespace ruziv::shell {
 
 namespace {
-const char *SyncGuard = "ruzivSyncGuard";
-
 // The control that owns a focus widget: a NumberBox for its inner text field.
 QWidget *controlOf(QWidget *w)
 {
@@ -54,13 +49,6 @@ bool takesEnterFocus(QWidget *w, QWidget *form)
     if (auto *option = qobject_cast<QRadioButton *>(w))
         return option->isChecked() && option->isEnabled();
     return w->isEnabled();
-}
-
-double fieldValue(const kx::NumberBox *field)
-{
-    QString text = field->Number();
-    text.remove(QLatin1Char(','));
-    return kx::Val(text);
 }
 } // namespace
 
@@ -93,6 +81,12 @@ void FocusIntoWindow(QWidget *form)
         }
 }
 
+QWidget *ControlOfField(const QWidget *form, int field)
+{
+    const QString name = FieldControlName(field);
+    return name.isEmpty() ? nullptr : form->findChild<QWidget *>(name);
+}
+
 QString FieldKey(const QWidget *field)
 {
     const QString name = field->objectName();
@@ -105,7 +99,7 @@ void ApplyFieldRanges(QWidget *form)
     for (kx::NumberBox *box : form->findChildren<kx::NumberBox *>()) {
         const QString key = FieldKey(box);
         for (const FieldRange &row : table) {
-            if (row.ControlName != key)
+            if (row.Control != FieldControl::NumberBox || row.ControlName != key)
                 continue;
             box->setMinNumber(row.Min == NoBound ? QVariant() : QVariant(row.Min));
             box->setMaxNumber(row.Max == NoBound ? QVariant() : QVariant(row.Max));
@@ -118,73 +112,22 @@ void ApplyFieldRanges(QWidget *form)
 void MarkEmptyFields(QWidget *form, BlankFlags &flags)
 {
     const auto &table = NmbRng();
+    const auto named = [&](int n, const kx::NumberBox *box) {
+        const FieldRange &row = table[size_t(n)];
+        return row.Control == FieldControl::NumberBox && row.ControlName == FieldKey(box);
+    };
     const QList<kx::NumberBox *> boxes = form->findChildren<kx::NumberBox *>();
     for (kx::NumberBox *box : boxes)
         for (int n = 1; n <= 80; ++n)
-            if (table[size_t(n)].ControlName == FieldKey(box))
+            if (named(n, box))
                 flags.set(n, false);
     for (kx::NumberBox *box : boxes) {
         if (!box->isVisibleTo(form) || !box->isEnabled() || !box->Number().trimmed().isEmpty())
             continue;
         for (int n = 1; n <= 80; ++n)
-            if (table[size_t(n)].ControlName == FieldKey(box))
+            if (named(n, box))
                 flags.set(n, true);
     }
-}
-
-void SetUpDownLimits(const kx::NumberBox *field, QSpinBox *upDown, double scale)
-{
-    const QVariant lo = field->MinNumber(), hi = field->MaxNumber();
-    const double maxV = hi.isValid() ? hi.toDouble() * scale : 32767;
-    const double minV = lo.isValid() ? lo.toDouble() * scale : 0;
-    // New limits can move the arrows' value; that is no value for the field.
-    const QVariant guard = upDown->property(SyncGuard);
-    upDown->setProperty(SyncGuard, true);
-    upDown->setRange(int(std::min(minV, 32767.0)), int(std::min(maxV, 32767.0)));
-    upDown->setProperty(SyncGuard, guard);
-}
-
-void SyncUpDownFromField(kx::NumberBox *field, QSpinBox *upDown, double scale,
-                         const QStringList &list)
-{
-    if (field->Locked())
-        return; // the field is being set from the up-down
-    upDown->setProperty(SyncGuard, true);
-    upDown->setEnabled(false);
-    const double v = fieldValue(field);
-    if (v > 32767)
-        return; // stays disabled until the field holds a value in range
-    int value;
-    if (!list.isEmpty()) {
-        value = int(list.indexOf(field->Number().trimmed()));
-        if (value < 0)
-            value = int(v);
-    } else {
-        const int step = std::max(1, upDown->singleStep());
-        value = int(std::trunc(v * scale / step)) * step;
-    }
-    upDown->setValue(std::clamp(value, upDown->minimum(), upDown->maximum()));
-    upDown->setEnabled(true);
-    upDown->setProperty(SyncGuard, false);
-}
-
-bool SyncFieldFromUpDown(kx::NumberBox *field, QSpinBox *upDown, double scale,
-                         const QStringList &list)
-{
-    if (upDown->property(SyncGuard).toBool())
-        return false;
-    if (auto *box = field->resolvedErrorTipBox())
-        box->ClearErrorTipBox(QStringLiteral("All"));
-    field->setLocked(true);
-    // An empty field starts from the arrows' minimum, whichever arrow was pressed.
-    const int v = field->Number().trimmed().isEmpty() ? upDown->minimum() : upDown->value();
-    if (!list.isEmpty())
-        field->setNumber(v >= 0 && v < list.size() ? list[v] : QString());
-    else
-        field->setNumber(QString::number(v / scale));
-    field->setLocked(false);
-    field->setFocus();
-    return true;
 }
 
 QString TcDecimalFormat(int tcKeta)

@@ -1,17 +1,14 @@
-// Services the input windows share for their fields: the Enter-key focus walk, ranges from the
-// range table, blank flags, up-down synchronisation (the 32767 rule) and greying out controls.
+// Services the input windows share for their fields: the Enter-key focus walk, ranges, controls
+// and blank flags from the range table, the up-downs (controls/updown.h) and greying out controls.
 #pragma once
+
+#include "controls/updown.h"
 
 #include <QList>
 #include <QStringList>
 #include <QVariant>
 
-class QSpinBox;
 class QWidget;
-
-namespace kx {
-class NumberBox;
-}
 
 namespace ruziv {
 struct BlankFlags;
@@ -28,6 +25,10 @@ void FocusNextControl(QWidget *form);
 // walk would find it); for a window that opens or is brought forward.
 void FocusIntoWindow(QWidget *form);
 
+// The control of the form that stands for range-table field `field` (by the row's control name);
+// null when the form has none.
+QWidget *ControlOfField(const QWidget *form, int field);
+
 // The range-table key of a NumberBox: its name without the prefix "nmb" ("TeisuN(0)").
 QString FieldKey(const QWidget *field);
 
@@ -39,17 +40,10 @@ void ApplyFieldRanges(QWidget *form);
 // it for each such field that is visible, enabled and empty.
 void MarkEmptyFields(QWidget *form, BlankFlags &flags);
 
-// The up-down's limits from its field's range times scale.
-void SetUpDownLimits(const kx::NumberBox *field, QSpinBox *upDown, double scale = 1);
-
-// Field → up-down: the up-down shows the field's value (times scale, cut to whole steps, clamped
-// to its limits, or the value's place in list); a value above 32767 leaves the up-down disabled.
-void SyncUpDownFromField(kx::NumberBox *field, QSpinBox *upDown, double scale = 1,
-                         const QStringList &list = {});
-// Up-down → field: the field takes the list item at the up-down's value, or value ÷ scale, and
-// the focus. False when the change came from SyncUpDownFromField (nothing to do).
-bool SyncFieldFromUpDown(kx::NumberBox *field, QSpinBox *upDown, double scale = 1,
-                         const QStringList &list = {});
+// The up-downs beside the fields (controls/updown.h).
+using kx::SetUpDownLimits;
+using kx::SyncFieldFromUpDown;
+using kx::SyncUpDownFromField;
 
 // The display format of the concentration time by the option "TcKeta": 0 "0", 1 "0.0", 2 "0.00".
 QString TcDecimalFormat(int tcKeta);

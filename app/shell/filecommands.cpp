@@ -18,6 +18,7 @@
 #include "controls/kolvexcommondialog.h"
 #include "general/registry.h"
 #include "general/system.h"
+#include "general/ui/commondialog.h"
 #include "general/ui/msgbox.h"
 #include "general/ui/window.h"
 
@@ -193,7 +194,7 @@ void frmMain::FileOpen()
         kx::KolvexCommonDialog dialog(this);
         dialog.InitDir = DialogStartFolder();
         dialog.Filter = CaseFilterOpen;
-        dialog.flags = 4;
+        dialog.flags = kx::OFN_HIDEREADONLY;
         dialog.FileName.clear();
         dialog.ShowOpen();
         name = dialog.FileName;
@@ -293,7 +294,7 @@ void frmMain::FileSaveAs()
     const QString proposed = ProposedSaveName(m_state, m_case);
     const QString folder =
         m_state.CaseIsUntitled ? DialogStartFolder() : QFileInfo(m_state.CasePath).absolutePath();
-    kx::MsgBeep(64);
+    kx::MsgBeep(kx::MB_ICONASTERISK);
     QString chosen;
     if (chooseSaveFile) {
         chosen = chooseSaveFile(folder, proposed);
@@ -301,7 +302,7 @@ void frmMain::FileSaveAs()
         kx::KolvexCommonDialog dialog(this);
         dialog.InitDir = folder;
         dialog.Filter = CaseFilterSave;
-        dialog.flags = 4098;
+        dialog.flags = kx::OFN_FILEMUSTEXIST | kx::OFN_OVERWRITEPROMPT;
         dialog.DefaultExt = QStringLiteral("skd");
         dialog.FileName = proposed;
         dialog.ShowSave();

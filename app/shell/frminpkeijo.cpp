@@ -8,11 +8,13 @@
 #include "controls/errortipbox.h"
 #include "controls/numberbox.h"
 #include "controls/numbertext.h"
+#include "fieldservices.h"
 #include "frmmain.h"
 #include "general/message.h"
 #include "general/ui/window.h"
 #include "general/using.h"
 #include "gridmodel.h"
+#include "inputfields.h"
 #include "inputgrid.h"
 #include "ponddrawing.h"
 #include "prgmsgbox.h"
@@ -30,6 +32,7 @@ namespace ruziv::shell {
 namespace {
 
 constexpr double CellMax = 300000; // m and m², the cell check's upper bound
+constexpr int FieldSedimentVolume = 76, FieldSedimentLevel = 77; // range-table rows
 
 // The table: row numbers, level and area typed, volume computed and shaded by rows.
 class ShapeModel : public GridModel {
@@ -83,6 +86,29 @@ frmInpKeijo::frmInpKeijo(frmMain &main, QWidget *parent)
     : InputWindowBase(QStringLiteral("Keijo"), main, parent)
 {
     setWindowTitle(QStringLiteral("調整池形状データの入力"));
+    buildTable();
+    QGridLayout *sediment = buildSediment();
+    vfaKeijo->nextField = nmbTaisaRyo;
+    // --- the drawing
+    picKeijo = new PondDrawing(this);
+    picKeijo->setObjectName(QStringLiteral("picKeijo"));
+    picKeijo->setMinimumSize(300, 300);
+    // --- layout: table on the left, sediment and drawing on the right
+    auto *right = new QVBoxLayout;
+    right->addLayout(sediment);
+    right->addWidget(picKeijo, 1);
+    auto *body = new QHBoxLayout;
+    body->addWidget(vfaKeijo);
+    body->addLayout(right, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addWidget(buttonRow());
+    main.handovers.ProportionalFill = [this] { HireiKeisan(); };
+    LoadWindow();
+}
+
+void frmInpKeijo::buildTable()
+{
     // --- the table
     model = new ShapeModel(
         {{QStringLiteral("№"), ColumnKind::Fixed},
@@ -117,62 +143,32 @@ frmInpKeijo::frmInpKeijo(frmMain &main, QWidget *parent)
                 if (!m_recomputing && from.column() <= ColArea && to.column() >= ColLevel)
                     recompute();
             });
-    // --- sediment
-    nmbTaisaRyo = new kx::NumberBox(this);
-    nmbTaisaRyo->setObjectName(QStringLiteral("nmbTaisaRyo"));
-    nmbTaisaRyo->setFormatType(QStringLiteral("0.0"));
-    nmbTaisaRyo->setMinNumber(0);
-    nmbTaisaRyo->setMaxNumber(99999);
-    nmbTaisai = new kx::NumberBox(this);
-    nmbTaisai->setObjectName(QStringLiteral("nmbTaisai"));
-    nmbTaisai->setFormatType(QStringLiteral("0.000"));
-    nmbTaisai->setMinNumber(0);
-    nmbTaisai->setMaxNumber(99999);
-    for (kx::NumberBox *box : {nmbTaisaRyo, nmbTaisai}) {
-        box->setErrorTipBox(QStringLiteral("ErrorTipBox1"));
-        box->setMinimumWidth(90);
-        box->setProperty("prompt", QString());
-        connect(box, &kx::NumberBox::Change, this, [this] {
+}
+
+QGridLayout *frmInpKeijo::buildSediment()
+{
+    // --- sediment: a change recomputes the computed level and redraws
+    const kx::FieldMaker make = InputFieldMaker(
+        this, this, kx::FieldStyle().minimumWidth(90).emptyPrompt().onChange([this] {
             if (!Loaded())
                 return;
             CalcSedimentLevel();
             DrawGraph();
             MarkChanged();
-        });
-    }
+        }));
+    nmbTaisaRyo = NewNumberBox(make, FieldSedimentVolume, QString());
+    nmbTaisai = NewNumberBox(make, FieldSedimentLevel, QString());
     lblTaisaiCal = new QLabel(this);
     lblTaisaiCal->setObjectName(QStringLiteral("lblTaisaiCal"));
     lblTaisaiCal->setFrameShape(QFrame::StyledPanel);
     lblTaisaiCal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTaisaiCal->setMinimumWidth(90);
     auto *sediment = new QGridLayout;
-    const auto row = [&](int r, const QString &caption, QWidget *w, const QString &unit) {
-        auto *l = new QLabel(caption, this);
-        l->setBuddy(w);
-        sediment->addWidget(l, r, 0);
-        sediment->addWidget(w, r, 1);
-        sediment->addWidget(new QLabel(unit, this), r, 2);
-    };
-    row(0, QStringLiteral("堆砂量(&S)"), nmbTaisaRyo, QStringLiteral("m³"));
-    row(1, QStringLiteral("計算堆砂位"), lblTaisaiCal, QStringLiteral("m"));
-    row(2, QStringLiteral("採用堆砂位(&A)"), nmbTaisai, QStringLiteral("m"));
-    vfaKeijo->nextField = nmbTaisaRyo;
-    // --- the drawing
-    picKeijo = new PondDrawing(this);
-    picKeijo->setObjectName(QStringLiteral("picKeijo"));
-    picKeijo->setMinimumSize(300, 300);
-    // --- layout: table on the left, sediment and drawing on the right
-    auto *right = new QVBoxLayout;
-    right->addLayout(sediment);
-    right->addWidget(picKeijo, 1);
-    auto *body = new QHBoxLayout;
-    body->addWidget(vfaKeijo);
-    body->addLayout(right, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
-    layout->addWidget(buttonRow());
-    main.handovers.ProportionalFill = [this] { HireiKeisan(); };
-    LoadWindow();
+    kx::AddFieldRow(sediment, 0, {QStringLiteral("堆砂量(&S)"), nmbTaisaRyo, QStringLiteral("m³")});
+    kx::AddFieldRow(sediment, 1, {QStringLiteral("計算堆砂位"), lblTaisaiCal, QStringLiteral("m")});
+    kx::AddFieldRow(sediment, 2,
+                    {QStringLiteral("採用堆砂位(&A)"), nmbTaisai, QStringLiteral("m")});
+    return sediment;
 }
 
 frmInpKeijo::~frmInpKeijo()
@@ -392,7 +388,8 @@ bool frmInpKeijo::ShowCheckFailure(const CheckResult &failure)
 void frmInpKeijo::showFailure(int mode, const CheckResult &r)
 {
     const QString text = FailureMessage(r);
-    if (r.field == 79 || r.field == 80) {
+    QWidget *control = ControlOfField(this, r.field);
+    if (control == vfaKeijo) {
         const int row = std::clamp(r.row, 1, TableRows) - 1;
         const int col = r.column == 2 ? ColArea : ColLevel;
         const QModelIndex cell = model->index(row, col);
@@ -404,7 +401,7 @@ void frmInpKeijo::showFailure(int mode, const CheckResult &r)
                      QRect(vfaKeijo->viewport()->mapTo(this, rect.topLeft()), rect.size()));
         return;
     }
-    ShowErrorTip(mode, r.field == 76 ? nmbTaisaRyo : nmbTaisai, text);
+    ShowErrorTip(mode, control ? control : nmbTaisai, text);
 }
 
 void RegisterFrmInpKeijo()

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QGridLayout;
 class QLabel;
 
 namespace kx {
@@ -67,6 +68,8 @@ protected:
     void storeDraft(CaseData &draft) override;
 
 private:
+    void buildTable();
+    QGridLayout *buildSediment();
     // The levels and areas of the rows 1..LastDataRow with both cells filled in (rows, when
     // given, receives their row indices); rows with an empty cell are passed over.
     void tableValues(std::vector<double> &levels, std::vector<double> &areas,

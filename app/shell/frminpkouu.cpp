@@ -90,7 +90,8 @@ frmInpKouu::frmInpKouu(frmMain &main, QWidget *parent)
     setWindowTitle(QStringLiteral("降雨データの入力"));
     chooseUpstreamFile = [this](const QString &folder, const QString &current) {
         return kx::OpenFilename(this, folder, current,
-                                QStringLiteral("調整池ﾃﾞｰﾀﾌｧｲﾙ(*.skd)|*.skd"), 4);
+                                QStringLiteral("調整池ﾃﾞｰﾀﾌｧｲﾙ(*.skd)|*.skd"),
+                                kx::OFN_HIDEREADONLY);
     };
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabKouu"));
@@ -111,6 +112,31 @@ QWidget *frmInpKouu::buildRainTab()
 {
     auto *page = new QWidget;
     auto *row = new QHBoxLayout(page);
+    row->addWidget(formulaKinds(page), 0, Qt::AlignTop);
+    // --- the panel of the formula (constants and waveform), or the table of intensities
+    rainPanels = new QStackedWidget(page);
+    auto *formula = new QWidget;
+    auto *fv = new QVBoxLayout(formula);
+    fv->addLayout(formulaConstants(formula));
+    fv->addWidget(waveforms(formula));
+    fv->addStretch();
+    rainPanels->addWidget(formula);
+
+    auto *table = new QWidget;
+    auto *tv = new QVBoxLayout(table);
+    vfaAme = buildTable(
+        ameModel, QStringLiteral("降雨強度\n(㎜/hr)"),
+        QStringLiteral("降雨強度を0≦I≦1000の範囲で入力します。0の場合は空白となります。"),
+        MaxIntensity, QStringLiteral("0.00"));
+    vfaAme->setObjectName(QStringLiteral("vfaAme"));
+    tv->addWidget(vfaAme, 0, Qt::AlignLeft);
+    rainPanels->addWidget(table);
+    row->addWidget(rainPanels, 1);
+    return page;
+}
+
+QGroupBox *frmInpKouu::formulaKinds(QWidget *page)
+{
     // --- the formula kinds, each with its picture
     auto *kinds = new QGroupBox(QStringLiteral("降雨強度計算"), page);
     kinds->setObjectName(QStringLiteral("fraKkou"));
@@ -131,34 +157,29 @@ QWidget *frmInpKouu::buildRainTab()
             pic->setMinimumSize(150, 42);
             kindGrid->addWidget(pic, i, 1);
         } else {
-            kindGrid->addWidget(NewLabel(kinds, QStringLiteral("単位時間毎に直接手入力")), i, 1,
+            kindGrid->addWidget(new QLabel(QStringLiteral("単位時間毎に直接手入力"), kinds), i, 1,
                                 Qt::AlignCenter);
         }
     }
     connect(kkouGroup, &QButtonGroup::idClicked, this, [this] { onFormulaKind(); });
-    row->addWidget(kinds, 0, Qt::AlignTop);
+    return kinds;
+}
 
-    // --- the panel of the formula: constants and waveform
-    rainPanels = new QStackedWidget(page);
-    auto *formula = new QWidget;
-    auto *fv = new QVBoxLayout(formula);
+QGridLayout *frmInpKouu::formulaConstants(QWidget *formula)
+{
     auto *constants = new QGridLayout;
-    nmbTeisuA = NewNumberBox(this, formula, QStringLiteral("nmbTeisuA"), QStringLiteral("0.00"),
-                             promptA(false));
-    nmbTeisuB = NewNumberBox(this, formula, QStringLiteral("nmbTeisuB"), QStringLiteral("0.000"),
-                             QStringLiteral("定数を-99≦ｂ≦99の範囲で入力します。"));
+    const kx::FieldMaker make = InputFieldMaker(this, formula, kx::FieldStyle().fixedWidth(96));
+    nmbTeisuA = NewNumberBox(make, FieldTeisuA, promptA(false));
+    nmbTeisuB =
+        NewNumberBox(make, FieldTeisuB, QStringLiteral("定数を-99≦ｂ≦99の範囲で入力します。"));
     nmbTeisuN0 =
-        NewNumberBox(this, formula, QStringLiteral("nmbTeisuN(0)"), QStringLiteral("0.0000"),
-                     QStringLiteral("定数を0<ｎ≦9の範囲で入力します。"));
+        NewNumberBox(make, FieldTeisuN, QStringLiteral("定数を0<ｎ≦9の範囲で入力します。"));
     nmbTeisuN1 =
-        NewNumberBox(this, formula, QStringLiteral("nmbTeisuN(1)"), QStringLiteral("0.000"),
-                     QStringLiteral("定数の分母を0<ｎ≦9の範囲で入力します。"));
-    for (kx::NumberBox *b : {nmbTeisuA, nmbTeisuB, nmbTeisuN0, nmbTeisuN1})
-        b->setFixedWidth(96);
-    auto *lblA = NewLabel(formula, QStringLiteral("定数 ａ"), QStringLiteral("lblTeisuA"));
-    auto *lblB = NewLabel(formula, QStringLiteral("定数 ｂ"), QStringLiteral("lblTeisuB"));
-    auto *lblN = NewLabel(formula, QStringLiteral("定数 ｎ"), QStringLiteral("lblTeisuN"));
-    lblTeisuN1 = NewLabel(formula, QString(), QStringLiteral("lblTeisuN1"));
+        NewNumberBox(make, FieldTeisuN1, QStringLiteral("定数の分母を0<ｎ≦9の範囲で入力します。"));
+    auto *lblA = make.label(QStringLiteral("定数 ａ"), QStringLiteral("lblTeisuA"));
+    auto *lblB = make.label(QStringLiteral("定数 ｂ"), QStringLiteral("lblTeisuB"));
+    auto *lblN = make.label(QStringLiteral("定数 ｎ"), QStringLiteral("lblTeisuN"));
+    lblTeisuN1 = make.label(QString(), QStringLiteral("lblTeisuN1"));
     constants->addWidget(lblA, 0, 0);
     constants->addWidget(nmbTeisuA, 0, 1);
     constants->addWidget(lblB, 1, 0);
@@ -177,8 +198,11 @@ QWidget *frmInpKouu::buildRainTab()
     constants->setColumnStretch(3, 1);
     rowB = {lblB, nmbTeisuB};
     rowN = {lblN, nmbTeisuN0, fractionBar, nmbTeisuN1};
-    fv->addLayout(constants);
+    return constants;
+}
 
+QGroupBox *frmInpKouu::waveforms(QWidget *formula)
+{
     auto *waves = new QGroupBox(QStringLiteral("降雨波形 (集中型)"), formula);
     waves->setObjectName(QStringLiteral("fraHake"));
     auto *waveRow = new QHBoxLayout(waves);
@@ -199,21 +223,7 @@ QWidget *frmInpKouu::buildRainTab()
         waveRow->addLayout(col);
     }
     connect(hakeGroup, &QButtonGroup::idClicked, this, &InputWindowBase::MarkChanged);
-    fv->addWidget(waves);
-    fv->addStretch();
-    rainPanels->addWidget(formula);
-
-    auto *table = new QWidget;
-    auto *tv = new QVBoxLayout(table);
-    vfaAme = buildTable(
-        ameModel, QStringLiteral("降雨強度\n(㎜/hr)"),
-        QStringLiteral("降雨強度を0≦I≦1000の範囲で入力します。0の場合は空白となります。"),
-        MaxIntensity, QStringLiteral("0.00"));
-    vfaAme->setObjectName(QStringLiteral("vfaAme"));
-    tv->addWidget(vfaAme, 0, Qt::AlignLeft);
-    rainPanels->addWidget(table);
-    row->addWidget(rainPanels, 1);
-    return page;
+    return waves;
 }
 
 QWidget *frmInpKouu::buildInflowTab()
@@ -241,14 +251,11 @@ QWidget *frmInpKouu::buildInflowTab()
     // --- constant inflow
     auto *constant = new QWidget;
     auto *cg = new QGridLayout(constant);
-    nmbInflowQ =
-        NewNumberBox(this, constant, QStringLiteral("nmbInflowQ"), QStringLiteral("0.0000"));
-    nmbInflowQ->setFixedWidth(96);
-    cg->addWidget(NewLabel(constant, QStringLiteral("外部流入量"), QStringLiteral("lblInflowQ")), 0,
-                  0);
-    cg->addWidget(nmbInflowQ, 0, 1);
-    cg->addWidget(NewLabel(constant, QStringLiteral("m³/sec"), QStringLiteral("lblInflowQUnit")), 0,
-                  2);
+    nmbInflowQ = NewNumberBox(InputFieldMaker(this, constant, kx::FieldStyle().fixedWidth(96)),
+                              FieldInflowQ);
+    kx::AddFieldRow(cg, 0,
+                    {QStringLiteral("外部流入量"), nmbInflowQ, QStringLiteral("m³/sec"), nullptr,
+                     QStringLiteral("lblInflowQ")});
     cg->setColumnStretch(3, 1);
     cg->setRowStretch(1, 1);
     inflowPanels->addWidget(constant);
@@ -267,7 +274,8 @@ QWidget *frmInpKouu::buildInflowTab()
                    QStringLiteral("流入量を0≦Qi≦100の範囲で入力します。0の場合は空白となります。"),
                    MaxInflow, QStringLiteral("0.0000"));
     vfaRyunyu->setObjectName(QStringLiteral("vfaRyunyu"));
-    auto *unit = NewLabel(table, QStringLiteral("m³/sec"), QStringLiteral("lblRyunyuUnit"));
+    auto *unit = new QLabel(QStringLiteral("m³/sec"), table);
+    unit->setObjectName(QStringLiteral("lblRyunyuUnit"));
     tv->addWidget(unit, 0, Qt::AlignRight);
     tv->addWidget(vfaRyunyu, 0, Qt::AlignLeft);
     inflowPanels->addWidget(table);
@@ -288,29 +296,29 @@ QWidget *frmInpKouu::buildUpstreamFrame(int k)
     u.txtTitle->setObjectName(QStringLiteral("txtUpTitle(%1)").arg(k));
     u.txtTitle->setReadOnly(true);
     u.txtTitle->setFocusPolicy(Qt::NoFocus);
-    u.txtFile = NewTextField(this, frame, QStringLiteral("txtSkdFil(%1)").arg(k), 260,
-                             QStringLiteral("上流施設（調整池）のファイル名入力して下さい。"));
+    const kx::FieldMaker make = InputFieldMaker(this, frame, kx::FieldStyle().fixedWidth(80));
+    u.txtFile = make.text(QStringLiteral("txtSkdFil(%1)").arg(k), 260,
+                          QStringLiteral("上流施設（調整池）のファイル名入力して下さい。"));
     u.txtFile->setMinimumWidth(260);
     u.cmdBrowse = new QPushButton(QStringLiteral("参照..."), frame);
     u.cmdBrowse->setObjectName(QStringLiteral("cmdBrowse(%1)").arg(k));
     u.cmdBrowse->setAutoDefault(false);
     u.cmdBrowse->setProperty("prompt", u.txtFile->property("prompt"));
-    u.nmbRyunyu = NewNumberBox(
-        this, frame, QStringLiteral("nmbRyunyu(%1)").arg(k), QStringLiteral("0"),
+    u.nmbRyunyu = make.number(
+        QStringLiteral("nmbRyunyu(%1)").arg(k), QStringLiteral("0"),
         QStringLiteral(
             "上流施設（調整池）から流出して現在の調整池に流入するまでの時間を入力します。"));
-    u.nmbRyunyu->setFixedWidth(80);
-    u.updRyunyu = NewUpDown(this, frame, u.nmbRyunyu, QStringLiteral("updRyunyu(%1)").arg(k), 100);
-    g->addWidget(NewLabel(frame, QStringLiteral("件名")), 0, 0);
+    u.updRyunyu = make.upDown(u.nmbRyunyu, QStringLiteral("updRyunyu(%1)").arg(k), 100);
+    g->addWidget(make.label(QStringLiteral("件名")), 0, 0);
     g->addWidget(u.txtTitle, 0, 1, 1, 4);
-    g->addWidget(NewLabel(frame, QStringLiteral("ﾌｧｲﾙ")), 1, 0);
+    g->addWidget(make.label(QStringLiteral("ﾌｧｲﾙ")), 1, 0);
     g->addWidget(u.txtFile, 1, 1, 1, 3);
     g->addWidget(u.cmdBrowse, 1, 4);
-    g->addWidget(NewLabel(frame, QStringLiteral("流入時間")), 2, 0);
+    g->addWidget(make.label(QStringLiteral("流入時間")), 2, 0);
     auto *timeRow = new QHBoxLayout;
     timeRow->addWidget(u.nmbRyunyu);
     timeRow->addWidget(u.updRyunyu);
-    timeRow->addWidget(NewLabel(frame, QStringLiteral("（分）")));
+    timeRow->addWidget(make.label(QStringLiteral("（分）")));
     timeRow->addStretch();
     g->addLayout(timeRow, 2, 1, 1, 4);
     connect(u.txtFile, &QLineEdit::textChanged, this, [this, k] {

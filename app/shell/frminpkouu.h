@@ -9,6 +9,8 @@
 #include <functional>
 
 class QButtonGroup;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -82,6 +84,9 @@ protected:
 
 private:
     QWidget *buildRainTab();
+    QGroupBox *formulaKinds(QWidget *page);
+    QGridLayout *formulaConstants(QWidget *formula);
+    QGroupBox *waveforms(QWidget *formula);
     QWidget *buildInflowTab();
     QWidget *buildUpstreamFrame(int k);
     InputGrid *buildTable(GridModel *&model, const QString &valueHeader, const QString &prompt,

@@ -12,6 +12,7 @@
 #include "frmmain.h"
 #include "general/message.h"
 #include "general/using.h"
+#include "inputfields.h"
 #include "prgmsgbox.h"
 
 #include <QButtonGroup>
@@ -103,16 +104,9 @@ QString numberText(kx::NumberBox *b)
 QLabel *addRow(QGridLayout *g, int row, const QString &caption, QWidget *field, const QString &unit,
                QList<QWidget *> *group = nullptr)
 {
-    auto *label = new QLabel(caption);
-    label->setBuddy(field);
-    label->setMinimumWidth(LabelWidth); // the fields of all frames line up
-    g->addWidget(label, row, 0);
-    g->addWidget(field, row, 1);
     QLabel *u = nullptr;
-    if (!unit.isEmpty()) {
-        u = new QLabel(unit);
-        g->addWidget(u, row, 2);
-    }
+    QLabel *label = kx::AddFieldRow(g, row, {caption, field, unit}, 0, &u);
+    label->setMinimumWidth(LabelWidth); // the fields of all frames line up
     if (group) {
         *group << label << field;
         if (u)
@@ -148,16 +142,10 @@ frmInpShogen::frmInpShogen(frmMain &main, QWidget *parent)
     LoadWindow();
 }
 
-kx::NumberBox *frmInpShogen::field(const char *name, const QString &format, const QString &prompt)
+kx::NumberBox *frmInpShogen::field(const char *key, const QString &prompt)
 {
-    auto *box = new kx::NumberBox(this);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setFormatType(format);
-    box->setErrorTipBox(QStringLiteral("ErrorTipBox1"));
-    box->setProperty("prompt", prompt);
-    box->setMinimumWidth(90);
-    connect(box, &kx::NumberBox::Change, this, &InputWindowBase::MarkChanged);
-    return box;
+    return NewNumberBox(
+        InputFieldMaker(this, this, kx::FieldStyle().minimumWidth(90).emptyPrompt()), key, prompt);
 }
 
 void frmInpShogen::buildGeneralPanel()
@@ -167,12 +155,27 @@ void frmInpShogen::buildGeneralPanel()
     auto *v = new QVBoxLayout(fraGeneral);
     v->setContentsMargins(0, 0, 0, 0);
     auto *top = new QGridLayout;
-    nmbHG = field("nmbHG", QStringLiteral("0.000"),
-                  QStringLiteral("グランド標高を -99<Ｈg≦9999mの範囲で入力します。"
-                                 "グランド標高位置の滞水時間が表示されます。"));
+    nmbHG = field("HG", QStringLiteral("グランド標高を -99<Ｈg≦9999mの範囲で入力します。"
+                                       "グランド標高位置の滞水時間が表示されます。"));
     addRow(top, 0, QStringLiteral("グランド敷高  Ｈg"), nmbHG, QStringLiteral("m"));
     top->setColumnStretch(3, 1);
     v->addLayout(top);
+    v->addLayout(orificeTabs());
+    v->addWidget(orificeFrame());
+    // --- spillway
+    QGridLayout *yg = flagFrame(fraGeneral, chkYosui, "chkYosui", QStringLiteral("余水吐"),
+                                &frmInpShogen::SetUpByYosuiFlag);
+    nmbHwL = field("HwL", QStringLiteral("余水吐の標高を 0≦Ｈr≦9999mの範囲で入力します。"));
+    nmbYosuB = field("YosuB", QStringLiteral("余水吐の越流幅を 0≦Ｂ≦99mの範囲で入力します。"));
+    nmbYosuC = field("YosuC", QStringLiteral("余水吐の流量係数を 1.7≦ｋ≦1.8 の範囲で入力します。"));
+    addRow(yg, 1, QStringLiteral("敷高 ＨwL"), nmbHwL, QStringLiteral("m"), &m_yosuiFields);
+    addRow(yg, 2, QStringLiteral("越流幅  B"), nmbYosuB, QStringLiteral("m"), &m_yosuiFields);
+    addRow(yg, 3, QStringLiteral("放流量係数 Ｃ <sub>３</sub>"), nmbYosuC, {}, &m_yosuiFields);
+    v->addWidget(yg->parentWidget());
+}
+
+QHBoxLayout *frmInpShogen::orificeTabs()
+{
     // --- the orifice tabs
     auto *tabs = new QHBoxLayout;
     tabs->setSpacing(0);
@@ -189,7 +192,11 @@ void frmInpShogen::buildGeneralPanel()
     }
     tabs->addStretch();
     connect(tabGroup, &QButtonGroup::idClicked, this, [this](int id) { SelectOrifice(id + 1); });
-    v->addLayout(tabs);
+    return tabs;
+}
+
+QGroupBox *frmInpShogen::orificeFrame()
+{
     // --- the orifice being edited
     auto *orf = new QGroupBox(fraGeneral);
     orf->setObjectName(QStringLiteral("fraOrifice"));
@@ -215,36 +222,20 @@ void frmInpShogen::buildGeneralPanel()
     kinds->addWidget(m_pictures[1]);
     kinds->addStretch();
     og->addLayout(kinds, 0, 0, 1, 3);
-    nmbHc = field("nmbHc", QStringLiteral("0.000"), QString());
-    nmbB = field("nmbB", QStringLiteral("0.000"), QString());
-    nmbD = field("nmbD", QStringLiteral("0.000"),
-                 QStringLiteral("矩形オリフィスの高さを入力します。"));
-    nmbC = field("nmbC", QStringLiteral("0.00"),
-                 QStringLiteral("ベルマウス有無による流量係数を 0<Ｃ≦1.0 の範囲で入力します。"
-                                "有:0.85～0.95 無:0.6"));
-    nmbK = field("nmbK", QStringLiteral("0.00"),
-                 QStringLiteral("貯留水深が Ｈ≦1.2Ｄ（Ｄはｵﾘﾌｨｽ高)の時の係数を 1.7≦ｋ≦1.8 "
-                                "の範囲で入力します。"));
+    nmbHc = field("Hc", QString());
+    nmbB = field("B", QString());
+    nmbD = field("D", QStringLiteral("矩形オリフィスの高さを入力します。"));
+    nmbC = field("C", QStringLiteral("ベルマウス有無による流量係数を 0<Ｃ≦1.0 の範囲で入力します。"
+                                     "有:0.85～0.95 無:0.6"));
+    nmbK = field("K", QStringLiteral("貯留水深が Ｈ≦1.2Ｄ（Ｄはｵﾘﾌｨｽ高)の時の係数を 1.7≦ｋ≦1.8 "
+                                     "の範囲で入力します。"));
     addRow(og, 1, QStringLiteral("敷高 Ｈc"), nmbHc, QStringLiteral("m"), &m_orificeFields);
     lblB = addRow(og, 2, QStringLiteral("径 φ"), nmbB, QStringLiteral("m"), &m_orificeFields);
     addRow(og, 3, QStringLiteral("高 Ｄ"), nmbD, QStringLiteral("m"), &m_heightFields);
     addRow(og, 4, QStringLiteral("流量係数 Ｃ<sub>１</sub>"), nmbC, {}, &m_orificeFields);
     addRow(og, 5, QStringLiteral("放流量係数 Ｃ <sub>２</sub>"), nmbK, {}, &m_orificeFields);
     og->setColumnStretch(3, 1);
-    v->addWidget(orf);
-    // --- spillway
-    QGridLayout *yg = flagFrame(fraGeneral, chkYosui, "chkYosui", QStringLiteral("余水吐"),
-                                &frmInpShogen::SetUpByYosuiFlag);
-    nmbHwL = field("nmbHwL", QStringLiteral("0.000"),
-                   QStringLiteral("余水吐の標高を 0≦Ｈr≦9999mの範囲で入力します。"));
-    nmbYosuB = field("nmbYosuB", QStringLiteral("0.000"),
-                     QStringLiteral("余水吐の越流幅を 0≦Ｂ≦99mの範囲で入力します。"));
-    nmbYosuC = field("nmbYosuC", QStringLiteral("0.00"),
-                     QStringLiteral("余水吐の流量係数を 1.7≦ｋ≦1.8 の範囲で入力します。"));
-    addRow(yg, 1, QStringLiteral("敷高 ＨwL"), nmbHwL, QStringLiteral("m"), &m_yosuiFields);
-    addRow(yg, 2, QStringLiteral("越流幅  B"), nmbYosuB, QStringLiteral("m"), &m_yosuiFields);
-    addRow(yg, 3, QStringLiteral("放流量係数 Ｃ <sub>３</sub>"), nmbYosuC, {}, &m_yosuiFields);
-    v->addWidget(yg->parentWidget());
+    return orf;
 }
 
 void frmInpShogen::buildPipePanel()
@@ -254,7 +245,7 @@ void frmInpShogen::buildPipePanel()
     auto *v = new QVBoxLayout(fraPipe);
     v->setContentsMargins(0, 0, 0, 0);
     auto *top = new QGridLayout;
-    nmbGL = field("nmbGL", QStringLiteral("0.000"), QString());
+    nmbGL = field("GL", QString());
     lblGL = addRow(top, 0, QStringLiteral("GL"), nmbGL, QString());
     lblGLUnit = new QLabel(QStringLiteral("m"));
     top->addWidget(lblGLUnit, 0, 2);
@@ -262,13 +253,10 @@ void frmInpShogen::buildPipePanel()
     v->addLayout(top);
     auto *pipe = new QGroupBox(QStringLiteral("貯留管"), fraPipe);
     auto *pg = new QGridLayout(pipe);
-    nmbPipeD = field("nmbPipeD", QStringLiteral("0.000"),
-                     QStringLiteral("貯留管の管径を 0<Ｄ≦99mの範囲で入力します。"));
-    nmbPipeL = field("nmbPipeL", QStringLiteral("0.000"),
-                     QStringLiteral("貯留管の延長を 0<Ｌ≦9999mの範囲で入力します。"));
-    nmbPipeH = field("nmbPipeH", QStringLiteral("0.000"), QString());
-    nmbPipeI = field("nmbPipeI", QStringLiteral("0.0"),
-                     QStringLiteral("貯留管の勾配を -99<I≦99‰の範囲で入力します。"));
+    nmbPipeD = field("PipeD", QStringLiteral("貯留管の管径を 0<Ｄ≦99mの範囲で入力します。"));
+    nmbPipeL = field("PipeL", QStringLiteral("貯留管の延長を 0<Ｌ≦9999mの範囲で入力します。"));
+    nmbPipeH = field("PipeH", QString());
+    nmbPipeI = field("PipeI", QStringLiteral("貯留管の勾配を -99<I≦99‰の範囲で入力します。"));
     addRow(pg, 0, QStringLiteral("管径 Ｄ"), nmbPipeD, QStringLiteral("m"));
     addRow(pg, 1, QStringLiteral("延長 L"), nmbPipeL, QStringLiteral("m"));
     lblPipeH = addRow(pg, 2, QStringLiteral("管底高 Hb"), nmbPipeH, QStringLiteral("m"));
@@ -277,15 +265,13 @@ void frmInpShogen::buildPipePanel()
     v->addWidget(pipe);
     QGridLayout *og = flagFrame(fraPipe, chkOutPipe, "chkOutPipe", QStringLiteral("排出管"),
                                 &frmInpShogen::SetUpByOutPipeFlag);
-    nmbOutpD = field("nmbOutpD", QStringLiteral("0.000"),
-                     QStringLiteral("排出管の管径を 0<Ｄ≦99mの範囲で入力します。"));
-    nmbOutpH = field("nmbOutpH", QStringLiteral("0.000"), QString());
-    nmbOutPC = field("nmbOutPC", QStringLiteral("0.00"),
-                     QStringLiteral("排出管のベルマウス有無による流量係数を 0<Ｃ≦1.0 "
-                                    "の範囲で入力します。有:0.85～0.95 無:0.6"));
-    nmbOutPK = field("nmbOutPK", QStringLiteral("0.00"),
-                     QStringLiteral("排出管と地表との差が Ｈ≦1.2Ｄ（Ｄはｵﾘﾌｨｽ高)の時の係数を "
-                                    "1.7≦ｋ≦1.8 の範囲で入力します。"));
+    nmbOutpD = field("OutpD", QStringLiteral("排出管の管径を 0<Ｄ≦99mの範囲で入力します。"));
+    nmbOutpH = field("OutpH", QString());
+    nmbOutPC = field("OutPC", QStringLiteral("排出管のベルマウス有無による流量係数を 0<Ｃ≦1.0 "
+                                             "の範囲で入力します。有:0.85～0.95 無:0.6"));
+    nmbOutPK =
+        field("OutPK", QStringLiteral("排出管と地表との差が Ｈ≦1.2Ｄ（Ｄはｵﾘﾌｨｽ高)の時の係数を "
+                                      "1.7≦ｋ≦1.8 の範囲で入力します。"));
     addRow(og, 1, QStringLiteral("管径 Ｄ"), nmbOutpD, QStringLiteral("m"), &m_outPipeFields);
     lblOutpH =
         addRow(og, 2, QStringLiteral("管底高 Ho"), nmbOutpH, QStringLiteral("m"), &m_outPipeFields);
@@ -300,22 +286,21 @@ void frmInpShogen::buildPumpFrame()
                                &frmInpShogen::SetUpByPumpFlag);
     QWidget *pump = g->parentWidget();
     pump->setObjectName(QStringLiteral("fraPump"));
-    nmbPump = field("nmbPump", QStringLiteral("0.0000"),
-                    QStringLiteral("ポンプの能力を 0＜Ｐ≦9999 m3/secの範囲で入力します。"));
+    nmbPump = field("Pump", QStringLiteral("ポンプの能力を 0＜Ｐ≦9999 m3/secの範囲で入力します。"));
     addRow(g, 1, QStringLiteral("吐出量 Ｐ "), nmbPump, QStringLiteral("m³/s"), &m_pumpFields);
     g->setColumnStretch(3, 1);
     // general pond: start and stop levels
     fraPumpLevels = new QWidget(pump);
     auto *lg = new QGridLayout(fraPumpLevels);
     lg->setContentsMargins(0, 0, 0, 0);
-    nmbPumpHs = field("nmbPumpHs", QStringLiteral("0.000"),
-                      QStringLiteral("ポンプの起動水位を 0＜Ｈ≦9999mの範囲で入力します。ただし、"
-                                     "停止水位より高い位置でなければなりません。"
-                                     "常時起動する場合は空白とします。"));
-    nmbPumpHe = field("nmbPumpHe", QStringLiteral("0.000"),
-                      QStringLiteral("ポンプの停止水位を 0＜Ｈ≦9999mの範囲で入力します。ただし、"
-                                     "起動水位より低い位置でなければなりません。"
-                                     "停止しない場合は空白とします。"));
+    nmbPumpHs =
+        field("PumpHs", QStringLiteral("ポンプの起動水位を 0＜Ｈ≦9999mの範囲で入力します。ただし、"
+                                       "停止水位より高い位置でなければなりません。"
+                                       "常時起動する場合は空白とします。"));
+    nmbPumpHe =
+        field("PumpHe", QStringLiteral("ポンプの停止水位を 0＜Ｈ≦9999mの範囲で入力します。ただし、"
+                                       "起動水位より低い位置でなければなりません。"
+                                       "停止しない場合は空白とします。"));
     addRow(lg, 0, QStringLiteral("起動水位 Hｓ "), nmbPumpHs, QStringLiteral("m"), &m_pumpFields);
     addRow(lg, 1, QStringLiteral("停止水位 He "), nmbPumpHe, QStringLiteral("m"), &m_pumpFields);
     lg->setColumnStretch(3, 1);
@@ -324,34 +309,24 @@ void frmInpShogen::buildPumpFrame()
     fraPumpRatios = new QWidget(pump);
     auto *rg = new QGridLayout(fraPumpRatios);
     rg->setContentsMargins(0, 0, 0, 0);
-    nmbPumpQs = field("nmbPumpQs", QStringLiteral("0"),
-                      QStringLiteral("ポンプの起動貯留率を 0＜Ｑ≦100%の範囲で入力します。ただし、"
-                                     "停止貯留率より大きくなければなりません。"
-                                     "常時起動する場合は空白とします。"));
-    nmbPumpQe = field("nmbPumpQe", QStringLiteral("0"),
-                      QStringLiteral("ポンプの停止貯留率を 0≦Ｑ＜100%の範囲で入力します。ただし、"
-                                     "起動貯留率より小さくなければなりません。"
-                                     "停止しない場合は空白とします。"));
-    updPumpQs = new QSpinBox(fraPumpRatios);
-    updPumpQs->setObjectName(QStringLiteral("updPumpQs"));
-    updPumpQe = new QSpinBox(fraPumpRatios);
-    updPumpQe->setObjectName(QStringLiteral("updPumpQe"));
+    nmbPumpQs =
+        field("PumpQs", QStringLiteral("ポンプの起動貯留率を 0＜Ｑ≦100%の範囲で入力します。ただし、"
+                                       "停止貯留率より大きくなければなりません。"
+                                       "常時起動する場合は空白とします。"));
+    nmbPumpQe =
+        field("PumpQe", QStringLiteral("ポンプの停止貯留率を 0≦Ｑ＜100%の範囲で入力します。ただし、"
+                                       "起動貯留率より小さくなければなりません。"
+                                       "停止しない場合は空白とします。"));
+    const kx::FieldMaker arrows = InputFieldMaker(this, fraPumpRatios);
+    updPumpQs = arrows.upDown(nmbPumpQs, QStringLiteral("updPumpQs"));
+    updPumpQe = arrows.upDown(nmbPumpQe, QStringLiteral("updPumpQe"));
     addRow(rg, 0, QStringLiteral("起動貯留率 Qs"), nmbPumpQs, QStringLiteral("%"), &m_pumpFields);
     addRow(rg, 1, QStringLiteral("停止貯留率 Qe"), nmbPumpQe, QStringLiteral("%"), &m_pumpFields);
     rg->addWidget(updPumpQs, 0, 3);
     rg->addWidget(updPumpQe, 1, 3);
     m_pumpFields << updPumpQs << updPumpQe;
-    for (auto [box, upd] : {std::pair{nmbPumpQs, updPumpQs}, std::pair{nmbPumpQe, updPumpQe}}) {
-        upd->setFixedWidth(18);
-        upd->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-        connect(box, &kx::NumberBox::Change, this,
-                [box = box, upd = upd] { SyncUpDownFromField(box, upd); });
-        connect(upd, &QSpinBox::valueChanged, this, [this, box = box, upd = upd] {
-            ClearErrorTip();
-            if (SyncFieldFromUpDown(box, upd))
-                MarkChanged();
-        });
-    }
+    for (QSpinBox *upd : {updPumpQs, updPumpQe})
+        connect(upd, &QSpinBox::valueChanged, this, &frmInpShogen::ClearErrorTip);
     rg->setColumnStretch(4, 1);
     g->addWidget(fraPumpRatios, 3, 0, 1, 4);
 }
@@ -692,56 +667,7 @@ bool frmInpShogen::ShowCheckFailure(const CheckResult &failure)
 
 kx::NumberBox *frmInpShogen::fieldOfCode(int code)
 {
-    if (code >= 36 && code <= 40)
-        return nmbHc;
-    if (code >= 46 && code <= 50)
-        return nmbB;
-    if (code >= 51 && code <= 55)
-        return nmbD;
-    if (code >= 56 && code <= 60)
-        return nmbC;
-    if (code >= 61 && code <= 65)
-        return nmbK;
-    switch (code) {
-    case 25:
-        return nmbHG;
-    case 26:
-        return nmbGL;
-    case 27:
-        return nmbPipeD;
-    case 28:
-        return nmbPipeL;
-    case 29:
-        return nmbPipeH;
-    case 30:
-        return nmbPipeI;
-    case 32:
-        return nmbOutpD;
-    case 33:
-        return nmbOutpH;
-    case 34:
-        return nmbOutPC;
-    case 35:
-        return nmbOutPK;
-    case 67:
-        return nmbHwL;
-    case 68:
-        return nmbYosuB;
-    case 69:
-        return nmbYosuC;
-    case 71:
-        return nmbPump;
-    case 72:
-        return nmbPumpHs;
-    case 73:
-        return nmbPumpHe;
-    case 74:
-        return nmbPumpQs;
-    case 75:
-        return nmbPumpQe;
-    default:
-        return nullptr;
-    }
+    return qobject_cast<kx::NumberBox *>(ControlOfField(this, code));
 }
 
 void frmInpShogen::showFailure(int mode, int code, const QString &message, bool rangeFailure)

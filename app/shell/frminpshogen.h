@@ -9,6 +9,8 @@
 
 class QCheckBox;
 class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -83,9 +85,11 @@ private:
         int kind = 1;
     };
     void buildGeneralPanel();
+    QHBoxLayout *orificeTabs();
+    QGroupBox *orificeFrame();
     void buildPipePanel();
     void buildPumpFrame();
-    kx::NumberBox *field(const char *name, const QString &format, const QString &prompt);
+    kx::NumberBox *field(const char *key, const QString &prompt); // from its range-table row
     void saveOrifice();
     void loadOrifice();
     int typedKind() const;

@@ -71,25 +71,62 @@ void frmInpShoki::buildControls()
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(5);
-    int row = 0;
     QList<QLabel *> captions; // the captions in the first column, of every panel
-    const auto textRow = [&](const QString &caption, QLineEdit *edit) {
-        captions << NewLabel(this, caption);
-        grid->addWidget(captions.last(), row, 0);
-        grid->addWidget(edit, row++, 1, 1, 4);
-        edit->setMinimumWidth(320);
-    };
-    txtTitle = NewTextField(this, this, QStringLiteral("txtTitle"), 50,
-                            QStringLiteral("件名を50文字以内で入力して下さい。"));
-    txtPlace = NewTextField(this, this, QStringLiteral("txtPlace"), 50,
-                            QStringLiteral("設置場所を50文字以内で入力して下さい。"));
-    txtRiver = NewTextField(this, this, QStringLiteral("txtRiver"), 50,
-                            QStringLiteral("河川名を30文字以内で入力して下さい。"));
-    textRow(QStringLiteral("件名"), txtTitle);
-    textRow(QStringLiteral("設置場所"), txtPlace);
-    textRow(QStringLiteral("流末河川"), txtRiver);
+    int row = 0;
+    addTitleRows(grid, row, captions);
+    addFacilityFrame(grid, row);
+    QGridLayout *oneGrid = addAreaRows(grid, row, captions);
+    QGridLayout *houryuGrid = addHouryuRow(grid, row, captions);
+    addTimeRows(grid, row, captions);
+    grid->setColumnStretch(4, 1);
 
-    // --- facility type
+    // the rows in their own panels (one area, Qc) put their fields under the others'
+    int captionWidth = 0;
+    for (const QLabel *caption : std::as_const(captions))
+        captionWidth = std::max(captionWidth, caption->sizeHint().width());
+    for (QGridLayout *g : {grid, oneGrid, houryuGrid}) {
+        g->setColumnMinimumWidth(0, captionWidth);
+        g->setHorizontalSpacing(6);
+    }
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addSpacing(px(270));
+    outer->addWidget(buttonRow());
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    GridInitialize();
+}
+
+kx::FieldMaker frmInpShoki::fieldMaker(QWidget *parent)
+{
+    return InputFieldMaker(this, parent, kx::FieldStyle().fixedWidth(96));
+}
+
+QLabel *frmInpShoki::addNumberRow(QGridLayout *g, int row, const QString &caption,
+                                  kx::NumberBox *box, QSpinBox *upDown, const QString &unit)
+{
+    // caption, field, up-down, unit in the fourth column
+    return kx::AddFieldRow(g, row,
+                           {caption, box, unit, upDown, QStringLiteral("lbl") + FieldKey(box), 3});
+}
+
+void frmInpShoki::addTitleRows(QGridLayout *grid, int &row, QList<QLabel *> &captions)
+{
+    const kx::FieldMaker make = fieldMaker(this);
+    for (auto [edit, name, caption, prompt] :
+         {std::tuple{&txtTitle, "txtTitle", "件名", "件名を50文字以内で入力して下さい。"},
+          {&txtPlace, "txtPlace", "設置場所", "設置場所を50文字以内で入力して下さい。"},
+          {&txtRiver, "txtRiver", "流末河川", "河川名を30文字以内で入力して下さい。"}}) {
+        *edit = make.text(QLatin1String(name), 50, QString::fromUtf8(prompt));
+        (*edit)->setMinimumWidth(320);
+        captions << make.label(QString::fromUtf8(caption));
+        grid->addWidget(captions.last(), row, 0);
+        grid->addWidget(*edit, row++, 1, 1, 4);
+    }
+}
+
+void frmInpShoki::addFacilityFrame(QGridLayout *grid, int &row)
+{
     auto *fcFrame = new QGroupBox(QStringLiteral("施設種別"), this);
     fcFrame->setObjectName(QStringLiteral("fraFcType"));
     auto *fcRow = new QHBoxLayout(fcFrame);
@@ -99,41 +136,30 @@ void frmInpShoki::buildControls()
         optFcType[i] = new QRadioButton(fcCaptions[i], fcFrame);
         optFcType[i]->setObjectName(QStringLiteral("optFcType"));
         optFcType[i]->setProperty("index", i);
-        fcGroup->addButton(optFcType[i], i + 1);
+        fcGroup->addButton(optFcType[i], CodeValue(FacilityType::GeneralPond) + i);
         fcRow->addWidget(optFcType[i]);
     }
     fcRow->addStretch();
     connect(fcGroup, &QButtonGroup::idClicked, this, [this] { onFacilityType(); });
     grid->addWidget(fcFrame, row++, 0, 1, 5);
+}
 
-    // --- a numeric row: caption, field, up-down, unit
-    const auto numberRow = [&](QWidget *host, QGridLayout *g, int r, const QString &caption,
-                               kx::NumberBox *box, QSpinBox *upDown, const QString &unit) {
-        captions << NewLabel(host, caption, QStringLiteral("lbl") + FieldKey(box));
-        g->addWidget(captions.last(), r, 0);
-        box->setFixedWidth(96);
-        g->addWidget(box, r, 1);
-        if (upDown)
-            g->addWidget(upDown, r, 2);
-        if (!unit.isEmpty())
-            g->addWidget(NewLabel(host, unit, QStringLiteral("lbl") + FieldKey(box) + "Unit"), r,
-                         3);
-    };
-
+QGridLayout *frmInpShoki::addAreaRows(QGridLayout *grid, int &row, QList<QLabel *> &captions)
+{
     // --- one area and coefficient (OneArea), or the table of sub-catchments
     oneAreaRows = new QWidget(this);
     auto *oneGrid = new QGridLayout(oneAreaRows);
     oneGrid->setContentsMargins(0, 0, 0, 0);
+    const kx::FieldMaker make = fieldMaker(oneAreaRows);
     nmbArea = NewNumberBox(
-        this, oneAreaRows, QStringLiteral("nmbArea"), QStringLiteral("0.000"),
+        make, FieldArea,
         QStringLiteral("流出量算出に必要な集水面積を 0<Ａ≦999ha の範囲で入力します。"));
-    nmbDrain =
-        NewNumberBox(this, oneAreaRows, QStringLiteral("nmbDrain"), QStringLiteral("0.00"),
-                     QStringLiteral("集水面積内の流出係数を 0＜ｆ≦1.0 の範囲で入力します。"));
-    updDrain = NewUpDown(this, oneAreaRows, nmbDrain, QStringLiteral("updDrain"), 10);
-    numberRow(oneAreaRows, oneGrid, 0, QStringLiteral("集水面積  A "), nmbArea, nullptr,
-              QStringLiteral("ha"));
-    numberRow(oneAreaRows, oneGrid, 1, QStringLiteral("流出係数  ｆ "), nmbDrain, updDrain, {});
+    nmbDrain = NewNumberBox(
+        make, FieldDrain, QStringLiteral("集水面積内の流出係数を 0＜ｆ≦1.0 の範囲で入力します。"));
+    updDrain = make.upDown(nmbDrain, QStringLiteral("updDrain"), 10);
+    captions << addNumberRow(oneGrid, 0, QStringLiteral("集水面積  A "), nmbArea, nullptr,
+                             QStringLiteral("ha"));
+    captions << addNumberRow(oneGrid, 1, QStringLiteral("流出係数  ｆ "), nmbDrain, updDrain, {});
     oneGrid->setColumnStretch(4, 1);
     grid->addWidget(oneAreaRows, row++, 0, 1, 5);
 
@@ -147,34 +173,44 @@ void frmInpShoki::buildControls()
     vfaAreas = new InputGrid(areasModel, this, this);
     vfaAreas->setObjectName(QStringLiteral("vfaAreas"));
     grid->addWidget(vfaAreas, row++, 0, 1, 5, Qt::AlignLeft);
+    return oneGrid;
+}
 
-    // --- allowable discharge and the time frame
+QGridLayout *frmInpShoki::addHouryuRow(QGridLayout *grid, int &row, QList<QLabel *> &captions)
+{
+    // --- allowable discharge (greyed for a storage pipe)
     houryuRow = new QWidget(this);
     auto *hGrid = new QGridLayout(houryuRow);
     hGrid->setContentsMargins(0, 0, 0, 0);
     nmbHouryu =
-        NewNumberBox(this, houryuRow, QStringLiteral("nmbHouryu"), QStringLiteral("0.0000"),
+        NewNumberBox(fieldMaker(houryuRow), FieldHouryu,
                      QStringLiteral("許容放流量を 0＜Ａ≦999 m3/secの範囲で入力して下さい。"));
-    numberRow(houryuRow, hGrid, 0, QStringLiteral("許容放流量 Ｑc"), nmbHouryu, nullptr,
-              QStringLiteral("m³/sec"));
-    lblHouryu = houryuRow->findChild<QLabel *>(QStringLiteral("lblHouryu"));
+    captions << addNumberRow(hGrid, 0, QStringLiteral("許容放流量 Ｑc"), nmbHouryu, nullptr,
+                             QStringLiteral("m³/sec"));
+    lblHouryu = captions.last();
     lblHouryuUnit = houryuRow->findChild<QLabel *>(QStringLiteral("lblHouryuUnit"));
     hGrid->setColumnStretch(4, 1);
     grid->addWidget(houryuRow, row++, 0, 1, 5);
+    return hGrid;
+}
 
+void frmInpShoki::addTimeRows(QGridLayout *grid, int &row, QList<QLabel *> &captions)
+{
+    // --- the time frame: duration, concentration time, end of the calculation
+    const kx::FieldMaker make = fieldMaker(this);
     nmbKouuTime = NewNumberBox(
-        this, this, QStringLiteral("nmbKouuTime"), QStringLiteral("0"),
+        make, FieldKouuTime,
         QStringLiteral(
             "１～７２時間の範囲で入力します。但し、流達時間の整数倍でなければなりません。"));
-    updKouuTime = NewUpDown(this, this, nmbKouuTime, QStringLiteral("updKouuTime"));
-    numberRow(this, grid, row++, QStringLiteral("降雨継続時間 T"), nmbKouuTime, updKouuTime,
-              QStringLiteral("時間"));
+    updKouuTime = make.upDown(nmbKouuTime, QStringLiteral("updKouuTime"));
+    captions << addNumberRow(grid, row++, QStringLiteral("降雨継続時間 T"), nmbKouuTime,
+                             updKouuTime, QStringLiteral("時間"));
     nmbRyutatsu = NewNumberBox(
-        this, this, QStringLiteral("nmbRyutatsu"), QStringLiteral("0"),
+        make, FieldRyutatsu,
         QStringLiteral("１～９９分の範囲で入力します。ハイエトグラフの計算ピッチになります。"));
-    updRyutatsu = NewUpDown(this, this, nmbRyutatsu, QStringLiteral("updRyutatsu"));
-    numberRow(this, grid, row, QStringLiteral("流達時間 tc"), nmbRyutatsu, updRyutatsu,
-              QStringLiteral("分"));
+    updRyutatsu = make.upDown(nmbRyutatsu, QStringLiteral("updRyutatsu"));
+    captions << addNumberRow(grid, row, QStringLiteral("流達時間 tc"), nmbRyutatsu, updRyutatsu,
+                             QStringLiteral("分"));
     // The button that would derive tc: kept hidden; it only beeps.
     cmdCalcTc = new QToolButton(this);
     cmdCalcTc->setObjectName(QStringLiteral("cmdCalcTc"));
@@ -182,23 +218,22 @@ void frmInpShoki::buildControls()
     cmdCalcTc->setToolTip(QStringLiteral("計算から求める場合にクリックします。"));
     cmdCalcTc->hide();
     connect(cmdCalcTc, &QToolButton::clicked, this, [this] {
-        kx::MsgBeep(64);
+        kx::MsgBeep(kx::MB_ICONASTERISK);
         nmbRyutatsu->setFocus();
     });
     grid->addWidget(cmdCalcTc, row++, 4, Qt::AlignLeft);
     nmbBreakTime = NewNumberBox(
-        this, this, QStringLiteral("nmbBreakTime"), QStringLiteral("0"),
+        make, FieldBreakTime,
         QStringLiteral("0～240時間の範囲で入力します。空白のときは全量排出まで計算します。"));
-    updBreakTime = NewUpDown(this, this, nmbBreakTime, QStringLiteral("updBreakTime"));
-    numberRow(this, grid, row++, QStringLiteral("計算打切時間 Et"), nmbBreakTime, updBreakTime,
-              QStringLiteral("時間"));
+    updBreakTime = make.upDown(nmbBreakTime, QStringLiteral("updBreakTime"));
+    captions << addNumberRow(grid, row++, QStringLiteral("計算打切時間 Et"), nmbBreakTime,
+                             updBreakTime, QStringLiteral("時間"));
     nmbKakuritsuNen =
-        NewNumberBox(this, this, QStringLiteral("nmbKakuritsuNen"), QStringLiteral("0"),
+        NewNumberBox(make, FieldKakuritsu,
                      QStringLiteral("確率年を入力します。  ＊現バージョンでは使用しません。"));
-    updKakuritsuNen = NewUpDown(this, this, nmbKakuritsuNen, QStringLiteral("updKakuritsuNen"));
+    updKakuritsuNen = make.upDown(nmbKakuritsuNen, QStringLiteral("updKakuritsuNen"));
     for (QWidget *w : QList<QWidget *>{nmbKakuritsuNen, updKakuritsuNen})
         w->hide(); // the return period is kept with the case but not asked for
-    grid->setColumnStretch(4, 1);
 
     // A change of duration or concentration time asks the long-storm question again.
     for (kx::NumberBox *box : {nmbKouuTime, nmbRyutatsu})
@@ -206,22 +241,6 @@ void frmInpShoki::buildControls()
             if (Loaded())
                 longStormAccepted = false;
         });
-
-    // the rows in their own panels (one area, Qc) put their fields under the others'
-    int captionWidth = 0;
-    for (const QLabel *caption : std::as_const(captions))
-        captionWidth = std::max(captionWidth, caption->sizeHint().width());
-    for (QGridLayout *g : {grid, oneGrid, hGrid}) {
-        g->setColumnMinimumWidth(0, captionWidth);
-        g->setHorizontalSpacing(6);
-    }
-
-    auto *outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
-    outer->addSpacing(px(270));
-    outer->addWidget(buttonRow());
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-    GridInitialize();
 }
 
 void frmInpShoki::GridInitialize()

@@ -6,6 +6,7 @@
 #include "inputwindowbase.h"
 
 class QButtonGroup;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -13,6 +14,7 @@ class QSpinBox;
 class QToolButton;
 
 namespace kx {
+class FieldMaker;
 class NumberBox;
 }
 
@@ -62,6 +64,14 @@ protected:
 
 private:
     void buildControls();
+    kx::FieldMaker fieldMaker(QWidget *parent);
+    QLabel *addNumberRow(QGridLayout *g, int row, const QString &caption, kx::NumberBox *box,
+                         QSpinBox *upDown, const QString &unit);
+    void addTitleRows(QGridLayout *grid, int &row, QList<QLabel *> &captions);
+    void addFacilityFrame(QGridLayout *grid, int &row);
+    QGridLayout *addAreaRows(QGridLayout *grid, int &row, QList<QLabel *> &captions);
+    QGridLayout *addHouryuRow(QGridLayout *grid, int &row, QList<QLabel *> &captions);
+    void addTimeRows(QGridLayout *grid, int &row, QList<QLabel *> &captions);
     void onFacilityType();
     void showFailure(const CheckResult &r);
     bool askLongStorm(const CaseData &copy);

@@ -5,12 +5,14 @@
 
 #include "app/calc/checks.h"
 #include "app/calc/graphscales.h"
+#include "app/case/nmbrng.h"
 #include "controls/errortipbox.h"
 #include "controls/numberbox.h"
 #include "fieldservices.h"
 #include "frmmain.h"
 #include "general/strings.h"
 #include "general/ui/msgbox.h"
+#include "inputfields.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -31,41 +33,37 @@ namespace {
 #define S QStringLiteral
 
 struct FieldSpec {
-    const char *key;
-    const char *format;
+    int field; // range-table row: control name and format
     double scale;
     QString caption, unit, prompt;
 };
 
-// The scale fields in the order of their check codes 81–97 (with the boxes at 83, 90 and 94).
+// The scale fields in the order of their range-table rows 81–97 (with the boxes at 83, 90 and 94).
 const std::array<FieldSpec, 14> &Specs()
 {
     static const std::array<FieldSpec, 14> specs{{
-        {"TimeMax", "0", 1, S("表示最大時間"), S("hr"),
+        {81, 1, S("表示最大時間"), S("hr"),
          S("各グラフの横軸となる時間軸の表示最大時間を入力します。")},
-        {"TimeSpan", "0.00", 100, S("１流達時間の作図長"), S("㎜"),
+        {82, 100, S("１流達時間の作図長"), S("㎜"),
          S("計算ピッチとなる流達時間あたりの作図長を入力します。")},
-        {"QinMax", "0.000", 10, S("最大"), S("m³/s"),
+        {84, 10, S("最大"), S("m³/s"),
          S(",ﾊｲﾄﾞﾛｸﾞﾗﾌの縦軸(下→上)となる流入量の最大目盛の値を入力します。")},
-        {"QinPitch", "0.000", 100, S("間隔"), S("m³/s"),
+        {85, 100, S("間隔"), S("m³/s"),
          S(",ﾊｲﾄﾞﾛｸﾞﾗﾌの縦軸(下→上)となる流入量の目盛のピッチを入力します。")},
-        {"QinSpan", "0", 1, S("１目盛作図長"), S("㎜"),
+        {86, 1, S("１目盛作図長"), S("㎜"),
          S("ﾊｲﾄﾞﾛｸﾞﾗﾌの縦軸(下→上)となる流入量の１目盛の作図長を入力します。")},
-        {"UryoMax", "0.0", 1, S("最大"), S("㎜"),
+        {87, 1, S("最大"), S("㎜"),
          S("ﾊｲﾄﾞﾛｸﾞﾗﾌの縦軸(上→下)となる雨量の最大目盛の値を入力します。")},
-        {"UryoPitch", "0.0", 1, S("間隔"), S("㎜"),
+        {88, 1, S("間隔"), S("㎜"),
          S(",ﾊｲﾄﾞﾛｸﾞﾗﾌの縦軸(上→下)となる雨量の目盛のピッチを入力します。")},
-        {"UryoSpan", "0", 1, S("１目盛作図長"), S("㎜"),
+        {89, 1, S("１目盛作図長"), S("㎜"),
          S("ﾊｲﾄﾞﾛｸﾞﾗﾌの縦軸(上→下)となる雨量の１目盛の作図長を入力します。")},
-        {"QVmax", "0", 1, S("最大"), S("m³"), S("貯留量グラフの縦軸最大目盛の値を入力します。")},
-        {"QVPitch", "0", 1, S("間隔"), S("m³"), S("貯留量グラフの縦軸目盛のピッチを入力します。")},
-        {"QVSpan", "0", 1, S("１目盛作図長"), S("㎜"),
-         S("貯留量グラフの縦軸１目盛の作図長を入力します。")},
-        {"QHMax", "0.000", 1, S("最高"), S("m"), S("貯水位グラフの縦軸最高目盛の値を入力します。")},
-        {"QHPitch", "0.000", 20, S("間隔"), S("m"),
-         S("貯水位グラフの縦軸目盛のピッチを入力します。")},
-        {"QHSpan", "0", 1, S("１目盛作図長"), S("㎜"),
-         S("貯水位グラフの縦軸１目盛の作図長を入力します。")},
+        {91, 1, S("最大"), S("m³"), S("貯留量グラフの縦軸最大目盛の値を入力します。")},
+        {92, 1, S("間隔"), S("m³"), S("貯留量グラフの縦軸目盛のピッチを入力します。")},
+        {93, 1, S("１目盛作図長"), S("㎜"), S("貯留量グラフの縦軸１目盛の作図長を入力します。")},
+        {95, 1, S("最高"), S("m"), S("貯水位グラフの縦軸最高目盛の値を入力します。")},
+        {96, 20, S("間隔"), S("m"), S("貯水位グラフの縦軸目盛のピッチを入力します。")},
+        {97, 1, S("１目盛作図長"), S("㎜"), S("貯水位グラフの縦軸１目盛の作図長を入力します。")},
     }};
     return specs;
 }
@@ -75,63 +73,89 @@ QString Shown(double v, bool show)
     return show ? QString::number(v, 'g', 15) : QString();
 }
 
-QCheckBox *Box(QWidget *parent, const char *name, const QString &caption, const QString &prompt)
-{
-    auto *b = new QCheckBox(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (!prompt.isEmpty())
-        b->setProperty("prompt", prompt);
-    return b;
-}
-
 } // namespace
 
 frmGraph::frmGraph(frmMain &main) : InputWindowBase(S("Graph"), main)
 {
     setWindowTitle(S("グラフ描画の設定"));
+    makeFields();
+    makeGraphSwitches();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(timeFrame());
+    layout->addWidget(scaleFrame(chkHydro, {{S("流入量目盛"), 2}, {S("雨量目盛"), 5}}));
+    layout->addWidget(scaleFrame(chkChoryuRyo, {{S("貯留量目盛"), 8}}));
+    QGroupBox *level = scaleFrame(chkChosuii, {{S("貯水位目盛"), 11}});
+    static_cast<QGridLayout *>(level->layout())->addWidget(chkQinQout, 2, 0, 1, 6);
+    layout->addWidget(level);
+    layout->addLayout(bottomRow());
+    layout->addWidget(buttonRow());
+    LoadWindow();
+}
+
+void frmGraph::makeFields()
+{
+    const kx::FieldMaker make = InputFieldMaker(this, this, kx::FieldStyle().minimumWidth(80));
     for (const FieldSpec &s : Specs()) {
-        auto *box = new kx::NumberBox(this);
-        box->setObjectName(S("nmb") + QLatin1String(s.key));
-        box->setFormatType(QLatin1String(s.format));
-        box->setErrorTipBox(S("ErrorTipBox1"));
-        box->setProperty("prompt", s.prompt);
-        box->setMinimumWidth(80);
-        auto *upd = new QSpinBox(this);
-        upd->setObjectName(S("upd") + QLatin1String(s.key));
-        upd->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-        upd->setFixedWidth(18);
-        upd->setFocusPolicy(Qt::NoFocus);
-        m_fields.append({box, upd, s.scale});
-        connect(box, &kx::NumberBox::Change, this, [this, box, upd, scale = s.scale] {
-            SyncUpDownFromField(box, upd, scale);
-            MarkChanged();
-        });
-        connect(upd, &QSpinBox::valueChanged, this, [this, box, upd, scale = s.scale] {
-            if (SyncFieldFromUpDown(box, upd, scale))
-                MarkChanged();
-        });
+        kx::NumberBox *box =
+            make.number(FieldControlName(s.field), FieldDisplayFormat(s.field, {}), s.prompt);
+        const QString upDownName = S("upd") + NmbRng()[size_t(s.field)].ControlName;
+        m_fields.append({box, make.upDown(box, upDownName, s.scale), s.scale});
     }
-    chkHydro = Box(this, "chkHydro", S("ハイドログラフ"),
-                   S("ハイドログラフを印刷する場合にチェックします。"));
-    chkChoryuRyo = Box(this, "chkChoryuRyo", S("貯留量グラフ"),
-                       S("貯留量グラフを印刷する場合にチェックします。"));
-    chkChosuii = Box(this, "chkChosuii", S("貯水位グラフ"),
-                     S("貯水位グラフを印刷する場合にチェックします。"));
-    chkQinQout = Box(this, "chkQinQout", S("貯水位と放流量グラフ"),
-                     S("貯水位と放流量グラフを印刷する場合にチェックします。"));
-    chkFeedPage = Box(this, "chkFeedPage", S("ｸﾞﾗﾌ描画の前に強制 改ﾍﾟｰｼﾞ"), {});
+}
+
+void frmGraph::makeGraphSwitches()
+{
+    const kx::FieldMaker make(this, {}); // a switch marks the window changed when toggled
+    chkHydro = make.check(S("chkHydro"), S("ハイドログラフ"),
+                          S("ハイドログラフを印刷する場合にチェックします。"));
+    chkChoryuRyo = make.check(S("chkChoryuRyo"), S("貯留量グラフ"),
+                              S("貯留量グラフを印刷する場合にチェックします。"));
+    chkChosuii = make.check(S("chkChosuii"), S("貯水位グラフ"),
+                            S("貯水位グラフを印刷する場合にチェックします。"));
+    chkQinQout = make.check(S("chkQinQout"), S("貯水位と放流量グラフ"),
+                            S("貯水位と放流量グラフを印刷する場合にチェックします。"));
+    chkFeedPage = make.check(S("chkFeedPage"), S("ｸﾞﾗﾌ描画の前に強制 改ﾍﾟｰｼﾞ"));
     for (QCheckBox *b : {chkHydro, chkChoryuRyo, chkChosuii, chkQinQout, chkFeedPage})
         connect(b, &QCheckBox::toggled, this, [this] {
             applyEnabling();
             MarkChanged();
         });
+}
 
-    // one row of a scale: its caption, then maximum, interval and drawn length
-    auto scaleRow = [this](QGridLayout *grid, int row, const QString &caption, int first) {
-        grid->addWidget(new QLabel(caption, this), row, 0);
+QGroupBox *frmGraph::frame(const QString &title)
+{
+    auto *g = new QGroupBox(title, this);
+    auto *grid = new QGridLayout(g);
+    grid->setHorizontalSpacing(4);
+    return g;
+}
+
+QGroupBox *frmGraph::timeFrame()
+{
+    QGroupBox *time = frame(S("時間軸（横軸）の設定"));
+    auto *grid = static_cast<QGridLayout *>(time->layout());
+    for (int i = 0; i < 2; ++i) {
+        grid->addWidget(new QLabel(Specs()[size_t(i)].caption, this), 0, i * 4);
+        grid->addWidget(m_fields[i].box, 0, 1 + i * 4);
+        grid->addWidget(m_fields[i].upDown, 0, 2 + i * 4);
+        grid->addWidget(new QLabel(Specs()[size_t(i)].unit, this), 0, 3 + i * 4);
+    }
+    grid->setColumnStretch(8, 1);
+    return time;
+}
+
+QGroupBox *frmGraph::scaleFrame(QCheckBox *graph, std::initializer_list<ScaleRow> rows)
+{
+    QGroupBox *g = frame({});
+    auto *grid = static_cast<QGridLayout *>(g->layout());
+    grid->addWidget(graph, 0, 0, 1, 4);
+    int row = 1;
+    for (const ScaleRow &r : rows) {
+        // one row of a scale: its caption, then maximum, interval and drawn length
+        grid->addWidget(new QLabel(r.caption, this), row, 0);
         for (int i = 0; i < 3; ++i) {
-            const Field &f = m_fields[first + i];
-            const FieldSpec &s = Specs()[size_t(first + i)];
+            const Field &f = m_fields[r.first + i];
+            const FieldSpec &s = Specs()[size_t(r.first + i)];
             auto *label = new QLabel(s.caption, this);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(label, row, 1 + i * 4);
@@ -139,43 +163,13 @@ frmGraph::frmGraph(frmMain &main) : InputWindowBase(S("Graph"), main)
             grid->addWidget(f.upDown, row, 3 + i * 4);
             grid->addWidget(new QLabel(s.unit, this), row, 4 + i * 4);
         }
-    };
-    auto frame = [this](const QString &title) {
-        auto *g = new QGroupBox(title, this);
-        auto *grid = new QGridLayout(g);
-        grid->setHorizontalSpacing(4);
-        return std::pair{g, grid};
-    };
-
-    auto *layout = new QVBoxLayout(this);
-    auto [time, timeGrid] = frame(S("時間軸（横軸）の設定"));
-    for (int i = 0; i < 2; ++i) {
-        timeGrid->addWidget(new QLabel(Specs()[size_t(i)].caption, this), 0, i * 4);
-        timeGrid->addWidget(m_fields[i].box, 0, 1 + i * 4);
-        timeGrid->addWidget(m_fields[i].upDown, 0, 2 + i * 4);
-        timeGrid->addWidget(new QLabel(Specs()[size_t(i)].unit, this), 0, 3 + i * 4);
+        ++row;
     }
-    timeGrid->setColumnStretch(8, 1);
-    layout->addWidget(time);
+    return g;
+}
 
-    auto [hydro, hydroGrid] = frame(S("ハイドログラフ"));
-    hydro->setTitle({});
-    hydroGrid->addWidget(chkHydro, 0, 0, 1, 4);
-    scaleRow(hydroGrid, 1, S("流入量目盛"), 2);
-    scaleRow(hydroGrid, 2, S("雨量目盛"), 5);
-    layout->addWidget(hydro);
-
-    auto [storage, storageGrid] = frame({});
-    storageGrid->addWidget(chkChoryuRyo, 0, 0, 1, 4);
-    scaleRow(storageGrid, 1, S("貯留量目盛"), 8);
-    layout->addWidget(storage);
-
-    auto [level, levelGrid] = frame({});
-    levelGrid->addWidget(chkChosuii, 0, 0, 1, 4);
-    scaleRow(levelGrid, 1, S("貯水位目盛"), 11);
-    levelGrid->addWidget(chkQinQout, 2, 0, 1, 6);
-    layout->addWidget(level);
-
+QHBoxLayout *frmGraph::bottomRow()
+{
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(chkFeedPage);
     bottom->addStretch();
@@ -184,9 +178,7 @@ frmGraph::frmGraph(frmMain &main) : InputWindowBase(S("Graph"), main)
     init->setToolTip(S("現在の計算値から各パラメータを初期化します"));
     connect(init, &QPushButton::clicked, this, &frmGraph::InitialiseFromResults);
     bottom->addWidget(init);
-    layout->addLayout(bottom);
-    layout->addWidget(buttonRow());
-    LoadWindow();
+    return bottom;
 }
 
 kx::NumberBox *frmGraph::field(const QString &key) const
@@ -274,7 +266,7 @@ void frmGraph::InitialiseFromResults()
         return;
     }
     loadSettings(derived); // the case keeps its settings until OK or Update
-    kx::MsgBeep(64);
+    kx::MsgBeep(kx::MB_ICONASTERISK);
 }
 
 bool frmGraph::CheckGraphJouken(int mode)
@@ -285,28 +277,8 @@ bool frmGraph::CheckGraphJouken(int mode)
     const CheckResult r = CheckGraphSettings(copy);
     if (r.passed())
         return false;
-    QWidget *control = nullptr;
-    kx::NumberBox *box = nullptr;
-    switch (r.field) {
-    case 83:
-        control = chkHydro;
-        break;
-    case 90:
-        control = chkChoryuRyo;
-        break;
-    case 94:
-        control = chkChosuii;
-        break;
-    case 98:
-        control = chkQinQout;
-        break;
-    default: {
-        // fields 81, 82, 84–89, 91–93, 95–97 in the order of the scale fields
-        const int i = r.field - 81 - (r.field > 83) - (r.field > 90) - (r.field > 94);
-        if (i >= 0 && i < m_fields.size())
-            control = box = m_fields[i].box;
-    }
-    }
+    QWidget *control = ControlOfField(this, r.field);
+    auto *box = qobject_cast<kx::NumberBox *>(control);
     QString text = r.message;
     if (r.isRangeFailure() && box)
         box->NumberRangeError(&text);

@@ -9,6 +9,8 @@
 #include <QList>
 
 class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
 class QSpinBox;
 
 namespace kx {
@@ -43,6 +45,16 @@ private:
         QSpinBox *upDown;
         double scale;
     };
+    struct ScaleRow {
+        QString caption;
+        int first; // index of its maximum in m_fields
+    };
+    void makeFields();
+    void makeGraphSwitches();
+    QGroupBox *frame(const QString &title);
+    QGroupBox *timeFrame();
+    QGroupBox *scaleFrame(QCheckBox *graph, std::initializer_list<ScaleRow> rows);
+    QHBoxLayout *bottomRow();
     void loadSettings(const GraphSettings &g);
     void storeSettings(GraphSettings &g) const;
     void applyEnabling();

@@ -1,71 +1,37 @@
-// Making the fields of the input windows: numeric fields, up-downs, text fields, labels.
+// The input windows' makers of fields and a numeric field from its range-table row.
 #include "inputfields.h"
 
 #include "app/calc/checks.h"
+#include "app/case/nmbrng.h"
 #include "controls/errortipbox.h"
 #include "controls/numberbox.h"
-#include "fieldservices.h"
 #include "inputwindowbase.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QSpinBox>
+#include <stdexcept>
 
 namespace ruziv::shell {
 
-kx::NumberBox *NewNumberBox(InputWindowBase *window, QWidget *parent, const QString &name,
-                            const QString &format, const QString &prompt)
+kx::FieldMaker InputFieldMaker(InputWindowBase *window, QWidget *parent, kx::FieldStyle style)
 {
-    auto *box = new kx::NumberBox(parent);
-    box->setObjectName(name);
-    box->setFormatType(format);
-    box->setErrorTipBox(window->errorTip()->objectName());
-    box->setNumber(QString());
-    if (!prompt.isEmpty())
-        box->setProperty("prompt", prompt);
-    QObject::connect(box, &kx::NumberBox::Change, window, &InputWindowBase::MarkChanged);
-    return box;
+    style.errorTip = window->errorTip()->objectName();
+    if (!style.changed)
+        style.changed = [window] { window->MarkChanged(); };
+    return kx::FieldMaker(parent, std::move(style));
 }
 
-QSpinBox *NewUpDown(InputWindowBase *window, QWidget *parent, kx::NumberBox *field,
-                    const QString &name, double scale, int step)
+kx::NumberBox *NewNumberBox(const kx::FieldMaker &make, int field, const QString &prompt)
 {
-    auto *upDown = new QSpinBox(parent);
-    upDown->setObjectName(name);
-    upDown->setSingleStep(step);
-    upDown->setFixedWidth(18);
-    upDown->setFocusPolicy(Qt::NoFocus);
-    // Only the arrows show: the number is the field's.
-    for (QWidget *child : upDown->findChildren<QWidget *>())
-        if (child->inherits("QLineEdit"))
-            child->hide();
-    upDown->setProperty("prompt", field->property("prompt"));
-    QObject::connect(field, &kx::NumberBox::Change, upDown,
-                     [=] { SyncUpDownFromField(field, upDown, scale); });
-    QObject::connect(upDown, &QSpinBox::valueChanged, window, [=] {
-        if (SyncFieldFromUpDown(field, upDown, scale))
-            window->MarkChanged();
-    });
-    return upDown;
+    return make.number(FieldControlName(field), FieldDisplayFormat(field, {}), prompt);
 }
 
-QLineEdit *NewTextField(InputWindowBase *window, QWidget *parent, const QString &name,
-                        int maxLength, const QString &prompt)
+kx::NumberBox *NewNumberBox(const kx::FieldMaker &make, const char *key, const QString &prompt)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    edit->setProperty("prompt", prompt);
-    QObject::connect(edit, &QLineEdit::textEdited, window, &InputWindowBase::MarkChanged);
-    return edit;
-}
-
-QLabel *NewLabel(QWidget *parent, const QString &text, const QString &name)
-{
-    auto *label = new QLabel(text, parent);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
+    const auto &table = NmbRng();
+    for (int n = 0; n < FieldRangeRows; ++n)
+        if (table[size_t(n)].Control == FieldControl::NumberBox &&
+            table[size_t(n)].ControlName == QLatin1String(key))
+            return NewNumberBox(make, n, prompt);
+    throw std::invalid_argument(std::string("no range-table row for the field ") + key);
 }
 
 QString FailureText(const CheckResult &r, const kx::NumberBox *field)

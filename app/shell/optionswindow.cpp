@@ -6,9 +6,11 @@
 #include "app/calc/checks.h"
 #include "app/case/casepaths.h"
 #include "casetemplate.h"
+#include "controls/fieldmaker.h"
 #include "fieldservices.h"
 #include "frmmain.h"
 #include "general/disk.h"
+#include "general/message.h"
 #include "general/registry.h"
 #include "general/ui/commondialog.h"
 #include "optionpictures.h"
@@ -32,6 +34,16 @@ namespace {
 
 #define S QStringLiteral
 
+// The tc-decimals options 整数, 1桁, 2桁 hold the ids 1–3: an option's id is its TcKeta + 1.
+constexpr int TcKetaOption(int tcKeta)
+{
+    return tcKeta + 1;
+}
+constexpr int TcKetaOfOption(int id)
+{
+    return id - 1;
+}
+
 // Selects the option at a 1-based position; outside 1…count the first.
 void SelectPosition(QButtonGroup *group, int position)
 {
@@ -43,14 +55,13 @@ void SelectPosition(QButtonGroup *group, int position)
 
 QCheckBox *frmOption::check(const char *name, const QString &caption)
 {
-    auto *b = new QCheckBox(caption, this);
-    b->setObjectName(QLatin1String(name));
-    connect(b, &QCheckBox::clicked, this, [this] {
+    // a click clears the balloon and follows the enabling
+    const kx::FieldMaker make(this, kx::FieldStyle().onChange([this] {
         ClearErrorTip();
         applyEnabling();
         MarkChanged();
-    });
-    return b;
+    }));
+    return make.check(QLatin1String(name), caption);
 }
 
 QButtonGroup *frmOption::options(const QStringList &captions, const char *name, QLayout *layout)
@@ -77,7 +88,46 @@ frmOption::frmOption(frmMain &main) : InputWindowBase(S("Option"), main)
     templateFiles = CaseTemplateFiles();
     tabs = new QTabWidget(this);
     tabs->setObjectName(S("tbsOptions"));
+    tabs->addTab(generalTab(), S(" 全般 "));
+    tabs->addTab(calcTab(), S("計算"));
+    tabs->addTab(printTab(), S("印刷"));
 
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    auto *bottom = new QHBoxLayout;
+    auto *setDefault = new QPushButton(S("現在の設定を既定値とする"), this);
+    setDefault->setObjectName(S("cmdSetDefault"));
+    setDefault->setAutoDefault(false);
+    bottom->addWidget(setDefault);
+    bottom->addWidget(buttonRow(), 1);
+    layout->addLayout(bottom);
+
+    connect(txtDefoultFolder, &QLineEdit::textChanged, this, &frmOption::MarkChanged);
+    connect(txtKjnMoji, &QLineEdit::textChanged, this, [this] {
+        ClearErrorTip();
+        MarkChanged();
+    });
+    connect(tabs, &QTabWidget::currentChanged, this, &frmOption::ClearErrorTip);
+    connect(setDefault, &QPushButton::clicked, this, &frmOption::SetAsDefault);
+    LoadWindow();
+
+    // with no case open only the per-user settings can be changed
+    const RunState &st = main.state();
+    if (st.CasePath.isEmpty() && !st.CaseIsUntitled) {
+        QList<QWidget *> caseControls{chkOneArea,     chkAutoAdjustT, chkInpBunsu,  chkChojikan,
+                                      chkNoPrSShgn,   chkNoKouuKyodo, chkNoQinList, chkNoQoutList,
+                                      chkExplainText, txtKjnMoji,     setDefault};
+        for (QButtonGroup *group : {optTcKeta, optHKijun, optQType, optVType})
+            for (QAbstractButton *b : group->buttons())
+                caseControls << b;
+        for (OptionPicture *pic : findChildren<OptionPicture *>())
+            caseControls << pic;
+        EnableControls(false, caseControls);
+    }
+}
+
+QWidget *frmOption::generalTab()
+{
     // --- " 全般 "
     auto *general = new QWidget;
     auto *g = new QVBoxLayout(general);
@@ -115,8 +165,8 @@ frmOption::frmOption(frmMain &main) : InputWindowBase(S("Option"), main)
     auto *height = new QGroupBox(S("高さの基準　(貯留管のみ）"), this);
     auto *h = new QHBoxLayout(height);
     optHKijun = options({S("指定なし"), S("T.P."), S("O.P."), S("GL"), S("任意")}, "optHKijun", h);
-    optHKijun->button(2)->setToolTip(S("東京湾中等潮位"));
-    optHKijun->button(3)->setToolTip(S("大阪湾平均干潮位"));
+    optHKijun->button(CodeValue(HeightReference::TP))->setToolTip(S("東京湾中等潮位"));
+    optHKijun->button(CodeValue(HeightReference::OP))->setToolTip(S("大阪湾平均干潮位"));
     txtKjnMoji = new QLineEdit(this);
     txtKjnMoji->setObjectName(S("txtKjnMoji"));
     txtKjnMoji->setMaxLength(4);
@@ -126,8 +176,19 @@ frmOption::frmOption(frmMain &main) : InputWindowBase(S("Option"), main)
     h->addStretch();
     g->addWidget(height);
     g->addStretch();
-    tabs->addTab(general, S(" 全般 "));
+    connect(refer, &QPushButton::clicked, this, [this] {
+        ClearErrorTip();
+        const QString start =
+            txtDefoultFolder->text().isEmpty() ? ProgramFolder() : txtDefoultFolder->text();
+        const QString chosen = kx::GetFolderNameA(this, {}, start);
+        if (!chosen.isEmpty())
+            txtDefoultFolder->setText(chosen);
+    });
+    return general;
+}
 
+QWidget *frmOption::calcTab()
+{
     // --- "計算"
     auto *calc = new QWidget;
     auto *c = new QVBoxLayout(calc);
@@ -165,8 +226,11 @@ frmOption::frmOption(frmMain &main) : InputWindowBase(S("Option"), main)
     c->addWidget(flow);
     c->addWidget(volume);
     c->addStretch();
-    tabs->addTab(calc, S("計算"));
+    return calc;
+}
 
+QWidget *frmOption::printTab()
+{
     // --- "印刷"
     auto *print = new QWidget;
     auto *p = new QVBoxLayout(print);
@@ -184,48 +248,7 @@ frmOption::frmOption(frmMain &main) : InputWindowBase(S("Option"), main)
     for (QWidget *w : {chkNoQinList, chkNoQoutList, chkExplainText})
         p->addWidget(w);
     p->addStretch();
-    tabs->addTab(print, S("印刷"));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
-    auto *bottom = new QHBoxLayout;
-    auto *setDefault = new QPushButton(S("現在の設定を既定値とする"), this);
-    setDefault->setObjectName(S("cmdSetDefault"));
-    setDefault->setAutoDefault(false);
-    bottom->addWidget(setDefault);
-    bottom->addWidget(buttonRow(), 1);
-    layout->addLayout(bottom);
-
-    connect(refer, &QPushButton::clicked, this, [this] {
-        ClearErrorTip();
-        const QString start =
-            txtDefoultFolder->text().isEmpty() ? ProgramFolder() : txtDefoultFolder->text();
-        const QString chosen = kx::GetFolderNameA(this, {}, start);
-        if (!chosen.isEmpty())
-            txtDefoultFolder->setText(chosen);
-    });
-    connect(txtDefoultFolder, &QLineEdit::textChanged, this, &frmOption::MarkChanged);
-    connect(txtKjnMoji, &QLineEdit::textChanged, this, [this] {
-        ClearErrorTip();
-        MarkChanged();
-    });
-    connect(tabs, &QTabWidget::currentChanged, this, &frmOption::ClearErrorTip);
-    connect(setDefault, &QPushButton::clicked, this, &frmOption::SetAsDefault);
-    LoadWindow();
-
-    // with no case open only the per-user settings can be changed
-    const RunState &st = main.state();
-    if (st.CasePath.isEmpty() && !st.CaseIsUntitled) {
-        QList<QWidget *> caseControls{chkOneArea,     chkAutoAdjustT, chkInpBunsu,  chkChojikan,
-                                      chkNoPrSShgn,   chkNoKouuKyodo, chkNoQinList, chkNoQoutList,
-                                      chkExplainText, txtKjnMoji,     setDefault};
-        for (QButtonGroup *group : {optTcKeta, optHKijun, optQType, optVType})
-            for (QAbstractButton *b : group->buttons())
-                caseControls << b;
-        for (OptionPicture *pic : findChildren<OptionPicture *>())
-            caseControls << pic;
-        EnableControls(false, caseControls);
-    }
+    return print;
 }
 
 void frmOption::loadDraft(const CaseData &c)
@@ -242,7 +265,7 @@ void frmOption::loadDraft(const CaseData &c)
     chkNoQinList->setChecked(o.NQiLst);
     chkNoQoutList->setChecked(o.NQoLst);
     chkExplainText->setChecked(o.ExpTxt);
-    SelectPosition(optTcKeta, o.TcKeta + 1);
+    SelectPosition(optTcKeta, TcKetaOption(o.TcKeta));
     SelectPosition(optHKijun, int(o.HKijun));
     txtKjnMoji->setText(o.HkMoj);
     SelectPosition(optQType, int(o.Qtype));
@@ -253,7 +276,7 @@ void frmOption::loadDraft(const CaseData &c)
 
 void frmOption::applyEnabling()
 {
-    EnableControls(optHKijun->checkedId() == 5, {txtKjnMoji});
+    EnableControls(optHKijun->checkedId() == CodeValue(HeightReference::UserText), {txtKjnMoji});
     chkNoKouuKyodo->setEnabled(!chkNoPrSShgn->isChecked());
 }
 
@@ -271,7 +294,7 @@ void frmOption::StoreOptions(CaseOptions &o)
     o.NQiLst = chkNoQinList->isChecked();
     o.NQoLst = chkNoQoutList->isChecked();
     o.ExpTxt = chkExplainText->isChecked();
-    o.TcKeta = optTcKeta->checkedId() - 1;
+    o.TcKeta = TcKetaOfOption(optTcKeta->checkedId());
     o.HKijun = HeightReference(optHKijun->checkedId());
     o.HkMoj = txtKjnMoji->text();
     o.Qtype = FlowAveraging(optQType->checkedId());
@@ -289,7 +312,7 @@ bool frmOption::CheckDefaultFolder()
     if (folder.isEmpty() || kx::EffectiveFolder(folder, 0))
         return true;
     tabs->setCurrentIndex(0);
-    const bool ok = kx::EffectiveFolder(folder, 16);
+    const bool ok = kx::EffectiveFolder(folder, kx::MB_ICONHAND);
     txtDefoultFolder->setFocus();
     return ok;
 }

@@ -48,6 +48,9 @@ protected:
 
 private:
     void applyEnabling();
+    QWidget *generalTab();
+    QWidget *calcTab();
+    QWidget *printTab();
     QCheckBox *check(const char *name, const QString &caption);
     QButtonGroup *options(const QStringList &captions, const char *name, QLayout *layout);
 };

@@ -1,6 +1,8 @@
 // Vector drawings of the intensity formulas, the storm waveforms and the long-duration mark.
 #include "rainpictures.h"
 
+#include "app/case/casedata.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -81,14 +83,14 @@ double drawPiece(QPainter &p, const Segment &s, double x, double y, bool fractio
 QList<Segment> denominatorOf(int kind)
 {
     const Segment plusB{QStringLiteral(" + b")};
-    switch (kind) {
-    case 1:
+    switch (RainfallFormula(kind)) {
+    case RainfallFormula::Talbot:
         return {{QStringLiteral("t")}, plusB};
-    case 2:
+    case RainfallFormula::Sherman:
         return {{QStringLiteral("t")}, {QStringLiteral("n"), Piece::Sup}};
-    case 3:
+    case RainfallFormula::KunoIshiguro:
         return {{QStringLiteral("t"), Piece::Root}, plusB};
-    case 4:
+    case RainfallFormula::Cleveland:
         return {{QStringLiteral("t")}, {QStringLiteral("n"), Piece::Sup}, plusB};
     default:
         return {};
@@ -144,9 +146,9 @@ void PaintWaveform(QPainter &p, const QRectF &rect, int waveform, bool enabled)
     for (int k = 1; k <= WaveBars; ++k)
         blocks << 1.0 / std::pow(double(k), 0.75);
     QList<double> bars(WaveBars, 0.0);
-    if (waveform == 1) {
+    if (waveform == CodeValue(RainfallWaveform::Front)) {
         bars = blocks;
-    } else if (waveform == 3) {
+    } else if (waveform == CodeValue(RainfallWaveform::Rear)) {
         for (int i = 0; i < WaveBars; ++i)
             bars[i] = blocks[WaveBars - 1 - i];
     } else {

@@ -22,6 +22,27 @@ TEST(NmbRng, RowsOfTheTable)
     EXPECT_TRUE(t[41].BlankAllowed);
 }
 
+TEST(NmbRng, DisplayFormatAndControlOfARow)
+{
+    CaseOptions o;
+    EXPECT_EQ(FieldDisplayFormat(7, o), QStringLiteral("0.0000"));
+    for (auto [keta, format] : {std::pair{0, "0"}, {1, "0.0"}, {2, "0.00"}, {7, "0.00"}}) {
+        o.TcKeta = keta; // tc follows the decimals option
+        EXPECT_EQ(FieldDisplayFormat(9, o), QLatin1String(format));
+    }
+    EXPECT_EQ(FieldDisplayFormat(15, o), QStringLiteral("0.0000"));
+    o.InpBunsu = true; // n as a fraction: its numerator
+    EXPECT_EQ(FieldDisplayFormat(15, o), QStringLiteral("0.000"));
+    EXPECT_TRUE(FieldDisplayFormat(4, o).isEmpty());
+    EXPECT_TRUE(FieldDisplayFormat(101, o).isEmpty());
+
+    EXPECT_EQ(FieldControlName(38), QStringLiteral("nmbHc")); // an orifice field of a run
+    EXPECT_EQ(FieldControlName(83), QStringLiteral("chkHydro"));
+    EXPECT_EQ(FieldControlName(79), QStringLiteral("vfaKeijo"));
+    EXPECT_TRUE(FieldControlName(41).isEmpty());
+    EXPECT_TRUE(FieldControlName(-1).isEmpty());
+}
+
 TEST(NmbRng, CheckFieldRange)
 {
     CaseData c;

@@ -2,14 +2,15 @@
 // balloon, OK, and the template write of "現在の設定を既定値とする".
 #include "frmpagesetup.h"
 
-#include "updown.h"
-
 #include "app/calc/checks.h"
+#include "app/calc/pagefields.h"
 #include "app/case/casefile.h"
 #include "app/case/messages.h"
 #include "app/report/fonts.h"
 #include "controls/errortipbox.h"
+#include "controls/fieldmaker.h"
 #include "controls/numberbox.h"
+#include "controls/updown.h"
 #include "general/message.h"
 
 #include <QApplication>
@@ -31,6 +32,9 @@
 namespace ruziv::reportui {
 
 namespace {
+// The ids of the colour options.
+enum ColourOption { Monochrome = 0, InColour = 1 };
+
 const char *const Positions[] = {"印刷しない", "ページ上左",   "ページ上中央", "ページ上右",
                                  "ページ下左", "ページ下中央", "ページ下右"};
 const int Sizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20};
@@ -61,12 +65,12 @@ protected:
         for (int y = inner.top() + 8; y < inner.bottom() - 4; y += 7)
             p.drawLine(inner.left() + 4, y, inner.right() - 4, y);
         p.setPen(QPen(Qt::black, 1.5));
-        switch (m_border->checkedId()) {
-        case 2:
+        switch (PageFrame(m_border->checkedId())) {
+        case PageFrame::TopAndBottom:
             p.drawLine(inner.topLeft(), inner.topRight());
             p.drawLine(inner.bottomLeft(), inner.bottomRight());
             break;
-        case 3:
+        case PageFrame::Box:
             p.drawRect(inner);
             break;
         default:
@@ -181,9 +185,10 @@ QWidget *frmPageSetup::frameTab()
     auto *colour = new QGroupBox(QStringLiteral("出力時のカラー"), tab);
     m_color = new QButtonGroup(this);
     auto *cl = new QVBoxLayout(colour);
-    for (auto [id, text] : {std::pair{1, "カラーを使用する(&C)"}, {0, "カラーを使用しない(&N)"}}) {
+    for (auto [id, text] :
+         {std::pair{InColour, "カラーを使用する(&C)"}, {Monochrome, "カラーを使用しない(&N)"}}) {
         auto *r = new QRadioButton(Text(text), colour);
-        r->setObjectName(id ? QStringLiteral("optColor") : QStringLiteral("optMono"));
+        r->setObjectName(id == InColour ? QStringLiteral("optColor") : QStringLiteral("optMono"));
         m_color->addButton(r, id);
         cl->addWidget(r);
     }
@@ -191,8 +196,10 @@ QWidget *frmPageSetup::frameTab()
     m_border = new QButtonGroup(this);
     auto *fl = new QGridLayout(frame);
     int row = 0;
-    for (auto [id, text] :
-         {std::pair{1, "ﾍﾟｰｼﾞ枠なし(&1)"}, {2, "上下に水平線(&2)"}, {3, "ページを囲む(&3)"}}) {
+    for (auto [frameCode, text] : {std::pair{PageFrame::None, "ﾍﾟｰｼﾞ枠なし(&1)"},
+                                   {PageFrame::TopAndBottom, "上下に水平線(&2)"},
+                                   {PageFrame::Box, "ページを囲む(&3)"}}) {
+        const int id = CodeValue(frameCode);
         auto *r = new QRadioButton(Text(text), frame);
         r->setObjectName(QStringLiteral("optBorder%1").arg(id));
         m_border->addButton(r, id);
@@ -213,23 +220,16 @@ QWidget *frmPageSetup::marginTab()
 {
     auto *tab = new QWidget;
     auto *grid = new QGridLayout(tab);
-    const char *const names[] = {"txtTop", "txtBottom", "txtLeft", "txtRight"};
     const char *const labels[] = {"上(&T)", "下(&B)", "左(&L)", "右(&R)"};
-    const int limits[][2] = {{5, 30}, {1, 20}, {5, 30}, {3, 20}};
+    const kx::FieldMaker make(tab, kx::FieldStyle().balloon(QStringLiteral("ErrorTipBox1")));
     for (int k = 0; k < 4; ++k) {
-        auto *box = new kx::NumberBox(tab);
-        box->setObjectName(QLatin1String(names[k]));
-        box->setFormatType(QStringLiteral("0"));
-        box->setMaxLength(2);
-        box->setErrorTipBox(QStringLiteral("ErrorTipBox1"));
-        auto *label = new QLabel(Text(labels[k]), tab);
-        label->setBuddy(box);
+        const PageField &f = *FindPageField(pagefield::TopMargin + k);
+        auto *box = make.number(QLatin1String(f.control), QStringLiteral("0"), {}, 2);
         m_margins[size_t(k)] = box;
-        grid->addWidget(label, k, 0);
-        grid->addWidget(box, k, 1);
-        grid->addWidget(new UpDown(box, limits[k][0], limits[k][1], tab), k, 2);
-        grid->addWidget(new QLabel(QStringLiteral("㎜"), tab), k, 3);
-        box->setToolTipText(QStringLiteral("%1～%2 ㎜").arg(limits[k][0]).arg(limits[k][1]));
+        kx::UpDown *arrows =
+            make.upDownWithin(box, box->objectName() + QStringLiteral("UpDown"), f.min, f.max);
+        kx::AddFieldRow(grid, k, {Text(labels[k]), box, QStringLiteral("㎜"), arrows});
+        box->setToolTipText(QStringLiteral("%1～%2 ㎜").arg(f.min).arg(f.max));
     }
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(4, 1);
@@ -294,16 +294,15 @@ QWidget *frmPageSetup::pageNumberTab()
     fl->setBuddy(m_format);
     grid->addWidget(fl, 3, 0);
     grid->addWidget(m_format, 3, 1, 1, 3);
-    m_startNumber = new kx::NumberBox(tab);
-    m_startNumber->setObjectName(QStringLiteral("txtStartNumb"));
-    m_startNumber->setFormatType(QStringLiteral("0"));
-    m_startNumber->setMaxLength(3);
-    m_startNumber->setErrorTipBox(QStringLiteral("ErrorTipBox1"));
+    const PageField &first = *FindPageField(pagefield::FirstPageNumber);
+    const kx::FieldMaker make(tab, kx::FieldStyle().balloon(QStringLiteral("ErrorTipBox1")));
+    m_startNumber = make.number(QLatin1String(first.control), QStringLiteral("0"), {}, 3);
     auto *sl = new QLabel(QStringLiteral("先頭ﾍﾟｰｼﾞ番号(&N)"), tab);
     sl->setBuddy(m_startNumber);
     auto *startRow = new QHBoxLayout;
     startRow->addWidget(m_startNumber);
-    startRow->addWidget(new UpDown(m_startNumber, 1, 999, tab));
+    startRow->addWidget(make.upDownWithin(m_startNumber, QStringLiteral("txtStartNumbUpDown"),
+                                          first.min, first.max));
     startRow->addStretch(1);
     grid->addWidget(sl, 4, 0);
     grid->addLayout(startRow, 4, 1, 1, 3);
@@ -358,8 +357,10 @@ void frmPageSetup::fillItem(const Item &item, int position, const QString &font,
 void frmPageSetup::fill()
 {
     const CaseOptions &o = m_options;
-    m_color->button(o.Color ? 1 : 0)->setChecked(true);
-    m_border->button(o.Border >= 1 && o.Border <= 3 ? o.Border : 3)->setChecked(true);
+    m_color->button(o.Color ? InColour : Monochrome)->setChecked(true);
+    const bool listed =
+        o.Border >= CodeValue(PageFrame::None) && o.Border <= CodeValue(PageFrame::Box);
+    m_border->button(listed ? o.Border : CodeValue(PageFrame::Box))->setChecked(true);
     m_userText->setText(o.UserHdrFtr.left(30));
     m_format->setCurrentText(o.PNFormat.isEmpty() ? m_format->itemText(0) : o.PNFormat);
     m_startNumber->setNumber(QString::number(o.PNStartNumb <= 0 ? 1 : o.PNStartNumb));
@@ -377,7 +378,7 @@ void frmPageSetup::fill()
 CaseOptions frmPageSetup::Settings() const
 {
     CaseOptions o = m_options;
-    o.Color = m_color->checkedId() == 1;
+    o.Color = m_color->checkedId() == InColour;
     o.Border = m_border->checkedId();
     const auto number = [](const kx::NumberBox *b) {
         bool ok = false;
@@ -407,37 +408,8 @@ CaseOptions frmPageSetup::Settings() const
 
 QWidget *frmPageSetup::controlOfField(int field) const
 {
-    switch (field) {
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-        return m_margins[size_t(field - 17)];
-    case 21:
-        return m_pn.position;
-    case 22:
-        return m_pn.font;
-    case 23:
-        return m_pn.size;
-    case 26:
-        return m_format;
-    case 27:
-        return m_startNumber;
-    case 28:
-        return m_hf.position;
-    case 29:
-        return m_hf.font;
-    case 30:
-        return m_hf.size;
-    case 34:
-        return m_us.position;
-    case 35:
-        return m_us.font;
-    case 36:
-        return m_us.size;
-    default:
-        return nullptr;
-    }
+    const PageField *f = FindPageField(field);
+    return f ? findChild<QWidget *>(QLatin1String(f->control)) : nullptr;
 }
 
 bool frmPageSetup::CheckSettings()
@@ -448,7 +420,7 @@ bool frmPageSetup::CheckSettings()
     QWidget *control = controlOfField(r.field);
     if (!control)
         return false;
-    m_tabs->setCurrentIndex(r.field <= 20 ? 1 : (r.field <= 27 ? 2 : 3));
+    m_tabs->setCurrentIndex(FindPageField(r.field)->tab);
     QString text = r.message;
     if (r.isRangeFailure()) {
         auto *box = qobject_cast<kx::NumberBox *>(control);

@@ -2,10 +2,11 @@
 #include "frmprint.h"
 
 #include "printing.h"
-#include "updown.h"
 
 #include "controls/errortipbox.h"
+#include "controls/fieldmaker.h"
 #include "controls/numberbox.h"
+#include "controls/updown.h"
 #include "general/message.h"
 #include "general/ui/window.h"
 
@@ -28,6 +29,9 @@
 namespace ruziv::reportui {
 
 namespace {
+// The ids of the range options.
+enum RangeOption { AllPages = 0, PageRange = 1 };
+
 // The picture of collated (1 2 3, 1 2 3) or uncollated (1 1, 2 2, 3 3) copies.
 class CollatePicture : public QWidget {
 public:
@@ -85,10 +89,10 @@ bool PrinterSetup(MessageSink &sink, const PrinterDialog &dialog)
         const int code = PaperSizeCode(printer);
         const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
         QString question;
-        if (code >= 256)
+        if (code >= papersize::Unknown)
             question = QStringLiteral("選択された用紙サイズはシステムは認識できません。| |"
                                       "このままの設定でよろしいですか。");
-        else if ((code != 9 && code != 10) || landscape)
+        else if ((code != papersize::A4 && code != papersize::A4Small) || landscape)
             question = QStringLiteral("Ａ４サイズ、縦方向 以外の用紙設定では正常に印刷されません。"
                                       "| |このままの設定でよろしいですか。");
         if (!question.isEmpty()) {
@@ -111,67 +115,9 @@ frmPrint::frmPrint(const report::ReportDocument &doc, const QString &title,
 {
     setObjectName(QStringLiteral("frmPrint"));
     setWindowTitle(QStringLiteral("印刷"));
-    const int count = std::max(1, doc.pageCount());
-
-    auto *printerBox = new QGroupBox(QStringLiteral("使用するﾌﾟﾘﾝﾀ"), this);
-    m_printer = new QLabel(printerBox);
-    m_printer->setObjectName(QStringLiteral("lblPrinter"));
-    auto *settings = new QPushButton(QStringLiteral("設定(&S)..."), printerBox);
-    settings->setObjectName(QStringLiteral("cmdSetting"));
-    auto *pl = new QHBoxLayout(printerBox);
-    pl->addWidget(m_printer, 1);
-    pl->addWidget(settings);
-
-    auto *rangeBox = new QGroupBox(QStringLiteral("印刷範囲"), this);
-    m_range = new QButtonGroup(this);
-    auto *all = new QRadioButton(QStringLiteral("全%1ﾍﾟｰｼﾞ(&A)").arg(doc.pageCount()), rangeBox);
-    all->setObjectName(QStringLiteral("optAll"));
-    auto *pages = new QRadioButton(QStringLiteral("ﾍﾟｰｼﾞ指定(&G)"), rangeBox);
-    pages->setObjectName(QStringLiteral("optPages"));
-    m_range->addButton(all, 0);
-    m_range->addButton(pages, 1);
-    const auto numberBox = [](QWidget *owner, const char *name, int digits) {
-        auto *b = new kx::NumberBox(owner);
-        b->setObjectName(QLatin1String(name));
-        b->setFormatType(QStringLiteral("0"));
-        b->setMaxLength(digits);
-        b->setFixedWidth(60);
-        return b;
-    };
-    m_from = numberBox(rangeBox, "txtFrom", 4);
-    m_to = numberBox(rangeBox, "txtTo", 4);
-    m_fromUpDown = new UpDown(m_from, 1, count, rangeBox);
-    m_toUpDown = new UpDown(m_to, 1, count, rangeBox);
-    auto *fromLabel = new QLabel(QStringLiteral("ﾍﾟｰｼﾞから(&F)"), rangeBox);
-    fromLabel->setBuddy(m_from);
-    auto *toLabel = new QLabel(QStringLiteral("ﾍﾟｰｼﾞまで(&T)"), rangeBox);
-    toLabel->setBuddy(m_to);
-    auto *rl = new QGridLayout(rangeBox);
-    rl->addWidget(all, 0, 0, 1, 6);
-    rl->addWidget(pages, 1, 0, 1, 6);
-    rl->addWidget(m_from, 2, 0);
-    rl->addWidget(m_fromUpDown, 2, 1);
-    rl->addWidget(fromLabel, 2, 2);
-    rl->addWidget(m_to, 2, 3);
-    rl->addWidget(m_toUpDown, 2, 4);
-    rl->addWidget(toLabel, 2, 5);
-
-    auto *copiesBox = new QGroupBox(QStringLiteral("印刷部数"), this);
-    m_copies = numberBox(copiesBox, "txtCopies", 3);
-    m_copiesUpDown = new UpDown(m_copies, 1, 999, copiesBox);
-    auto *copiesLabel = new QLabel(QStringLiteral("部数(&C)"), copiesBox);
-    copiesLabel->setBuddy(m_copies);
-    m_collate = new QCheckBox(QStringLiteral("部単位で印刷(&O)"), copiesBox);
-    m_collate->setObjectName(QStringLiteral("chkCollate"));
-    m_collatePicture = new CollatePicture(m_collate, copiesBox);
-    connect(m_collate, &QCheckBox::toggled, m_collatePicture,
-            [this] { m_collatePicture->update(); });
-    auto *cl = new QGridLayout(copiesBox);
-    cl->addWidget(copiesLabel, 0, 0);
-    cl->addWidget(m_copies, 0, 1);
-    cl->addWidget(m_copiesUpDown, 0, 2);
-    cl->addWidget(m_collate, 1, 0, 1, 3);
-    cl->addWidget(m_collatePicture, 0, 3, 2, 1);
+    QWidget *printerBox = printerGroup();
+    QWidget *rangeBox = rangeGroup(doc.pageCount());
+    QWidget *copiesBox = copiesGroup();
 
     auto *start = new QPushButton(QStringLiteral("印刷開始"), this);
     start->setObjectName(QStringLiteral("cmdPrint"));
@@ -196,10 +142,9 @@ frmPrint::frmPrint(const report::ReportDocument &doc, const QString &title,
                 start->animateClick();
         });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(settings, &QPushButton::clicked, this, &frmPrint::Settings);
     connect(m_range, &QButtonGroup::idToggled, this, [this] { rangeChanged(); });
 
-    all->setChecked(true);
+    m_range->button(AllPages)->setChecked(true);
     m_from->setNumber(QStringLiteral("1"));
     m_to->setNumber(QString::number(doc.pageCount()));
     m_copies->setNumber(QStringLiteral("1"));
@@ -207,6 +152,70 @@ frmPrint::frmPrint(const report::ReportDocument &doc, const QString &title,
     rangeChanged();
     probe();
     place();
+}
+
+QWidget *frmPrint::printerGroup()
+{
+    auto *printerBox = new QGroupBox(QStringLiteral("使用するﾌﾟﾘﾝﾀ"), this);
+    m_printer = new QLabel(printerBox);
+    m_printer->setObjectName(QStringLiteral("lblPrinter"));
+    auto *settings = new QPushButton(QStringLiteral("設定(&S)..."), printerBox);
+    settings->setObjectName(QStringLiteral("cmdSetting"));
+    connect(settings, &QPushButton::clicked, this, &frmPrint::Settings);
+    auto *pl = new QHBoxLayout(printerBox);
+    pl->addWidget(m_printer, 1);
+    pl->addWidget(settings);
+    return printerBox;
+}
+
+QWidget *frmPrint::rangeGroup(int pageCount)
+{
+    auto *rangeBox = new QGroupBox(QStringLiteral("印刷範囲"), this);
+    m_range = new QButtonGroup(this);
+    auto *all = new QRadioButton(QStringLiteral("全%1ﾍﾟｰｼﾞ(&A)").arg(pageCount), rangeBox);
+    all->setObjectName(QStringLiteral("optAll"));
+    auto *pages = new QRadioButton(QStringLiteral("ﾍﾟｰｼﾞ指定(&G)"), rangeBox);
+    pages->setObjectName(QStringLiteral("optPages"));
+    m_range->addButton(all, AllPages);
+    m_range->addButton(pages, PageRange);
+    const kx::FieldMaker make(rangeBox, kx::FieldStyle().fixedWidth(60));
+    m_from = make.number(QStringLiteral("txtFrom"), QStringLiteral("0"), {}, 4);
+    m_to = make.number(QStringLiteral("txtTo"), QStringLiteral("0"), {}, 4);
+    const int last = std::max(1, pageCount);
+    m_fromUpDown = make.upDownWithin(m_from, QStringLiteral("txtFromUpDown"), 1, last);
+    m_toUpDown = make.upDownWithin(m_to, QStringLiteral("txtToUpDown"), 1, last);
+    auto *fromLabel = new QLabel(QStringLiteral("ﾍﾟｰｼﾞから(&F)"), rangeBox);
+    fromLabel->setBuddy(m_from);
+    auto *toLabel = new QLabel(QStringLiteral("ﾍﾟｰｼﾞまで(&T)"), rangeBox);
+    toLabel->setBuddy(m_to);
+    auto *rl = new QGridLayout(rangeBox);
+    rl->addWidget(all, 0, 0, 1, 6);
+    rl->addWidget(pages, 1, 0, 1, 6);
+    rl->addWidget(m_from, 2, 0);
+    rl->addWidget(m_fromUpDown, 2, 1);
+    rl->addWidget(fromLabel, 2, 2);
+    rl->addWidget(m_to, 2, 3);
+    rl->addWidget(m_toUpDown, 2, 4);
+    rl->addWidget(toLabel, 2, 5);
+    return rangeBox;
+}
+
+QWidget *frmPrint::copiesGroup()
+{
+    auto *copiesBox = new QGroupBox(QStringLiteral("印刷部数"), this);
+    const kx::FieldMaker make(copiesBox, kx::FieldStyle().fixedWidth(60));
+    m_copies = make.number(QStringLiteral("txtCopies"), QStringLiteral("0"), {}, 3);
+    m_copiesUpDown = make.upDownWithin(m_copies, QStringLiteral("txtCopiesUpDown"), 1, 999);
+    m_collate = make.check(QStringLiteral("chkCollate"), QStringLiteral("部単位で印刷(&O)"));
+    m_collatePicture = new CollatePicture(m_collate, copiesBox);
+    connect(m_collate, &QCheckBox::toggled, m_collatePicture,
+            [this] { m_collatePicture->update(); });
+    auto *cl = new QGridLayout(copiesBox);
+    kx::AddFieldRow(cl, 0, {QStringLiteral("部数(&C)"), m_copies, {}, m_copiesUpDown});
+    cl->setColumnStretch(2, 1); // the room left over lies beside the arrows
+    cl->addWidget(m_collate, 1, 0, 1, 3);
+    cl->addWidget(m_collatePicture, 0, 3, 2, 1);
+    return copiesBox;
 }
 
 void frmPrint::place()
@@ -240,7 +249,7 @@ void frmPrint::probe()
 
 void frmPrint::rangeChanged()
 {
-    const bool pages = m_range->checkedId() == 1;
+    const bool pages = m_range->checkedId() == PageRange;
     for (QWidget *w : {static_cast<QWidget *>(m_from), static_cast<QWidget *>(m_to),
                        static_cast<QWidget *>(m_fromUpDown), static_cast<QWidget *>(m_toUpDown)})
         w->setEnabled(pages);
@@ -271,7 +280,7 @@ void frmPrint::Settings()
 bool frmPrint::StartPrinting()
 {
     int first = 1, last = m_doc.pageCount();
-    if (m_range->checkedId() == 1) {
+    if (m_range->checkedId() == PageRange) {
         first = std::clamp(m_from->Number().toInt(), 1, std::max(1, last));
         last = std::clamp(m_to->Number().toInt(), first, std::max(1, last));
     }

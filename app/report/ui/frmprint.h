@@ -18,11 +18,10 @@ class QPrinter;
 
 namespace kx {
 class NumberBox;
+class UpDown;
 }
 
 namespace ruziv::reportui {
-
-class UpDown;
 
 // Shows the printer dialog (seam: tests answer it) on printer; false when cancelled.
 using PrinterDialog = std::function<bool(QPrinter &printer)>;
@@ -56,6 +55,9 @@ public:
     QButtonGroup *rangeGroup() const { return m_range; }
 
 private:
+    QWidget *printerGroup();
+    QWidget *rangeGroup(int pageCount);
+    QWidget *copiesGroup();
     void probe();
     void rangeChanged();
     void place();
@@ -66,7 +68,7 @@ private:
     QLabel *m_printer = nullptr;
     QButtonGroup *m_range = nullptr;
     kx::NumberBox *m_from = nullptr, *m_to = nullptr, *m_copies = nullptr;
-    UpDown *m_fromUpDown = nullptr, *m_toUpDown = nullptr, *m_copiesUpDown = nullptr;
+    kx::UpDown *m_fromUpDown = nullptr, *m_toUpDown = nullptr, *m_copiesUpDown = nullptr;
     QCheckBox *m_collate = nullptr;
     QWidget *m_collatePicture = nullptr;
 };

@@ -19,7 +19,7 @@ struct SizeCode {
 };
 constexpr SizeCode SizeCodes[] = {
     {1, QPageSize::Letter},    {3, QPageSize::Tabloid}, {5, QPageSize::Legal},
-    {7, QPageSize::Executive}, {8, QPageSize::A3},      {9, QPageSize::A4},
+    {7, QPageSize::Executive}, {8, QPageSize::A3},      {papersize::A4, QPageSize::A4},
     {11, QPageSize::A5},       {12, QPageSize::JisB4},  {13, QPageSize::JisB5},
     {20, QPageSize::Comm10E},  {27, QPageSize::DLE},    {28, QPageSize::C5E},
     {43, QPageSize::Postcard},
@@ -45,7 +45,7 @@ int PaperSizeCode(const QPrinter &printer)
     for (const SizeCode &s : SizeCodes)
         if (s.id == id)
             return s.code;
-    return 256;
+    return papersize::Unknown;
 }
 
 void ApplyPrinterSettings(QPrinter &printer, const PrinterSettings &s)

@@ -12,11 +12,18 @@ class QPrinter;
 
 namespace ruziv::reportui {
 
+// Paper size codes of the settings (the old numbering).
+namespace papersize {
+constexpr int A4 = 9;
+constexpr int A4Small = 10;  // A4 with wider margins: an A4 sheet all the same
+constexpr int Unknown = 256; // this and above: a size the system does not know
+} // namespace papersize
+
 struct PrinterSettings {
     QString DeviceName;  // "" = no printer installed
     int PaperBin = 0;    // 0 = the printer's own choice
     int Orientation = 0; // 0 portrait, 1 landscape
-    int PaperSize = 9;   // 9 A4; 256 and above: a size the system does not know
+    int PaperSize = papersize::A4;
 };
 
 // The settings of this run: recorded at start-up from the default printer with A4 portrait.
