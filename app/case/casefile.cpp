@@ -79,7 +79,9 @@ OpenOutcome OpenCase(const QString &userPath, CaseData &c)
     db::OpenStatus status = db::OpenStatus::CannotOpen;
     int error = 0;
     out.identity = IdentityOf(userPath);
-    const QString copy = MakeWorkingCopy(userPath, &status, &error);
+    CaseFileKind kind = CaseFileKind::None;
+    const QString copy = MakeWorkingCopy(userPath, &status, &error, &kind);
+    out.earlierVersion = kind == CaseFileKind::EarlierVersion;
     if (copy.isEmpty()) {
         out.message = OpenFailure(userPath, status);
         if (error == ENOSPC || error == EDQUOT)
@@ -139,7 +141,8 @@ void LoadUpstreamResults(CaseData &c, const QString &caseFolder)
     for (UpstreamPond &p : c.Initial.UpstreamPonds) {
         if (p.Results)
             continue; // rows given inline stand for the file's table
-        const auto rows = ReadResultTable(ResolveCasePath(p.SkdFil, caseFolder));
+        p.FileRead = CurrentUpstreamFile(p.FileRead, ResolveCasePath(p.SkdFil, caseFolder));
+        const auto &rows = p.FileRead->results;
         if (!rows)
             continue;
         std::vector<std::array<double, 2>> results;
@@ -153,7 +156,8 @@ void LoadUpstreamResults(CaseData &c, const QString &caseFolder)
 void ReadUpstreamHeaders(CaseData &c, const QString &caseFolder)
 {
     for (UpstreamPond &p : c.Initial.UpstreamPonds) {
-        const CaseHeader h = ReadCaseHeader(ResolveCasePath(p.SkdFil, caseFolder));
+        p.FileRead = CurrentUpstreamFile(p.FileRead, ResolveCasePath(p.SkdFil, caseFolder));
+        const CaseHeader &h = p.FileRead->header;
         p.UpTitle = h.title;
         p.LstCal = h.lastCalc;
     }

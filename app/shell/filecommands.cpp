@@ -11,7 +11,6 @@
 #include "app/case/caselock.h"
 #include "app/case/casepaths.h"
 #include "app/case/cleanend.h"
-#include "app/case/jetfile.h"
 #include "app/case/messages.h"
 #include "app/case/programfiles.h"
 #include "app/case/workingcopy.h"
@@ -69,15 +68,14 @@ bool frmMain::AfterFileOpen(const QString &path, bool isNew)
     if (!isNew)
         MarkCaseOpen();
     state.CaseIsUntitled = isNew;
-    state.NeedsNameOnSave = !isNew && IsJetFile(path);
+    state.NeedsNameOnSave = !isNew && outcome.earlierVersion;
     // --- the new case
     state.ClearChangeFlags();
     state.SchemaUpgraded = outcome.SchemaUpgraded;
     setCaptionForCase();
     mainButton("AllClose")->setEnabled(true);
     menuItem("mnuWindowAllClose")->setEnabled(true);
-    caseData = std::move(loaded);
-    ReadUpstreamHeaders(caseData, QFileInfo(path).absolutePath());
+    caseData = std::move(loaded); // the upstream ponds' headers were read with it
     results = CalcResults{};
     state.ResultsValid = false;
     // the facility type first; then validity has the last word: with invalid initial data only
