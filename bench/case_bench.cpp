@@ -73,46 +73,50 @@ void BM_SaveCase(benchmark::State &state)
 }
 BENCHMARK(BM_SaveCase)->Unit(benchmark::kMillisecond);
 
-void BM_TablesToCase(benchmark::State &state)
+// The example's tables read into a case by `read` (tables, case) → ok.
+template <class F> void TablesToCase(benchmark::State &state, F read)
 {
     const ExampleFolder f;
     const QJsonObject tables = ExampleTables(f);
     for (auto _ : state) {
         CaseData c;
-        benchmark::DoNotOptimize(ReadCaseTables(tables, QString(), c).ok());
+        benchmark::DoNotOptimize(read(tables, c));
     }
 }
+void BM_TablesToCase(benchmark::State &state)
+{
+    TablesToCase(state, [](const QJsonObject &t, CaseData &c) {
+        return ReadCaseTables(t, QString(), c).ok();
+    });
+}
 BENCHMARK(BM_TablesToCase)->Unit(benchmark::kMicrosecond);
-
 void BM_TablesToCaseThroughText(benchmark::State &state)
 {
-    const ExampleFolder f;
-    const QJsonObject tables = ExampleTables(f);
-    for (auto _ : state) {
-        CaseData c;
-        benchmark::DoNotOptimize(
-            ReadCaseJson(QJsonDocument(tables).toJson(QJsonDocument::Compact), QString(), c).ok());
-    }
+    TablesToCase(state, [](const QJsonObject &t, CaseData &c) {
+        return ReadCaseJson(QJsonDocument(t).toJson(QJsonDocument::Compact), QString(), c).ok();
+    });
 }
 BENCHMARK(BM_TablesToCaseThroughText)->Unit(benchmark::kMicrosecond);
 
+// The example case written as tables by `write` (case) → tables.
+template <class F> void CaseToTables(benchmark::State &state, F write)
+{
+    const ExampleFolder f;
+    CaseData c;
+    ReadCaseTables(ExampleTables(f), QString(), c);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(write(c).size());
+}
 void BM_CaseToTables(benchmark::State &state)
 {
-    const ExampleFolder f;
-    CaseData c;
-    ReadCaseTables(ExampleTables(f), QString(), c);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CaseTables(c).size());
+    CaseToTables(state, [](const CaseData &c) { return CaseTables(c); });
 }
 BENCHMARK(BM_CaseToTables)->Unit(benchmark::kMicrosecond);
-
 void BM_CaseToTablesThroughText(benchmark::State &state)
 {
-    const ExampleFolder f;
-    CaseData c;
-    ReadCaseTables(ExampleTables(f), QString(), c);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(WriteCaseJson(c)).object().size());
+    CaseToTables(state, [](const CaseData &c) {
+        return QJsonDocument::fromJson(WriteCaseJson(c)).object();
+    });
 }
 BENCHMARK(BM_CaseToTablesThroughText)->Unit(benchmark::kMicrosecond);
 

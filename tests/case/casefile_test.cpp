@@ -8,6 +8,7 @@
 #include "app/case/casejson.h"
 #include "app/case/resulttable.h"
 #include "app/case/workingcopy.h"
+#include "tests/opencounter.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,6 @@
 #include <QTemporaryDir>
 
 #include <cmath>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -132,32 +131,6 @@ QJsonObject RandomCase(QRandomGenerator &rng)
     tables.insert(tables::Initial, initial);
     return tables;
 }
-
-// Counts the openings of one file by any code of this process (the kernel reports each).
-class OpenCounter {
-public:
-    explicit OpenCounter(const QString &path) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        inotify_add_watch(fd, QFile::encodeName(path).constData(), IN_OPEN);
-    }
-    ~OpenCounter() { ::close(fd); }
-    int opens()
-    {
-        alignas(inotify_event) char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-            for (char *p = buffer; p < buffer + n;) {
-                const auto *e = reinterpret_cast<const inotify_event *>(p);
-                seen += (e->mask & IN_OPEN) ? 1 : 0;
-                p += sizeof(inotify_event) + e->len;
-            }
-        return seen;
-    }
-
-private:
-    int fd;
-    int seen = 0;
-};
 
 } // namespace
 
@@ -365,7 +338,7 @@ TEST_F(CaseFile, ADownstreamCaseReadsItsUpstreamFileOnce)
     ASSERT_TRUE(SaveCase(down, d));
 
     // --- opening, the check and the calculation's inflow read it once
-    OpenCounter counter(up);
+    test::OpenCounter counter(up);
     CaseData c;
     const OpenOutcome o = OpenCase(down, c);
     ASSERT_TRUE(o.ok) << o.message.toStdString();
@@ -383,7 +356,7 @@ TEST_F(CaseFile, ADownstreamCaseReadsItsUpstreamFileOnce)
     const QString again = newFile("again.skd");
     ASSERT_TRUE(SaveCase(again, CaseData{}));
     ASSERT_TRUE(QFile::remove(up) && QFile::rename(again, up));
-    OpenCounter counterAgain(up);
+    test::OpenCounter counterAgain(up);
     EXPECT_EQ(CheckUpstreamPonds(c, context).message, checktext::UpstreamNotCalculated());
     EXPECT_EQ(counterAgain.opens(), 1);
 }
