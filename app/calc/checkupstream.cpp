@@ -42,7 +42,7 @@ std::optional<CheckResult> PondFile(const UpstreamPond &p, const CheckContext &c
                                     CaseHeader &header)
 {
     const QString path = ResolveCasePath(p.SkdFil, context.caseFolder);
-    header = path.isEmpty() ? CaseHeader{} : ReadCaseHeader(path);
+    header = path.isEmpty() ? CaseHeader{} : CurrentUpstreamFile(p.FileRead, path)->header;
     // Result rows carried in the JSON form stand for a file that has been calculated.
     const bool inlineResults = p.Results.has_value();
     if (SameFile(path, context.casePath))

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct Cell {
     double value() const { return number.value_or(0.0); } // not entered counts as 0
 };
 
+struct UpstreamFileRead; // resulttable.h
+
 // One upstream pond (外部調整池データ) whose routed outflow flows into this pond.
 struct UpstreamPond {
     QString SkdFil;    // the upstream case file as stored
@@ -32,6 +35,9 @@ struct UpstreamPond {
     // Its result rows [tim (min), QO (m³/s)] when the JSON form carries them inline; they stand
     // for the upstream file's result table 計算結果.
     std::optional<std::vector<std::array<double, 2>>> Results;
+    // Its case file as last read (header and result table; not stored): used again while the
+    // file is unchanged, so that opening, checking and calculating read it once.
+    std::shared_ptr<const UpstreamFileRead> FileRead;
 };
 
 constexpr int MaxSubCatchments = 4;

@@ -454,14 +454,15 @@ QJsonObject ReadCaseFileTables(const QString &path, db::OpenStatus *status)
             *status = db::OpenStatus::CannotOpen;
         return {};
     }
-    if (IsJetFile(path)) {
+    // A file of ours opens at the first try; only one that does not is looked at as a Jet file.
+    Database d;
+    db::OpenStatus s = OpenCaseDatabase(d, path, db::OpenMode::ReadOnlyShared);
+    if (s != db::OpenStatus::Ok && IsJetFile(path)) {
         const JetTables jet = ReadJetTables(path);
         if (status)
             *status = jet.status;
         return jet.tables;
     }
-    Database d;
-    db::OpenStatus s = OpenCaseDatabase(d, path, db::OpenMode::ReadOnlyShared);
     std::optional<QJsonObject> tables;
     if (s == db::OpenStatus::Ok && !(tables = ReadTables(d)))
         s = db::OpenStatus::NotADatabase;

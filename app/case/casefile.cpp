@@ -1,9 +1,10 @@
-// Loading and saving a case through the JSON form of its tables.
+// Loading and saving a case: the file's tables mapped to the case and back, without a text form
+// in between.
 #include "casefile.h"
 
 #include "app/case/casedatabase.h"
-#include "app/case/casejson.h"
 #include "app/case/casepaths.h"
+#include "app/case/casetables.h"
 #include "app/case/messages.h"
 #include "app/case/resulttable.h"
 #include "app/case/workingcopy.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 
 #include <cerrno>
 
@@ -24,6 +24,33 @@ namespace ruziv {
 namespace {
 
 constexpr int MaxSavedIntensities = 600; // rows of 降雨強度データ written
+
+// A zero from the file is read without sign (only a cell column can store -0), as the JSON text
+// that convert writes of the file reads it.
+QJsonValue WithUnsignedZeros(const QJsonValue &v)
+{
+    if (v.isDouble())
+        return v.toDouble() == 0 ? QJsonValue(0) : v;
+    if (v.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &e : v.toArray())
+            out.append(WithUnsignedZeros(e));
+        return out;
+    }
+    if (v.isObject()) {
+        QJsonObject out;
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            out.insert(it.key(), WithUnsignedZeros(it.value()));
+        return out;
+    }
+    return v;
+}
+
+QJsonObject WithUnsignedZeros(const QJsonObject &tables)
+{
+    return WithUnsignedZeros(QJsonValue(tables)).toObject();
+}
 
 QString OpenFailure(const QString &displayPath, db::OpenStatus status)
 {
@@ -61,8 +88,7 @@ LoadOutcome LoadCase(const QString &workingPath, CaseData &c, const QString &dis
     }
 
     CaseData read;
-    const CaseReadResult r =
-        ReadCaseJson(QJsonDocument(*tables).toJson(QJsonDocument::Compact), displayPath, read);
+    const CaseReadResult r = ReadCaseTables(WithUnsignedZeros(*tables), displayPath, read);
     if (!r.ok()) {
         out.message = r.message;
         return out;
@@ -79,7 +105,9 @@ OpenOutcome OpenCase(const QString &userPath, CaseData &c)
     db::OpenStatus status = db::OpenStatus::CannotOpen;
     int error = 0;
     out.identity = IdentityOf(userPath);
-    const QString copy = MakeWorkingCopy(userPath, &status, &error);
+    CaseFileKind kind = CaseFileKind::None;
+    const QString copy = MakeWorkingCopy(userPath, &status, &error, &kind);
+    out.earlierVersion = kind == CaseFileKind::EarlierVersion;
     if (copy.isEmpty()) {
         out.message = OpenFailure(userPath, status);
         if (error == ENOSPC || error == EDQUOT)
@@ -97,7 +125,7 @@ OpenOutcome OpenCase(const QString &userPath, CaseData &c)
 
 bool SaveCase(const QString &path, const CaseData &c, bool firstSaveOfNewCase)
 {
-    QJsonObject tables = QJsonDocument::fromJson(WriteCaseJson(c)).object();
+    QJsonObject tables = CaseTables(c);
     // At most 600 directly entered intensities are kept.
     QJsonArray rain = tables.value(tables::Rain).toArray();
     while (rain.size() > MaxSavedIntensities)
@@ -127,7 +155,7 @@ bool SaveOptions(const QString &path, const CaseOptions &options)
 {
     CaseData c;
     c.Options = options;
-    const QJsonObject all = QJsonDocument::fromJson(WriteCaseJson(c)).object();
+    const QJsonObject all = CaseTables(c);
     db::Database d;
     if (OpenCaseDatabase(d, path, db::OpenMode::ReadWrite) != db::OpenStatus::Ok)
         return false;
@@ -139,7 +167,8 @@ void LoadUpstreamResults(CaseData &c, const QString &caseFolder)
     for (UpstreamPond &p : c.Initial.UpstreamPonds) {
         if (p.Results)
             continue; // rows given inline stand for the file's table
-        const auto rows = ReadResultTable(ResolveCasePath(p.SkdFil, caseFolder));
+        p.FileRead = CurrentUpstreamFile(p.FileRead, ResolveCasePath(p.SkdFil, caseFolder));
+        const auto &rows = p.FileRead->results;
         if (!rows)
             continue;
         std::vector<std::array<double, 2>> results;
@@ -153,7 +182,8 @@ void LoadUpstreamResults(CaseData &c, const QString &caseFolder)
 void ReadUpstreamHeaders(CaseData &c, const QString &caseFolder)
 {
     for (UpstreamPond &p : c.Initial.UpstreamPonds) {
-        const CaseHeader h = ReadCaseHeader(ResolveCasePath(p.SkdFil, caseFolder));
+        p.FileRead = CurrentUpstreamFile(p.FileRead, ResolveCasePath(p.SkdFil, caseFolder));
+        const CaseHeader &h = p.FileRead->header;
         p.UpTitle = h.title;
         p.LstCal = h.lastCalc;
     }

@@ -28,6 +28,7 @@ LoadOutcome LoadCase(const QString &workingPath, CaseData &c, const QString &dis
 struct OpenOutcome : LoadOutcome {
     QString workingPath;   // the working copy that now holds the case ("" when not opened)
     FileIdentity identity; // the user's file as it was read: a save checks it is still the same
+    bool earlierVersion = false; // the file is a Jet file of the earlier version (never written)
 };
 // Opens the user's case file (ours, or a Jet file of the earlier version): makes a working copy
 // and loads it. On failure nothing is left behind and c is unchanged.

@@ -4,26 +4,12 @@
 #pragma once
 
 #include "casedata.h"
+#include "casetables.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace ruziv {
-
-enum class CaseFileError {
-    None,
-    CannotOpen,   // the file cannot be read
-    NotCaseData,  // not JSON, or not an object of tables, or too large
-    MissingTable, // a table that every case needs is absent
-    WrongType,    // a column or row of the wrong type
-    TooManyRows,  // more rows than the case can hold
-};
-
-struct CaseReadResult {
-    CaseFileError error = CaseFileError::None;
-    QString message; // "|" = line break; empty when error is None
-    bool ok() const { return error == CaseFileError::None; }
-};
 
 // The largest JSON case read (a sound case is far below it); a larger file is refused before it
 // is read.

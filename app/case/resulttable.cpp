@@ -56,10 +56,10 @@ bool DiscardResults(const QString &path)
     return true;
 }
 
-std::optional<QList<ResultRow>> ReadResultTable(const QString &path)
+namespace {
+
+std::optional<QList<ResultRow>> ResultRowsOf(const QJsonObject &t, OpenStatus status)
 {
-    OpenStatus status;
-    const QJsonObject t = ReadCaseFileTables(path, &status);
     if (status != OpenStatus::Ok || !t.contains(tables::Results))
         return std::nullopt;
     QList<ResultRow> rows;
@@ -74,11 +74,9 @@ std::optional<QList<ResultRow>> ReadResultTable(const QString &path)
     return rows;
 }
 
-CaseHeader ReadCaseHeader(const QString &path)
+CaseHeader HeaderOf(const QJsonObject &t, OpenStatus status)
 {
     CaseHeader h;
-    OpenStatus status;
-    const QJsonObject t = ReadCaseFileTables(path, &status);
     if (status != OpenStatus::Ok)
         return h;
     const QJsonObject initial = t[tables::Initial].toObject();
@@ -87,6 +85,45 @@ CaseHeader ReadCaseHeader(const QString &path)
     h.tc = ColumnValue(initial, QStringLiteral("Qpch")).toDouble();
     h.lastCalc = ColumnValue(t[tables::Control].toObject(), QStringLiteral("LstCal")).toDouble();
     return h;
+}
+
+} // namespace
+
+std::optional<QList<ResultRow>> ReadResultTable(const QString &path)
+{
+    OpenStatus status;
+    const QJsonObject t = ReadCaseFileTables(path, &status);
+    return ResultRowsOf(t, status);
+}
+
+CaseHeader ReadCaseHeader(const QString &path)
+{
+    OpenStatus status;
+    const QJsonObject t = ReadCaseFileTables(path, &status);
+    return HeaderOf(t, status);
+}
+
+bool UpstreamFileRead::isCurrentFor(const QString &resolvedPath) const
+{
+    return resolvedPath == path && identity.exists && IdentityOf(resolvedPath) == identity;
+}
+
+std::shared_ptr<const UpstreamFileRead> ReadUpstreamFile(const QString &path)
+{
+    auto read = std::make_shared<UpstreamFileRead>();
+    read->path = path;
+    read->identity = IdentityOf(path); // before the reading: a change meanwhile reads it again
+    OpenStatus status;
+    const QJsonObject t = ReadCaseFileTables(path, &status);
+    read->header = HeaderOf(t, status);
+    read->results = ResultRowsOf(t, status);
+    return read;
+}
+
+std::shared_ptr<const UpstreamFileRead>
+CurrentUpstreamFile(const std::shared_ptr<const UpstreamFileRead> &read, const QString &path)
+{
+    return read && read->isCurrentFor(path) ? read : ReadUpstreamFile(path);
 }
 
 } // namespace ruziv

@@ -1,10 +1,14 @@
 // The result table 計算結果 of a case file (the routed outflow that other cases read when they
-// name this one as an upstream pond) and the header of a case (title, tc, last calculation).
+// name this one as an upstream pond) and the header of a case (title, tc, last calculation); an
+// upstream pond's file read once for both, and read again only when it has changed since.
 #pragma once
+
+#include "app/case/safefile.h"
 
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace ruziv {
@@ -31,5 +35,21 @@ struct CaseHeader {
 };
 // Reads the header of a case file (already resolved to its absolute path).
 CaseHeader ReadCaseHeader(const QString &path);
+
+// What an upstream pond's case file held when it was read: its header and its result table, in
+// one reading of the file.
+struct UpstreamFileRead {
+    QString path;          // the file read (resolved)
+    FileIdentity identity; // the file as it was before the reading
+    CaseHeader header;
+    std::optional<QList<ResultRow>> results; // as ReadResultTable gives them
+    // True while path names this same, unchanged file (a stat, the file is not opened).
+    bool isCurrentFor(const QString &resolvedPath) const;
+};
+// Reads the header and the result table of the case file at path with one opening of the file.
+std::shared_ptr<const UpstreamFileRead> ReadUpstreamFile(const QString &path);
+// The reading `read` when it is current for path, or a new reading of the file.
+std::shared_ptr<const UpstreamFileRead>
+CurrentUpstreamFile(const std::shared_ptr<const UpstreamFileRead> &read, const QString &path);
 
 } // namespace ruziv

@@ -74,27 +74,37 @@ QString NewWorkingCopyFile()
     return {};
 }
 
-bool LooksLikeCaseFile(const QString &path)
+CaseFileKind CaseFileKindOf(const QString &path)
 {
     if (!IsRegularFile(path))
-        return false;
-    if (IsJetFile(path))
-        return true;
+        return CaseFileKind::None;
     db::Database d;
-    return OpenCaseDatabase(d, path, db::OpenMode::HeaderOnly) == db::OpenStatus::Ok;
+    if (OpenCaseDatabase(d, path, db::OpenMode::HeaderOnly) == db::OpenStatus::Ok)
+        return CaseFileKind::Ours;
+    return IsJetFile(path) ? CaseFileKind::EarlierVersion : CaseFileKind::None;
 }
 
-QString MakeWorkingCopy(const QString &path, db::OpenStatus *status, int *error)
+bool LooksLikeCaseFile(const QString &path)
+{
+    return CaseFileKindOf(path) != CaseFileKind::None;
+}
+
+QString MakeWorkingCopy(const QString &path, db::OpenStatus *status, int *error, CaseFileKind *kind)
 {
     if (status)
         *status = db::OpenStatus::CannotOpen;
     if (error)
         *error = 0;
+    if (kind)
+        *kind = CaseFileKind::None;
     if (!IsRegularFile(path))
         return {};
     // what a killed save left beside the case goes once its owner has ended
     RemoveOrphanedTemporaries(QFileInfo(WriteTargetOf(path)).absolutePath());
-    if (!LooksLikeCaseFile(path)) {
+    const CaseFileKind found = CaseFileKindOf(path);
+    if (kind)
+        *kind = found;
+    if (found == CaseFileKind::None) {
         // refused before anything is copied or read whole
         if (status)
             *status = QFile::exists(path) && QFileInfo(path).isReadable()
@@ -108,7 +118,7 @@ QString MakeWorkingCopy(const QString &path, db::OpenStatus *status, int *error)
             *error = errno;
         return {};
     }
-    if (IsJetFile(path)) {
+    if (found == CaseFileKind::EarlierVersion) {
         // A file of the earlier version becomes a case file of ours; the original stays untouched.
         const db::OpenStatus s = ConvertJetToCaseFile(path, copy);
         if (status)

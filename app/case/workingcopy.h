@@ -16,18 +16,25 @@ inline constexpr const char *WorkingCopyPrefix = "&cs";
 // process is interrupted); "" with errno set when none can be made.
 QString NewWorkingCopyFile();
 
-// True when the file starts as a case file does: a case database whose first page opens with the
-// case password, or a Jet database of the earlier version. Only the header is read, so that a
-// huge file of anything else is refused at once.
+enum class CaseFileKind {
+    None,           // not a case file by its header
+    Ours,           // a case database whose first page opens with the case password
+    EarlierVersion, // a Jet database of the earlier Windows version
+};
+// What the file is by its header. Only the header is read, so that a huge file of anything else
+// is refused at once; a file of ours is opened once.
+CaseFileKind CaseFileKindOf(const QString &path);
+// True when the file starts as a case file does (either kind).
 bool LooksLikeCaseFile(const QString &path);
 
 // Copies the file to a fresh temporary working copy; "" when it cannot be copied (status
 // NotADatabase for a file that is not a case file by its header). A Jet file of the
 // earlier version is converted into a case file of ours on the way (status NotADatabase when it
 // holds no case). error receives the errno of a failing copy (ENOSPC: the temporary folder is
-// full). Nothing is left in the temporary folder on failure.
-QString MakeWorkingCopy(const QString &path, db::OpenStatus *status = nullptr,
-                        int *error = nullptr);
+// full). Nothing is left in the temporary folder on failure. kind receives what the file was by
+// its header.
+QString MakeWorkingCopy(const QString &path, db::OpenStatus *status = nullptr, int *error = nullptr,
+                        CaseFileKind *kind = nullptr);
 
 // Puts a copy of source (a case file) in place of target: written to a short temporary name
 // beside the target, synced, reopened and read back whole (the same bytes, a sound case file),

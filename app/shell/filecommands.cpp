@@ -11,7 +11,6 @@
 #include "app/case/caselock.h"
 #include "app/case/casepaths.h"
 #include "app/case/cleanend.h"
-#include "app/case/jetfile.h"
 #include "app/case/messages.h"
 #include "app/case/programfiles.h"
 #include "app/case/workingcopy.h"
@@ -71,15 +70,14 @@ bool frmMain::AfterFileOpen(const QString &path, bool isNew)
     if (!isNew)
         MarkCaseOpen();
     m_state.CaseIsUntitled = isNew;
-    m_state.NeedsNameOnSave = !isNew && IsJetFile(path);
+    m_state.NeedsNameOnSave = !isNew && outcome.earlierVersion;
     // --- the new case
     m_state.ClearChangeFlags();
     m_state.SchemaUpgraded = outcome.SchemaUpgraded;
     setCaptionForCase();
     mainButton("AllClose")->setEnabled(true);
     menuItem("mnuWindowAllClose")->setEnabled(true);
-    m_case = std::move(loaded);
-    ReadUpstreamHeaders(m_case, QFileInfo(path).absolutePath());
+    m_case = std::move(loaded); // the upstream ponds' headers were read with it
     m_results = CalcResults{};
     m_state.ResultsValid = false;
     // the facility type first; then validity has the last word: with invalid initial data only

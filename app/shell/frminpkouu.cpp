@@ -481,7 +481,10 @@ void frmInpKouu::readUpstreamHeader(int k)
     UpstreamFrame &u = upstream[size_t(k)];
     const QString text = u.txtFile->text().trimmed();
     const QString path = ResolveCasePath(text, checkContext().caseFolder);
-    const CaseHeader h = text.isEmpty() ? CaseHeader{} : ReadCaseHeader(path);
+    // the pond's file as the case was read stands while it is unchanged: opening reads it once
+    if (!text.isEmpty())
+        u.fileRead = CurrentUpstreamFile(u.fileRead, path);
+    const CaseHeader h = text.isEmpty() ? CaseHeader{} : u.fileRead->header;
     if (!h.ok) {
         u.txtTitle->clear();
         u.txtTitle->setToolTip(QString());
@@ -552,6 +555,7 @@ void frmInpKouu::loadDraft(const CaseData &c)
         SetUpDownLimits(u.nmbRyunyu, u.updRyunyu, 100);
         u.updRyunyu->setSingleStep(std::max(1, int(kx::RoundA(d.Qpch * 100, 0))));
         const UpstreamPond *p = k < d.UpstreamCount() ? &d.UpstreamPonds[size_t(k)] : nullptr;
+        u.fileRead = p ? p->FileRead : nullptr;
         u.txtFile->setText(p ? p->SkdFil : QString());
         u.nmbRyunyu->setNumber(p && p->RTm != 0 ? QString::number(p->RTm, 'g', 15) : QString());
         SyncUpDownFromField(u.nmbRyunyu, u.updRyunyu, 100);
@@ -587,6 +591,7 @@ void frmInpKouu::storeDraft(CaseData &draft)
         p.SkdFil = file;
         p.RTm = FieldNumber(u.nmbRyunyu);
         p.UpTitle = u.txtTitle->text();
+        p.FileRead = u.fileRead;
         const QString tip = u.txtTitle->toolTip();
         const QDateTime when = QDateTime::fromString(
             tip.startsWith(LastCalcHead) ? tip.mid(LastCalcHead.size()) : QString(), DateFormat);

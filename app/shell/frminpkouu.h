@@ -5,8 +5,11 @@
 
 #include "inputwindowbase.h"
 
+#include "app/case/resulttable.h"
+
 #include <array>
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QGridLayout;
@@ -71,6 +74,7 @@ public:
         QPushButton *cmdBrowse;
         kx::NumberBox *nmbRyunyu;
         QSpinBox *updRyunyu;
+        std::shared_ptr<const UpstreamFileRead> fileRead; // the named file as last read
     };
     std::array<UpstreamFrame, 3> upstream;
 

@@ -1,9 +1,14 @@
 // Loading and saving a case: the reading rules, the control record, the upgrade of old files,
-// files of the earlier Windows version, and exact round trips of random cases.
+// files of the earlier Windows version, exact round trips of random cases, and an upstream pond's
+// file read once for opening, checking and calculating.
+#include "app/calc/checks.h"
+#include "app/calc/checktexts.h"
 #include "app/case/casedatabase.h"
 #include "app/case/casefile.h"
 #include "app/case/casejson.h"
+#include "app/case/resulttable.h"
 #include "app/case/workingcopy.h"
+#include "tests/opencounter.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +16,8 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -295,4 +302,61 @@ TEST_F(CaseFile, JetFixturesLoadAsTheirJsonSays)
     const OpenOutcome n = OpenCase(Fixtures + QStringLiteral("not_a_case.skd"), none);
     EXPECT_EQ(n.message,
               Fixtures + QStringLiteral("not_a_case.skd||はruzivデータとして読み込めません。"));
+}
+
+TEST_F(CaseFile, AZeroInACellIsReadWithoutSign)
+{
+    const QString p = newFile("zero.skd");
+    {
+        db::Database d;
+        ASSERT_EQ(OpenCaseDatabase(d, p, db::OpenMode::ReadWrite), db::OpenStatus::Ok);
+        ASSERT_TRUE(WriteTables(d, QJsonObject{{tables::Initial, QJsonObject{{"Areas1", -0.0}}}}));
+    }
+    CaseData c;
+    ASSERT_TRUE(LoadCase(p, c, p).ok);
+    ASSERT_TRUE(c.Initial.Areas[0].isNumber());
+    EXPECT_FALSE(std::signbit(*c.Initial.Areas[0].number));
+}
+
+TEST_F(CaseFile, ADownstreamCaseReadsItsUpstreamFileOnce)
+{
+    // an upstream pond calculated with tc = 10 min, and a case that takes its outflow
+    const QString up = newFile("up.skd");
+    {
+        CaseData u;
+        u.Initial.Titl = QStringLiteral("上流池");
+        u.Initial.Qpch = 10;
+        ASSERT_TRUE(SaveCase(up, u));
+        ASSERT_TRUE(WriteResults(up, 10, {0.1, 0.2, 0.15}, 3));
+    }
+    const QString down = newFile("down.skd");
+    CaseData d;
+    d.Initial.Qpch = 10;
+    d.Initial.UpstreamPonds.resize(1);
+    d.Initial.UpstreamPonds[0].SkdFil = QStringLiteral("up.skd");
+    d.Initial.UpstreamPonds[0].RTm = 10;
+    ASSERT_TRUE(SaveCase(down, d));
+
+    // --- opening, the check and the calculation's inflow read it once
+    test::OpenCounter counter(up);
+    CaseData c;
+    const OpenOutcome o = OpenCase(down, c);
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    QFile::remove(o.workingPath);
+    EXPECT_EQ(c.Initial.UpstreamPonds[0].UpTitle, QStringLiteral("上流池"));
+    const CheckContext context{down, m_dir.path()};
+    EXPECT_TRUE(CheckUpstreamPonds(c, context).passed());
+    CaseData calculated = c; // the calculation takes the rows into a copy of the case
+    LoadUpstreamResults(calculated, m_dir.path());
+    ASSERT_TRUE(calculated.Initial.UpstreamPonds[0].Results.has_value());
+    EXPECT_EQ(calculated.Initial.UpstreamPonds[0].Results->size(), 3u);
+    EXPECT_EQ(counter.opens(), 1);
+
+    // --- saved again (never calculated now): the next check reads the new file
+    const QString again = newFile("again.skd");
+    ASSERT_TRUE(SaveCase(again, CaseData{}));
+    ASSERT_TRUE(QFile::remove(up) && QFile::rename(again, up));
+    test::OpenCounter counterAgain(up);
+    EXPECT_EQ(CheckUpstreamPonds(c, context).message, checktext::UpstreamNotCalculated());
+    EXPECT_EQ(counterAgain.opens(), 1);
 }

@@ -1,7 +1,8 @@
 // The rainfall window: tables sized from T and tc, formula kinds greying their constants, the
 // second upstream frame waiting for the first, upstream titles with their last calculation, a
 // pasted non-numeric intensity stored as −8888 and reported, failures on their tab, and the
-// formula and waveform pictures drawn clean at any scale.
+// formula and waveform pictures drawn clean at any scale; an upstream file read once when the case
+// is opened.
 #include "app/shell/frminpkouu.h"
 #include "app/shell/frmmain.h"
 #include "app/shell/gridmodel.h"
@@ -13,6 +14,7 @@
 #include "controls/numberbox.h"
 #include "general/registry.h"
 #include "shellfixture.h"
+#include "tests/opencounter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -151,6 +153,28 @@ private slots:
         kx::kx_SetRegKeyValue(shell::SettingsKey(), QStringLiteral("DefaultPath"), QString());
         m.CloseAllInputWindows(false);
         test::State(m).ClearChangeFlags();
+    }
+
+    // Opening a case that takes an upstream pond's outflow, with this window as the last one in
+    // use, reads the upstream file once: the window shows the title read with the case.
+    void openingADownstreamCaseReadsItsUpstreamFileOnce()
+    {
+        test::MessageScript messages;
+        const QString down = dir.filePath(QStringLiteral("down.skd"));
+        QVERIFY(test::MakeCaseFile(QStringLiteral("pond_downstream"), down, [](CaseData &c) {
+            c.Initial.UpstreamPonds[0].SkdFil = QStringLiteral("upper.skd");
+            c.Control.LastInputData = QStringLiteral("Kouu");
+        }));
+        test::OpenCounter upstreamOpens(upstreamCase);
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(down, false));
+        auto *w = qobject_cast<frmInpKouu *>(test::OpenInputWindow(m, QStringLiteral("Kouu")));
+        QVERIFY(w);
+        QCOMPARE(w->upstream[0].txtTitle->text(), QStringLiteral("緑ヶ丘団地 1号調整池"));
+        QVERIFY(w->upstream[0].txtTitle->toolTip().startsWith(QStringLiteral("最終計算日時： ")));
+        QCOMPARE(upstreamOpens.opens(), 1);
+        m.CloseAllInputWindows(false);
+        m.state.ClearChangeFlags();
     }
 
     // 参照... opens in the case's folder and stores a case below it relative to it; a new name
