@@ -5,13 +5,15 @@
 
 #include "app/calc/checks.h"
 #include "app/case/casepaths.h"
-#include "casetemplate.h"
+#include "app/case/casetemplate.h"
+#include "app/case/settings.h"
 #include "fieldservices.h"
 #include "frmmain.h"
 #include "general/disk.h"
-#include "general/registry.h"
 #include "general/ui/commondialog.h"
+#include "general/ui/msgbox.h"
 #include "optionpictures.h"
+#include "prgmsgbox.h"
 #include "runstate.h"
 
 #include <QButtonGroup>
@@ -230,8 +232,8 @@ frmOption::frmOption(frmMain &main) : InputWindowBase(S("Option"), main)
 
 void frmOption::loadDraft(const CaseData &c)
 {
-    txtDefoultFolder->setText(DefaultDataFolderSetting());
-    chkAutoPreview->setChecked(SettingIsTrue(S("AutoPreview"), false));
+    txtDefoultFolder->setText(settings::DefaultPath());
+    chkAutoPreview->setChecked(settings::AutoPreview());
     const CaseOptions &o = c.Options;
     chkOneArea->setChecked(o.OneArea);
     chkAutoAdjustT->setChecked(o.AjustT);
@@ -259,9 +261,8 @@ void frmOption::applyEnabling()
 
 void frmOption::StoreOptions(CaseOptions &o)
 {
-    kx::kx_SetRegKeyValue(SettingsKey(), S("DefaultPath"), txtDefoultFolder->text().trimmed());
-    kx::kx_SetRegKeyValue(SettingsKey(), S("AutoPreview"),
-                          chkAutoPreview->isChecked() ? S("True") : S("False"));
+    settings::SetDefaultPath(txtDefoultFolder->text());
+    settings::SetAutoPreview(chkAutoPreview->isChecked());
     o.OneArea = chkOneArea->isChecked();
     o.AjustT = chkAutoAdjustT->isChecked();
     o.InpBunsu = chkInpBunsu->isChecked();
@@ -317,8 +318,10 @@ bool frmOption::checkDraft()
 void frmOption::SetAsDefault()
 {
     RunUpdate(); // whether or not its checks pass, the template takes the case's options
-    ShowTemplateWriteMessage(WriteDefaultOptions(templateFiles, mainWindow().caseData.Options),
-                             templateFiles);
+    const TemplateOutcome written =
+        WriteCaseTemplate(templateFiles, mainWindow().caseData.Options, TemplateScope::AllOptions);
+    if (!written.written())
+        PrgMsgBox(TemplateRefusal(written), kx::MB_ICONHAND);
 }
 
 QString frmOption::HelpPage() const

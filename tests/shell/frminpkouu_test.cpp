@@ -2,6 +2,7 @@
 // second upstream frame waiting for the first, upstream titles with their last calculation, a
 // pasted non-numeric intensity stored as −8888 and reported, failures on their tab, and the
 // formula and waveform pictures drawn clean at any scale.
+#include "app/case/settings.h"
 #include "app/shell/frminpkouu.h"
 #include "app/shell/frmmain.h"
 #include "app/shell/gridmodel.h"
@@ -133,7 +134,7 @@ private slots:
         QVERIFY(w->upstream[0].txtTitle->text().isEmpty());
         QVERIFY(w->upstream[0].txtTitle->toolTip().isEmpty());
         // 参照...: a file inside the data folder is written relative to it
-        kx::kx_SetRegKeyValue(shell::SettingsKey(), QStringLiteral("DefaultPath"), dir.path());
+        kx::kx_SetRegKeyValue(settings::SettingsKey(), QStringLiteral("DefaultPath"), dir.path());
         w->chooseUpstreamFile = [&](const QString &folder, const QString &) {
             return folder == dir.path() ? upstreamCase : QString();
         };
@@ -148,7 +149,7 @@ private slots:
         QCOMPARE(d.UpstreamPonds[0].SkdFil, QStringLiteral("upper.skd"));
         QCOMPARE(d.UpstreamPonds[0].RTm, 20.0);
         QVERIFY(d.UpstreamPonds[0].LstCal > 0);
-        kx::kx_SetRegKeyValue(shell::SettingsKey(), QStringLiteral("DefaultPath"), QString());
+        kx::kx_SetRegKeyValue(settings::SettingsKey(), QStringLiteral("DefaultPath"), QString());
         m.CloseAllInputWindows(false);
         m.state.ClearChangeFlags();
     }

@@ -14,7 +14,6 @@ namespace ruziv::reportui {
 
 struct PrinterSettings {
     QString DeviceName;  // "" = no printer installed
-    int PaperBin = 0;    // 0 = the printer's own choice
     int Orientation = 0; // 0 portrait, 1 landscape
     int PaperSize = 9;   // 9 A4; 256 and above: a size the system does not know
 };
