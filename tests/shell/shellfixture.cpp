@@ -32,7 +32,7 @@ void IsolateEnvironment(const QTemporaryDir &dir)
     QDir(dir.path()).mkpath(QStringLiteral("tmp"));
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
     qputenv("TMPDIR", dir.filePath(QStringLiteral("tmp")).toUtf8());
-    for (const QString &tag : shell::InputWindowTags() + QStringList{QStringLiteral("Option")})
+    for (const QString &tag : shell::InputWindowTags())
         if (!shell::InputWindowRegistered(tag))
             RegisterPlaceholderWindow(tag);
 }

@@ -24,7 +24,7 @@ class InputWindow;
 namespace ruziv::test {
 
 // Points the settings store and the temporary folder at fresh folders and stands a placeholder
-// in for every input window not registered (call before any window).
+// in for every child input window not registered (call before any window).
 void IsolateEnvironment(const QTemporaryDir &dir);
 
 // An empty input window of the Tag (its caption only) in place of the real one.
