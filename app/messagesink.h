@@ -25,6 +25,8 @@ public:
     virtual void stepDone(int step) { (void)step; }
     // Progress of a report or an export, 0–100.
     virtual void progress(int percent) { (void)percent; }
+    // A new stage of a report or an export, as its status text ("流入出グラフ作成中...").
+    virtual void status(const QString &text) { (void)text; }
     // Asked between steps: true stops the operation.
     virtual bool cancelRequested() { return false; }
 

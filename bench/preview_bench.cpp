@@ -18,8 +18,6 @@ using namespace ruziv;
 
 namespace {
 
-const QString Key = QStringLiteral("Software\\Kolvex Products\\Raridirav\\2.0\\Settings");
-
 // The composed report, made once.
 const report::ReportDocument &Report()
 {
@@ -38,7 +36,7 @@ const report::ReportDocument &Report()
 // A preview of the report on a screen of 1400 × 950.
 std::unique_ptr<reportui::frmPreview> Opened(const report::ReportDocument &doc)
 {
-    auto w = std::make_unique<reportui::frmPreview>(Key);
+    auto w = std::make_unique<reportui::frmPreview>();
     w->resize(1400, 950);
     w->show();
     w->setReport(&doc, false);

@@ -12,7 +12,6 @@
 #include "app/case/workingcopy.h"
 #include "general/system.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -139,7 +138,7 @@ bool WriteCaseFileTables(const QString &path, const QJsonObject &tables)
     // A fresh file from the template (or from the schema when the template is missing), filled in
     // the temporary folder and then put in place.
     const QString work = NewWorkingCopyFile();
-    const QString blank = QDir(SharedFilesFolder()).filePath(QStringLiteral("blank.skdd"));
+    const QString blank = CaseTemplateFiles().shipped;
     if (work.isEmpty()) {
         PrintWriteFailure(path, errno);
         return false;

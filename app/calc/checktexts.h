@@ -100,10 +100,11 @@ inline QString CutOffBeforeRainEnds(const QString &duration)
 {
     return QStringLiteral("終了時間を降雨継続時間以下に|することはできません。|Ｅt≧") + duration;
 }
-inline QString LongStormQuestion(const QString &limit)
+inline QString LongStormQuestion(int limit)
 {
-    return QStringLiteral("降雨計算数が") + limit +
-           QStringLiteral("を越えて|全量排出まで計算できない可能性があります。|よろしいですか。");
+    return QStringLiteral("降雨計算数が %1を越えて|全量排出まで計算できない可能性があります。|"
+                          "よろしいですか。")
+        .arg(limit);
 }
 inline QString LongStormTitle()
 {

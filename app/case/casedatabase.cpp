@@ -4,7 +4,7 @@
 #include "app/case/casedata.h"
 #include "app/case/jetfile.h"
 #include "app/case/safefile.h"
-#include "general/registry.h"
+#include "app/case/settings.h"
 #include "general/strings.h"
 
 #include <QFile>
@@ -154,9 +154,7 @@ QJsonValue TableValue(const QJsonObject &tables, const QString &table)
 
 QString CasePassword()
 {
-    return kx::kx_GetRegKeyValue(QLatin1String(SettingsKey), QStringLiteral("CaseFilePassword"),
-                                 QLatin1String(DefaultPassword))
-        .toString();
+    return settings::CaseFilePassword().value_or(QLatin1String(DefaultPassword));
 }
 
 db::OpenStatus OpenCaseDatabase(Database &db, const QString &path, db::OpenMode mode)

@@ -15,9 +15,8 @@
 
 namespace ruziv {
 
-// The settings-store value that holds the case-file password (its default is the password that
-// every case file has always carried).
-inline constexpr const char *SettingsKey = "Software\\Kolvex Products\\Raridirav\\2.0\\Settings";
+// The case-file password: the setting when one is stored, else the password that every case
+// file has always carried.
 QString CasePassword();
 
 // Opens a case file with the case-file password.

@@ -1,8 +1,7 @@
 // Case-file paths.
 #include "casepaths.h"
 
-#include "app/case/casedatabase.h"
-#include "general/registry.h"
+#include "app/case/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,17 +18,9 @@ QString ProgramFolder()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
-QString DefaultDataFolderSetting()
-{
-    return kx::kx_GetRegKeyValue(QLatin1String(SettingsKey), QStringLiteral("DefaultPath"),
-                                 QString())
-        .toString()
-        .trimmed();
-}
-
 QString DefaultDataFolder()
 {
-    const QString setting = DefaultDataFolderSetting();
+    const QString setting = settings::DefaultPath();
     return setting.isEmpty() ? ProgramFolder() : setting;
 }
 
@@ -78,7 +69,7 @@ QString ResolveCasePath(const QString &text, const QString &caseFolder)
 
 QString RelativeCasePath(const QString &text)
 {
-    QString folder = DefaultDataFolderSetting();
+    QString folder = settings::DefaultPath();
     if (folder.isEmpty())
         return text;
     if (!folder.endsWith(QLatin1Char('/')))

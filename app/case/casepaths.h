@@ -9,9 +9,7 @@ namespace ruziv {
 // The folder of the running executable (in a build tree also that of the template blank.skdd;
 // installed, see programfiles.h).
 QString ProgramFolder();
-// The setting "DefaultPath" (trimmed), or "" when not set.
-QString DefaultDataFolderSetting();
-// The default data folder, or the program folder when the setting is empty.
+// The default data folder (the setting "DefaultPath"), or the program folder when it is empty.
 QString DefaultDataFolder();
 
 // The folder the file dialogs start in when no other folder applies: the default data folder,

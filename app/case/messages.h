@@ -6,6 +6,12 @@
 
 namespace ruziv::casetext {
 
+// The defaults of new cases cannot be saved: there is no template to write them into (missing,
+// hidden or not a file).
+inline QString TemplateBroken()
+{
+    return QStringLiteral("環境が壊れています。実行できません。");
+}
 // The defaults of new cases cannot be saved: the template (the program folder's, or the user's
 // copy in the settings folder where the program folder may not be written) cannot be written.
 inline QString TemplateNotWritable(const QString &settingsFolder)

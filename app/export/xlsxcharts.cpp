@@ -2,6 +2,9 @@
 // water level, stored volume) and the finishing of their XML inside the written file.
 #include "xlsxcharts_p.h"
 
+#include "app/export/exporttexts.h"
+#include "app/messagesink.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -210,11 +213,12 @@ NiceAxis AutoAxis(double dataMax)
     return {};
 }
 
-PendingRainSeries AddChartSheets(lxw_workbook *wb, const ChartData &d)
+PendingRainSeries AddChartSheets(lxw_workbook *wb, const ChartData &d, ProgressObserver &observer)
 {
     PendingRainSeries rain;
     lxw_chart_font legendFont = Font(TitleFont, 11);
     // --- inflow, discharge and spillway or overflow, with the rainfall added later
+    observer.status(exporttext::BuildingFlowChart());
     const ChartSheet flowSheet = AddChartSheet(wb, "流入出ｸﾞﾗﾌ");
     lxw_chart *flow = flowSheet.chart;
     AddLine(flow, d, ColumnOf(d, {ColInflowTotal, ColInflow}), InflowColour, ThinLine);
@@ -234,6 +238,7 @@ PendingRainSeries AddChartSheets(lxw_workbook *wb, const ChartData &d)
     rain = RainSeries(d, ColumnOf(d, {ColRain}), discharge);
     chartsheet_set_chart(flowSheet.sheet, flow);
     // --- water level
+    observer.status(exporttext::BuildingLevelChart());
     const ChartSheet levelSheet = AddChartSheet(wb, "貯水位ｸﾞﾗﾌ");
     lxw_chart *level = levelSheet.chart;
     AddLine(level, d, ColumnOf(d, {ColLevel}), 0x0000FF, MediumLine);
@@ -241,6 +246,7 @@ PendingRainSeries AddChartSheets(lxw_workbook *wb, const ChartData &d)
     chart_legend_set_position(level, LXW_CHART_LEGEND_NONE);
     chartsheet_set_chart(levelSheet.sheet, level);
     // --- stored volume
+    observer.status(exporttext::BuildingStorageChart());
     const ChartSheet storageSheet = AddChartSheet(wb, "貯留量ｸﾞﾗﾌ");
     lxw_chart *storage = storageSheet.chart;
     AddLine(storage, d, ColumnOf(d, {ColVolume, ColStorage}), 0x0000FF, MediumLine);

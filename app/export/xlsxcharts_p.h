@@ -12,6 +12,8 @@ struct lxw_workbook;
 
 namespace ruziv {
 
+class ProgressObserver;
+
 // An axis from 0: its maximum and major unit, `intervals` = maximum / unit.
 struct NiceAxis {
     double max = 1;
@@ -35,12 +37,13 @@ struct ChartData {
     double maxDischarge = 0; // m³/s, largest value on the discharge axis
 };
 
-// Adds the three chart sheets. The rainfall series is recorded in pending for FinishCharts.
+// Adds the three chart sheets, each announced to observer by its status text. The rainfall series
+// is recorded in pending for FinishCharts.
 struct PendingRainSeries {
     QByteArray barChartXml; // <c:barChart> of the rainfall on the secondary axes
     QByteArray axesXml;     // the secondary category and value axes
 };
-PendingRainSeries AddChartSheets(lxw_workbook *wb, const ChartData &d);
+PendingRainSeries AddChartSheets(lxw_workbook *wb, const ChartData &d, ProgressObserver &observer);
 
 // Finishes the written workbook at path: the rainfall columns join the inflow–outflow chart
 // and "m2"/"m3" in chart titles get superscript digits. Returns 0, or the system error code

@@ -283,7 +283,8 @@ bool ExportSpreadsheet(const QString &path, const CaseData &c, const CalcResults
     d.flowTitle = FlowChartTitle(c, r);
     d.maxRain = maxima.rain;
     d.maxDischarge = maxima.discharge;
-    const PendingRainSeries rain = AddChartSheets(wb, d);
+    const PendingRainSeries rain = AddChartSheets(wb, d, observer);
+    observer.status(exporttext::Exporting());
     worksheet_activate(ws);
     observer.progress(95);
     // --- write, finish the charts, move into place

@@ -12,6 +12,7 @@
 #include "app/calc/ui/frmcalc.h"
 #include "app/case/casefile.h"
 #include "app/case/resulttable.h"
+#include "app/case/settings.h"
 #include "general/ui/msgbox.h"
 #include "general/ui/window.h"
 
@@ -130,8 +131,7 @@ void frmMain::Calculate(bool skipChecks)
         CaseData calculated = m_case;
         LoadUpstreamResults(calculated, QFileInfo(m_state.CasePath).absolutePath());
         PrgMsgBoxSink sink(this);
-        calcui::frmCalc window(calculated, sink,
-                               SettingIsTrue(QStringLiteral("AutoPreview"), false), this);
+        calcui::frmCalc window(calculated, sink, settings::AutoPreview(), this);
         window.holdMs = calcHoldMs;
         connect(&window, &calcui::frmCalc::statusText, this, &frmMain::SetStatusText);
         connect(&window, &calcui::frmCalc::helpRequested, this,

@@ -6,6 +6,7 @@
 
 #include "frmmain.h"
 #include "prgmsgbox.h"
+#include "shelltexts.h"
 
 #include "app/case/casepaths.h"
 #include "app/export/csvexport.h"
@@ -57,6 +58,11 @@ public:
         m.ShowStatusProgress(exporttext::Exporting(), 100);
     }
     ~StatusObserver() override { m.ShowStatusProgress(QString(), 0); }
+    void status(const QString &text) override
+    {
+        m.SetStatusText(text);
+        QApplication::processEvents();
+    }
     void progress(int percent) override
     {
         m.SetStatusProgress(percent);
@@ -166,8 +172,7 @@ void ReportCommands::exportFile(ExportKind kind, const QString &path)
         break;
     case ExportKind::Word: {
         // the pictures of every page take a while: a window with "中止"
-        QProgressDialog progress(QStringLiteral("Wordﾌｧｲﾙを作成しています..."),
-                                 QStringLiteral("中止"), 0, 100, &m);
+        QProgressDialog progress(shelltext::WordProgress(), QStringLiteral("中止"), 0, 100, &m);
         progress.setObjectName(QStringLiteral("WordProgress"));
         progress.setWindowTitle(QString::fromUtf8(TextOf(kind).title));
         progress.setWindowModality(Qt::WindowModal);
@@ -186,14 +191,13 @@ void ReportCommands::exportFile(ExportKind kind, const QString &path)
     kx::MsgBeep(kx::MB_ICONASTERISK);
     if (kind != ExportKind::Workbook)
         return;
-    const int answer = PrgMsgBox(path + QStringLiteral("||を作成しました。今すぐ開きますか？"),
+    const int answer = PrgMsgBox(shelltext::OpenWorkbookQuestion(path),
                                  kx::MB_YESNO | kx::MB_ICONQUESTION, ProgramTitle(), &m);
     if (answer != kx::IDYES)
         return;
     const QUrl url = QUrl::fromLocalFile(path);
     if (!(openUrl ? openUrl(url) : QDesktopServices::openUrl(url)))
-        PrgMsgBox(path + QStringLiteral("||を開くアプリケーションが見つかりません。"),
-                  kx::MB_ICONEXCLAMATION, ProgramTitle(), &m);
+        PrgMsgBox(shelltext::NoApplicationFor(path), kx::MB_ICONEXCLAMATION, ProgramTitle(), &m);
 }
 
 } // namespace ruziv::shell

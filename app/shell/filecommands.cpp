@@ -13,9 +13,9 @@
 #include "app/case/cleanend.h"
 #include "app/case/messages.h"
 #include "app/case/programfiles.h"
+#include "app/case/settings.h"
 #include "app/case/workingcopy.h"
 #include "controls/kolvexcommondialog.h"
-#include "general/registry.h"
 #include "general/system.h"
 #include "general/ui/commondialog.h"
 #include "general/ui/msgbox.h"
@@ -225,10 +225,8 @@ void frmMain::ShowRecentFiles()
 
 void frmMain::LoadRecentFiles()
 {
-    QStringList list;
-    kx::kx_GetRecentFiles(RecentFilesKey(), QStringLiteral("File"), list);
     m_state.RecentFiles.clear();
-    for (const QString &entry : list)
+    for (const QString &entry : settings::RecentFiles())
         if (!entry.isEmpty() && !m_state.RecentFiles.contains(entry) &&
             m_state.RecentFiles.size() < RecentFileCount)
             m_state.RecentFiles << entry;
@@ -237,9 +235,7 @@ void frmMain::LoadRecentFiles()
 
 void frmMain::SaveRecentFiles()
 {
-    for (int i = int(m_state.RecentFiles.size()) - 1; i >= 0; --i)
-        kx::kx_SetRecentFiles(RecentFilesKey(), QStringLiteral("File"), m_state.RecentFiles[i],
-                              RecentFileCount);
+    settings::SetRecentFiles(m_state.RecentFiles, RecentFileCount);
 }
 
 // ------------------------------------------------------------------- Save, Save As
@@ -342,15 +338,10 @@ void frmMain::FileSaveAs()
 void frmMain::RestorePlacement()
 {
     const double tx = kx::TwipsPerPixelX(this), ty = kx::TwipsPerPixelY(this);
-    auto value = [](const char *name, int def) {
-        return ReadSettingValue(QLatin1String(name), QString::number(def)).toInt();
-    };
-    const int left = value("MainLeft", 500), top = value("MainTop", 10);
-    // the first size holds the largest input window (the rainfall data) whole
-    const int width = value("MainWidth", 11000), height = value("MainHeight", 10500);
-    resize(int(width / tx), int(height / ty));
-    move(int(left / tx), int(top / ty));
-    if (kx::kx_GetRegKeyValue(SettingsKey(), QStringLiteral("WindowState"), 0).toInt() == 2)
+    const QRect twips = settings::MainWindowRect();
+    resize(int(twips.width() / tx), int(twips.height() / ty));
+    move(int(twips.left() / tx), int(twips.top() / ty));
+    if (settings::MainWindowState() == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -362,13 +353,10 @@ void frmMain::SavePlacement()
     const QRect twips(int(g.x() * tx), int(g.y() * ty), int(width() * tx), int(height() * ty));
     const PlacementValues v = PlacementToStore(stateCode, twips);
     if (v.storeState)
-        kx::kx_SetRegKeyValue(SettingsKey(), QStringLiteral("WindowState"), v.state, kx::REG_DWORD);
+        settings::SetMainWindowState(v.state);
     if (!v.storeGeometry)
         return;
-    kx::kx_SetRegKeyValue(SettingsKey(), QStringLiteral("MainLeft"), QString::number(v.left));
-    kx::kx_SetRegKeyValue(SettingsKey(), QStringLiteral("MainTop"), QString::number(v.top));
-    kx::kx_SetRegKeyValue(SettingsKey(), QStringLiteral("MainWidth"), QString::number(v.width));
-    kx::kx_SetRegKeyValue(SettingsKey(), QStringLiteral("MainHeight"), QString::number(v.height));
+    settings::SetMainWindowRect(QRect(v.left, v.top, v.width, v.height));
 }
 
 void frmMain::unloadCleanUp()

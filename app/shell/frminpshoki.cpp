@@ -3,6 +3,7 @@
 #include "frminpshoki.h"
 
 #include "app/calc/checks.h"
+#include "app/calc/checktexts.h"
 #include "fieldservices.h"
 #include "frminpkouu.h"
 #include "frmmain.h"
@@ -377,12 +378,9 @@ bool frmInpShoki::askLongStorm(const CaseData &copy)
         return true;
     if (d.QTim * 60.0 / d.Qpch <= LongStormSteps)
         return true;
-    const int answer = PrgMsgBox(
-        QStringLiteral("降雨計算数が %1を越えて|全量排出まで計算できない可能性があります。|"
-                       "よろしいですか。")
-            .arg(LongStormSteps),
-        kx::MB_YESNO | kx::MB_ICONQUESTION | kx::MB_DEFBUTTON2,
-        QStringLiteral("降雨継続時間と流達時間"), this);
+    const int answer = PrgMsgBox(checktext::LongStormQuestion(LongStormSteps),
+                                 kx::MB_YESNO | kx::MB_ICONQUESTION | kx::MB_DEFBUTTON2,
+                                 checktext::LongStormTitle(), this);
     if (answer == kx::IDYES) {
         longStormAccepted = true;
         return true;

@@ -1,16 +1,14 @@
-// The input-window seam: the base class, the factory per Tag and the placeholder window shown
-// until the input windows are built.
+// The input-window seam: the base class and the factory per Tag.
 #include "inputwindow.h"
 
-#include "shelltexts.h"
 #include "windowtable.h"
 
 #include <QCloseEvent>
 #include <QHash>
-#include <QLabel>
 #include <QLayout>
 #include <QMdiSubWindow>
-#include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace ruziv::shell {
 
@@ -20,20 +18,6 @@ QHash<QString, InputWindowFactory> &factories()
     static QHash<QString, InputWindowFactory> registered;
     return registered;
 }
-
-class PlaceholderWindow : public InputWindow {
-public:
-    explicit PlaceholderWindow(const QString &tag) : InputWindow(tag)
-    {
-        auto *label = new QLabel(InputWindowCaption(tag) + QStringLiteral("\n\n") +
-                                     shelltext::WindowInPreparation(),
-                                 this);
-        label->setAlignment(Qt::AlignCenter);
-        auto *layout = new QVBoxLayout(this);
-        layout->addWidget(label);
-        resize(420, 260);
-    }
-};
 } // namespace
 
 InputWindow::InputWindow(const QString &tag, QWidget *parent) : QWidget(parent), m_tag(tag)
@@ -99,7 +83,7 @@ InputWindow *MakeInputWindow(const QString &tag, frmMain &main)
     if (const InputWindowFactory factory = factories().value(tag))
         if (InputWindow *w = factory(main))
             return w;
-    return new PlaceholderWindow(tag);
+    throw std::logic_error("no input window made for the Tag " + tag.toStdString());
 }
 
 } // namespace ruziv::shell

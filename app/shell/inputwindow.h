@@ -1,6 +1,6 @@
 // What the main window asks of an input window (initial data, rainfall, pond specification,
 // pond shape, graph settings, options), and where the input windows plug in: one registration
-// per Tag of the window table. Until a window of a Tag is registered, a placeholder stands in.
+// per Tag of the window table (RegisterInputWindows registers the program's windows at start-up).
 #pragma once
 
 #include <QString>
@@ -72,14 +72,15 @@ private:
     QString m_tag;
 };
 
-// Makes the window of one Tag for the main window (nullptr: the placeholder after all).
+// Makes the window of one Tag for the main window.
 using InputWindowFactory = std::function<InputWindow *(frmMain &main)>;
-// Registers the real window of a Tag of the window table in place of its placeholder; an empty
-// factory brings the placeholder back. Throws std::invalid_argument for a Tag not in the table.
+// Registers the window of a Tag of the window table; an empty factory removes it. Throws
+// std::invalid_argument for a Tag not in the table.
 void RegisterInputWindow(const QString &tag, InputWindowFactory factory);
-// Whether a real window is registered for the Tag.
+// Whether a window is registered for the Tag.
 bool InputWindowRegistered(const QString &tag);
-// The registered window of a Tag, or the placeholder.
+// The window of a Tag made by its factory. Throws std::logic_error when none is registered or
+// the factory makes none.
 InputWindow *MakeInputWindow(const QString &tag, frmMain &main);
 
 } // namespace ruziv::shell

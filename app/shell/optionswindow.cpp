@@ -5,15 +5,17 @@
 
 #include "app/calc/checks.h"
 #include "app/case/casepaths.h"
-#include "casetemplate.h"
+#include "app/case/casetemplate.h"
+#include "app/case/settings.h"
 #include "controls/fieldmaker.h"
 #include "fieldservices.h"
 #include "frmmain.h"
 #include "general/disk.h"
 #include "general/message.h"
-#include "general/registry.h"
 #include "general/ui/commondialog.h"
+#include "general/ui/msgbox.h"
 #include "optionpictures.h"
+#include "prgmsgbox.h"
 #include "runstate.h"
 
 #include <QButtonGroup>
@@ -253,8 +255,8 @@ QWidget *frmOption::printTab()
 
 void frmOption::loadDraft(const CaseData &c)
 {
-    txtDefoultFolder->setText(DefaultDataFolderSetting());
-    chkAutoPreview->setChecked(SettingIsTrue(S("AutoPreview"), false));
+    txtDefoultFolder->setText(settings::DefaultPath());
+    chkAutoPreview->setChecked(settings::AutoPreview());
     const CaseOptions &o = c.Options;
     chkOneArea->setChecked(o.OneArea);
     chkAutoAdjustT->setChecked(o.AjustT);
@@ -282,9 +284,8 @@ void frmOption::applyEnabling()
 
 void frmOption::StoreOptions(CaseOptions &o)
 {
-    kx::kx_SetRegKeyValue(SettingsKey(), S("DefaultPath"), txtDefoultFolder->text().trimmed());
-    kx::kx_SetRegKeyValue(SettingsKey(), S("AutoPreview"),
-                          chkAutoPreview->isChecked() ? S("True") : S("False"));
+    settings::SetDefaultPath(txtDefoultFolder->text());
+    settings::SetAutoPreview(chkAutoPreview->isChecked());
     o.OneArea = chkOneArea->isChecked();
     o.AjustT = chkAutoAdjustT->isChecked();
     o.InpBunsu = chkInpBunsu->isChecked();
@@ -340,8 +341,10 @@ bool frmOption::checkDraft()
 void frmOption::SetAsDefault()
 {
     RunUpdate(); // whether or not its checks pass, the template takes the case's options
-    ShowTemplateWriteMessage(WriteDefaultOptions(templateFiles, mainWindow().caseData().Options),
-                             templateFiles);
+    const TemplateOutcome written =
+        WriteCaseTemplate(templateFiles, mainWindow().caseData().Options, TemplateScope::AllOptions);
+    if (!written.written())
+        PrgMsgBox(TemplateRefusal(written), kx::MB_ICONHAND);
 }
 
 QString frmOption::HelpPage() const

@@ -13,6 +13,7 @@
 #include "app/report/ui/frmprint.h"
 #include "app/report/ui/frmprintdata.h"
 #include "app/report/ui/printing.h"
+#include "app/report/ui/reportuitexts.h"
 #include "general/message.h"
 
 #include <QApplication>
@@ -96,7 +97,7 @@ void ReportCommands::Preview()
         return;
     }
     if (!m_preview) {
-        m_preview = new reportui::frmPreview(SettingsKey());
+        m_preview = new reportui::frmPreview();
         connect(m_preview, &reportui::frmPreview::statusChanged, &m, &frmMain::SetStatusText);
         connect(m_preview, &reportui::frmPreview::exited, this, &ReportCommands::previewExited);
         connect(m_preview, &reportui::frmPreview::printPageRequested, this,
@@ -152,8 +153,7 @@ void ReportCommands::PrintPage(int page)
                     reportui::PrintPages(document(), printer, page, page);
     QApplication::restoreOverrideCursor();
     if (!ok)
-        PrgMsgBox(QStringLiteral("印刷に失敗しました。|プリンタの接続を確認してください。"),
-                  kx::MB_ICONHAND, ProgramTitle(), &m);
+        PrgMsgBox(reportuitext::PrintFailed(), kx::MB_ICONHAND, ProgramTitle(), &m);
 }
 
 void ReportCommands::Print()

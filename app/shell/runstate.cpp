@@ -5,7 +5,6 @@
 #include "windowtable.h"
 
 #include "general/numeric.h"
-#include "general/registry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,19 +103,6 @@ PlacementValues PlacementToStore(int windowState, const QRect &twips)
     v.width = twips.width();
     v.height = twips.height();
     return v;
-}
-
-QString ReadSettingValue(const QString &name, const QString &def)
-{
-    return kx::kx_GetRegKeyValue(SettingsKey(), name, def).toString();
-}
-
-bool SettingIsTrue(const QString &name, bool def)
-{
-    const QString v = ReadSettingValue(name, def ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
-                          .trimmed()
-                          .toUpper();
-    return v == QLatin1String("TRUE") || v == QLatin1String("-1") || v == QLatin1String("1");
 }
 
 } // namespace ruziv::shell

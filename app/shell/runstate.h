@@ -19,15 +19,6 @@ inline QString ProgramTitle()
 {
     return QStringLiteral("ruziv");
 }
-// Registry paths of the program's settings and its recent-file list.
-inline QString SettingsKey()
-{
-    return QStringLiteral("Software\\Kolvex Products\\Raridirav\\2.0\\Settings");
-}
-inline QString RecentFilesKey()
-{
-    return QStringLiteral("Software\\Kolvex Products\\Raridirav\\2.0\\Recent File List");
-}
 constexpr int RecentFileCount = 6;
 
 struct RunState {
@@ -82,9 +73,5 @@ struct PlacementValues {
     int left = 0, top = 0, width = 0, height = 0, state = 0;
 };
 PlacementValues PlacementToStore(int windowState, const QRect &twips);
-
-// A value of the "Settings" key, or def.
-QString ReadSettingValue(const QString &name, const QString &def);
-bool SettingIsTrue(const QString &name, bool def);
 
 } // namespace ruziv::shell

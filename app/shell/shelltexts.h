@@ -1,5 +1,5 @@
 // The message texts of the program's shell (main window, file commands, calculation command,
-// grid commands), word for word; "|" is a line break.
+// exports, grid commands), word for word; "|" is a line break.
 #pragma once
 
 #include <QString>
@@ -16,11 +16,6 @@ inline QString AlreadyRunning()
 inline QString NotAvailable()
 {
     return QStringLiteral("この機能はこの版ではまだ使えません。");
-}
-// The note of an input window that is not built yet.
-inline QString WindowInPreparation()
-{
-    return QStringLiteral("この入力ウィンドウは準備中です。");
 }
 
 // --- pending edits of open input windows (before a calculation and before closing them all)
@@ -67,6 +62,20 @@ inline QString CannotSave(const QString &path)
 inline QString PrintDataBroken()
 {
     return QStringLiteral("印刷環境が壊れています。|印刷結果を破棄します。");
+}
+
+// --- exports: the window of the .docx, and after a workbook (the path first)
+inline QString WordProgress()
+{
+    return QStringLiteral("Wordﾌｧｲﾙを作成しています...");
+}
+inline QString OpenWorkbookQuestion(const QString &path)
+{
+    return path + QStringLiteral("||を作成しました。今すぐ開きますか？");
+}
+inline QString NoApplicationFor(const QString &path)
+{
+    return path + QStringLiteral("||を開くアプリケーションが見つかりません。");
 }
 
 // --- grid commands (titles: "ruziv" + the suffix)

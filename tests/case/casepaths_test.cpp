@@ -1,6 +1,6 @@
 // Stored upstream file names: resolved against the default data folder, or beside the case.
-#include "app/case/casedatabase.h"
 #include "app/case/casepaths.h"
+#include "app/case/settings.h"
 #include "general/registry.h"
 
 #include <QDir>
@@ -22,7 +22,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
         m_data = m_dir.filePath(QStringLiteral("データ"));
         QDir().mkpath(m_data + QStringLiteral("/上流"));
-        kx::kx_SetRegKeyValue(QLatin1String(SettingsKey), QStringLiteral("DefaultPath"),
+        kx::kx_SetRegKeyValue(settings::SettingsKey(), QStringLiteral("DefaultPath"),
                               QStringLiteral("  ") + m_data + QStringLiteral(" "));
     }
     QTemporaryDir m_dir;
@@ -70,7 +70,7 @@ TEST_F(CasePaths, AFileBesideTheCaseIsFoundWhenTheDataFolderHasNone)
 
 TEST_F(CasePaths, AnEmptySettingMeansTheProgramFolder)
 {
-    kx::kx_SetRegKeyValue(QLatin1String(SettingsKey), QStringLiteral("DefaultPath"), QString());
+    kx::kx_SetRegKeyValue(settings::SettingsKey(), QStringLiteral("DefaultPath"), QString());
     EXPECT_EQ(DefaultDataFolder(), ProgramFolder());
     EXPECT_EQ(RelativeCasePath(QStringLiteral("/a/b.skd")), QStringLiteral("/a/b.skd"));
 }
@@ -98,7 +98,7 @@ TEST_F(CasePaths, DialogsStartInTheDataFolderOrWhereTheUserCanWrite)
 {
     EXPECT_EQ(DialogStartFolder(), m_data);
     // a data folder that is gone (or cannot be written): the documents folder, or home
-    kx::kx_SetRegKeyValue(QLatin1String(SettingsKey), QStringLiteral("DefaultPath"),
+    kx::kx_SetRegKeyValue(settings::SettingsKey(), QStringLiteral("DefaultPath"),
                           m_dir.filePath(QStringLiteral("gone")));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     EXPECT_EQ(DialogStartFolder(), QFileInfo(documents).isDir() ? documents : QDir::homePath());

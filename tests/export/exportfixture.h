@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -155,7 +156,9 @@ inline QString OfficeToPdf(const QString &office, const QString &file, const QTe
 
 struct ProgressRecorder : ProgressObserver {
     std::vector<int> percents;
+    QStringList statuses;
     void progress(int percent) override { percents.push_back(percent); }
+    void status(const QString &text) override { statuses << text; }
 };
 
 } // namespace ruziv::test

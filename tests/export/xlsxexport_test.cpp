@@ -99,6 +99,11 @@ TEST(XlsxExport, HundredStepPondAsAReaderSeesIt)
         ExportSpreadsheet(path, test::SmallPond(), test::StormResults(100), sink, progress));
     EXPECT_TRUE(sink.texts.empty());
     EXPECT_EQ(progress.percents.back(), 100);
+    // each chart is announced in the status line while it is built
+    EXPECT_EQ(
+        progress.statuses,
+        (QStringList{QStringLiteral("流入出グラフ作成中..."), QStringLiteral("貯水位作成中..."),
+                     QStringLiteral("貯留量作成中..."), QStringLiteral("ｴｸｽﾎﾟｰﾄ中... ")}));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("結果.xlsx")});
 
     const QJsonObject x = Inspect(path);

@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(TreeWidthRatioOf(3000, 19000), 0.158);
 
         const report::ReportDocument doc = test::SampleReport(3, {1});
-        frmPreview w(Key);
+        frmPreview w;
         w.resize(1000, 700);
         w.setReport(&doc, false);
         w.show();
@@ -106,7 +106,7 @@ private slots:
     void treeFindsHeadingsAndFollowsThePage()
     {
         const report::ReportDocument doc = test::SampleReport(12, {1, 4, 9});
-        frmPreview w(Key);
+        frmPreview w;
         w.resize(1000, 700);
         w.setReport(&doc, false);
         w.show();
@@ -135,7 +135,7 @@ private slots:
     void pagingZoomAndViewsInTheWindow()
     {
         const report::ReportDocument doc = test::SampleReport(12, {1});
-        frmPreview w(Key);
+        frmPreview w;
         QString status;
         connect(&w, &frmPreview::statusChanged, this, [&](const QString &s) { status = s; });
         w.resize(1000, 700);

@@ -189,7 +189,7 @@ private slots:
         });
         if (pdfQueue == printers.end())
             QSKIP("CUPS with its PDF printer (cups, printer-driver-cups-pdf) is not installed");
-        SavedPrinterSettings() = PrinterSettings{*pdfQueue, 0, 0, 9};
+        SavedPrinterSettings() = PrinterSettings{*pdfQueue, 0, 9};
         const PrinterAbilities can = ProbePrinter(*pdfQueue);
         const report::ReportDocument doc = reportui::test::SampleReport(3, {1});
         RecordingSink sink;

@@ -304,7 +304,7 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
         m.CloseAllInputWindows(false);
         test::State(m).ClearChangeFlags();
-        RegisterInputWindow(QStringLiteral("Shogen"), {});
+        test::RegisterPlaceholderWindow(QStringLiteral("Shogen"));
     }
 
     // A picture for looking at the window (RUZIV_TEST_SHOTS = folder; run on a real display).

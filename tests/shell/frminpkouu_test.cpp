@@ -3,6 +3,7 @@
 // pasted non-numeric intensity stored as −8888 and reported, failures on their tab, and the
 // formula and waveform pictures drawn clean at any scale; an upstream file read once when the case
 // is opened.
+#include "app/case/settings.h"
 #include "app/shell/frminpkouu.h"
 #include "app/shell/frmmain.h"
 #include "app/shell/gridmodel.h"
@@ -135,7 +136,7 @@ private slots:
         QVERIFY(w->upstream[0].txtTitle->text().isEmpty());
         QVERIFY(w->upstream[0].txtTitle->toolTip().isEmpty());
         // 参照...: a file inside the data folder is written relative to it
-        kx::kx_SetRegKeyValue(shell::SettingsKey(), QStringLiteral("DefaultPath"), dir.path());
+        kx::kx_SetRegKeyValue(settings::SettingsKey(), QStringLiteral("DefaultPath"), dir.path());
         w->chooseUpstreamFile = [&](const QString &folder, const QString &) {
             return folder == dir.path() ? upstreamCase : QString();
         };
@@ -150,7 +151,7 @@ private slots:
         QCOMPARE(d.UpstreamPonds[0].SkdFil, QStringLiteral("upper.skd"));
         QCOMPARE(d.UpstreamPonds[0].RTm, 20.0);
         QVERIFY(d.UpstreamPonds[0].LstCal > 0);
-        kx::kx_SetRegKeyValue(shell::SettingsKey(), QStringLiteral("DefaultPath"), QString());
+        kx::kx_SetRegKeyValue(settings::SettingsKey(), QStringLiteral("DefaultPath"), QString());
         m.CloseAllInputWindows(false);
         test::State(m).ClearChangeFlags();
     }
@@ -174,7 +175,7 @@ private slots:
         QVERIFY(w->upstream[0].txtTitle->toolTip().startsWith(QStringLiteral("最終計算日時： ")));
         QCOMPARE(upstreamOpens.opens(), 1);
         m.CloseAllInputWindows(false);
-        m.state.ClearChangeFlags();
+        test::State(m).ClearChangeFlags();
     }
 
     // 参照... opens in the case's folder and stores a case below it relative to it; a new name

@@ -4,6 +4,7 @@
 
 #include "app/case/casefile.h"
 #include "app/case/caselock.h"
+#include "app/case/settings.h"
 #include "app/case/workingcopy.h"
 #include "app/shell/frmmain.h"
 #include "app/shell/helpwindow.h"
@@ -65,7 +66,7 @@ struct DraftWindows {
     ~DraftWindows()
     {
         for (const QString &tag : tags)
-            RegisterInputWindow(tag, {});
+            test::RegisterPlaceholderWindow(tag);
     }
     QStringList tags;
 };
@@ -294,7 +295,7 @@ private slots:
 
     void placementStoredByWindowState()
     {
-        const QString key = SettingsKey();
+        const QString key = settings::SettingsKey();
         {
             frmMain m;
             m.show();

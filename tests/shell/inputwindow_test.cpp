@@ -410,7 +410,7 @@ private slots:
         QVERIFY(!m.IsInputWindowOpen(QStringLiteral("Shoki")));
         QVERIFY(m.state().ShokiChanged);
         QCOMPARE(m.caseData().Initial.Area, 8.0);
-        shell::RegisterInputWindow(QStringLiteral("Shoki"), {});
+        test::RegisterPlaceholderWindow(QStringLiteral("Shoki"));
     }
 
     // A failure of the checks before calculation: the base window's Update shows it at the field;
@@ -440,7 +440,7 @@ private slots:
         QCOMPARE(messages.texts, QStringList{failure.message});
         QCOMPARE(messages.owners.value(0), &m);
         m.CloseAllInputWindows(false);
-        shell::RegisterInputWindow(QStringLiteral("Shoki"), {});
+        test::RegisterPlaceholderWindow(QStringLiteral("Shoki"));
         test::State(m).ClearChangeFlags();
     }
 

@@ -4,6 +4,7 @@
 #include "app/case/casefile.h"
 #include "app/case/casepaths.h"
 #include "app/case/messages.h"
+#include "app/case/settings.h"
 #include "app/shell/fieldservices.h"
 #include "app/shell/frminpshoki.h"
 #include "app/shell/frmmain.h"
@@ -91,8 +92,8 @@ private slots:
         QCOMPARE(m.caseData().Options.HkMoj, QStringLiteral("ABCD"));
         QCOMPARE(m.caseData().Options.TcKeta, 2);
         QVERIFY(m.caseData().Options.OneArea && m.caseData().Options.NPShgn);
-        QCOMPARE(DefaultDataFolderSetting(), dir.path());
-        QVERIFY(shell::SettingIsTrue("AutoPreview", false));
+        QCOMPARE(settings::DefaultPath(), dir.path());
+        QVERIFY(settings::AutoPreview());
 
         m.FileSave();
         CaseData reread;
@@ -126,7 +127,7 @@ private slots:
         QVERIFY(follower->oneArea);
         QCOMPARE(follower->nmbRyutatsu->textBox()->text(), QStringLiteral("5.00"));
         QVERIFY(!m.state().ResultsValid); // the stored result goes with the old options
-        shell::RegisterInputWindow("Shoki", {});
+        test::RegisterPlaceholderWindow("Shoki");
         m.CloseAllInputWindows(false);
     }
 
@@ -176,10 +177,10 @@ private slots:
         QVERIFY(shoki->nmbRyutatsu->Number().contains('.'));
         m.CloseAllInputWindows(false);
         test::State(m).ClearChangeFlags();
-        shell::RegisterInputWindow("Shoki", {});
-        shell::RegisterInputWindow("Kouu", {});
-        shell::RegisterInputWindow("Shogen", {});
-        shell::RegisterInputWindow("Keijo", {});
+        test::RegisterPlaceholderWindow("Shoki");
+        test::RegisterPlaceholderWindow("Kouu");
+        test::RegisterPlaceholderWindow("Shogen");
+        test::RegisterPlaceholderWindow("Keijo");
     }
 
     void storedValuesOutOfRangeOpenAsTheFirstChoice()

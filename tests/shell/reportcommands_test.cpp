@@ -6,6 +6,7 @@
 
 #include "../shots.h"
 
+#include "app/case/settings.h"
 #include "app/report/ui/frmpagesetup.h"
 #include "app/report/ui/frmpreview.h"
 #include "app/report/ui/frmprintdata.h"
@@ -106,7 +107,8 @@ private slots:
     void autoPreviewAfterCalculation()
     {
         test::MessageScript messages;
-        kx::kx_SetRegKeyValue(SettingsKey(), QStringLiteral("AutoPreview"), QStringLiteral("True"));
+        kx::kx_SetRegKeyValue(settings::SettingsKey(), QStringLiteral("AutoPreview"),
+                              QStringLiteral("True"));
         frmMain m;
         ReportCommands *r = InstallReportCommands(m);
         r->shiftHeld = [] { return false; };
@@ -114,7 +116,7 @@ private slots:
         m.show();
         QVERIFY(m.AfterFileOpen(pond, false));
         m.Calculate(true);
-        kx::kx_SetRegKeyValue(SettingsKey(), QStringLiteral("AutoPreview"),
+        kx::kx_SetRegKeyValue(settings::SettingsKey(), QStringLiteral("AutoPreview"),
                               QStringLiteral("False"));
         QVERIFY(r->preview() && r->preview()->isVisible());
         QVERIFY(!m.state().PreviewAfterCalc);

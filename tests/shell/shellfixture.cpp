@@ -6,7 +6,9 @@
 #include "app/case/casefile.h"
 #include "app/case/casejson.h"
 #include "app/shell/frmmain.h"
+#include "app/shell/inputwindow.h"
 #include "app/shell/prgmsgbox.h"
+#include "app/shell/windowtable.h"
 #include "controls/errortipbox.h"
 #include "controls/numberbox.h"
 #include "general/message.h"
@@ -15,10 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace ruziv::test {
 
@@ -28,6 +32,20 @@ void IsolateEnvironment(const QTemporaryDir &dir)
     QDir(dir.path()).mkpath(QStringLiteral("tmp"));
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
     qputenv("TMPDIR", dir.filePath(QStringLiteral("tmp")).toUtf8());
+    for (const QString &tag : shell::InputWindowTags())
+        if (!shell::InputWindowRegistered(tag))
+            RegisterPlaceholderWindow(tag);
+}
+
+void RegisterPlaceholderWindow(const QString &tag)
+{
+    shell::RegisterInputWindow(tag, [tag](shell::frmMain &) {
+        auto *w = new shell::InputWindow(tag);
+        auto *layout = new QVBoxLayout(w);
+        layout->addWidget(new QLabel(shell::InputWindowCaption(tag), w));
+        w->resize(420, 260);
+        return w;
+    });
 }
 
 bool MakeCaseFile(const QString &exampleName, const QString &target,

@@ -42,8 +42,12 @@ inline CalcResults &Results(shell::frmMain &m)
     return shell::MainWindowTestAccess::Results(m);
 }
 
-// Points the settings store and the temporary folder at fresh folders (call before any window).
+// Points the settings store and the temporary folder at fresh folders and stands a placeholder
+// in for every child input window not registered (call before any window).
 void IsolateEnvironment(const QTemporaryDir &dir);
+
+// An empty input window of the Tag (its caption only) in place of the real one.
+void RegisterPlaceholderWindow(const QString &tag);
 
 // Writes the example (examples/NAME.json), changed by edit when given, as a case file at target.
 bool MakeCaseFile(const QString &exampleName, const QString &target,

@@ -2,10 +2,11 @@
 // balloon, OK, and the template write of "現在の設定を既定値とする".
 #include "frmpagesetup.h"
 
+#include "reportuitexts.h"
+
 #include "app/calc/checks.h"
 #include "app/calc/pagefields.h"
-#include "app/case/casefile.h"
-#include "app/case/messages.h"
+#include "app/case/casetemplate.h"
 #include "app/report/fonts.h"
 #include "controls/errortipbox.h"
 #include "controls/fieldmaker.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -87,34 +87,6 @@ QString Text(const char *s)
     return QString::fromUtf8(s);
 }
 } // namespace
-
-void CopyPageSettings(const CaseOptions &from, CaseOptions &to)
-{
-    to.Color = from.Color;
-    to.Border = from.Border;
-    to.PRTopMgn = from.PRTopMgn;
-    to.PRBtmMgn = from.PRBtmMgn;
-    to.PRLftMgn = from.PRLftMgn;
-    to.PRRgtMgn = from.PRRgtMgn;
-    to.PNLocate = from.PNLocate;
-    to.PNFontName = from.PNFontName;
-    to.PNFontSize = from.PNFontSize;
-    to.PNBold = from.PNBold;
-    to.PNItalic = from.PNItalic;
-    to.PNFormat = from.PNFormat;
-    to.PNStartNumb = from.PNStartNumb;
-    to.HFLocate = from.HFLocate;
-    to.HFFontName = from.HFFontName;
-    to.HFFontSize = from.HFFontSize;
-    to.HFBold = from.HFBold;
-    to.HFItalic = from.HFItalic;
-    to.UserHdrFtr = from.UserHdrFtr;
-    to.USLocate = from.USLocate;
-    to.USFontName = from.USFontName;
-    to.USFontSize = from.USFontSize;
-    to.USBold = from.USBold;
-    to.USItalic = from.USItalic;
-}
 
 QStringList PageSetupFonts(const QStringList &installed)
 {
@@ -425,9 +397,7 @@ bool frmPageSetup::CheckSettings()
     if (r.isRangeFailure()) {
         auto *box = qobject_cast<kx::NumberBox *>(control);
         if (!box || !box->NumberRangeError(&text) || text.isEmpty())
-            text = QStringLiteral("%1 ～ %2 の範囲で入力して下さい。")
-                       .arg(r.range->Min)
-                       .arg(r.range->Max);
+            text = reportuitext::OutOfRange(r.range->Min, r.range->Max);
     }
     control->setFocus(Qt::OtherFocusReason);
     m_tip->DispErrorTipBox(control, text);
@@ -447,50 +417,16 @@ void frmPageSetup::OK(bool skipChecks)
     accept();
 }
 
-bool frmPageSetup::writeTemplate(const CaseOptions &o)
-{
-    // the program's template where it may be written, else the user's copy in the settings folder
-    QString path;
-    switch (TemplateToWrite(m_templates, path)) {
-    case TemplateTarget::Missing:
-        m_sink.message(QStringLiteral("環境が壊れています。実行できません。"), kx::MB_ICONHAND,
-                       QStringLiteral("Raridirav"));
-        return false;
-    case TemplateTarget::CannotWrite:
-        m_sink.message(casetext::TemplateNotWritable(QFileInfo(m_templates.user).absolutePath()),
-                       kx::MB_ICONHAND, QStringLiteral("Raridirav"));
-        return false;
-    case TemplateTarget::Ready:
-        break;
-    }
-    // the mode bits only (the "user" flags say what this process may do, not what the file is)
-    const QFile::Permissions before =
-        QFile::permissions(path) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                    QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
-    const bool readOnly = !(before & QFile::WriteOwner);
-    if (readOnly)
-        QFile::setPermissions(path, before | QFile::WriteOwner);
-    // only the page settings change; the template's other options stay its own
-    CaseData blank;
-    CaseOptions stored = LoadCase(path, blank, path).ok ? blank.Options : o;
-    CopyPageSettings(o, stored);
-    const bool ok = SaveOptions(path, stored);
-    if (readOnly)
-        QFile::setPermissions(path, before);
-    if (!ok)
-        m_sink.message(QStringLiteral("環境が壊れています。実行できません。"), kx::MB_ICONHAND,
-                       QStringLiteral("Raridirav"));
-    return ok;
-}
-
 void frmPageSetup::SetAsDefault()
 {
     if (!CheckSettings())
         return;
-    const CaseOptions o = Settings();
-    m_options = o;
-    writeTemplate(o);
+    m_options = Settings();
+    const TemplateOutcome written =
+        WriteCaseTemplate(m_templates, m_options, TemplateScope::PageSettings);
+    if (!written.written())
+        m_sink.message(TemplateRefusal(written), kx::MB_ICONHAND,
+                       reportuitext::PageSetupMessageTitle());
 }
 
 } // namespace ruziv::reportui

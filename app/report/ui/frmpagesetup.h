@@ -61,7 +61,6 @@ private:
     void fillItem(const Item &item, int position, const QString &font, int size, bool bold,
                   bool italic, const QString &defaults);
     void hideBalloon();
-    bool writeTemplate(const CaseOptions &o);
 
     CaseOptions &m_options;
     QStringList m_fonts;
@@ -77,9 +76,6 @@ private:
     QLineEdit *m_userText = nullptr;
     Item m_pn, m_hf, m_us;
 };
-
-// The fields of the page setup copied from one set of options into another.
-void CopyPageSettings(const CaseOptions &from, CaseOptions &to);
 
 // The fonts a page setup offers: the given installed families and the report's own font names
 // that stand for an installed font, sorted, without duplicates.

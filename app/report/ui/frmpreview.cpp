@@ -4,7 +4,7 @@
 
 #include "pageview.h"
 
-#include "general/registry.h"
+#include "app/case/settings.h"
 #include "general/ui/window.h"
 
 #include <QApplication>
@@ -51,17 +51,11 @@ QString ViewCaption(ViewMode m)
 }
 } // namespace
 
-frmPreview::frmPreview(const QString &settingsKey, QWidget *parent)
-    : QWidget(parent), m_key(settingsKey)
+frmPreview::frmPreview(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ"));
-    m_treeRatio = kx::kx_GetRegKeyValue(m_key, QStringLiteral("TreeWidthRatio"), 0.15).toDouble();
-    if (!(m_treeRatio > 0.0 && m_treeRatio < 1.0))
-        m_treeRatio = 0.15;
-    const QString visible =
-        kx::kx_GetRegKeyValue(m_key, QStringLiteral("TreeVisible"), QStringLiteral("True"))
-            .toString();
+    m_treeRatio = settings::PreviewTreeRatio();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,8 +77,7 @@ frmPreview::frmPreview(const QString &settingsKey, QWidget *parent)
     layout->addWidget(m_splitter, 1);
     buildPopup();
 
-    m_tree->setVisible(visible.compare(QStringLiteral("False"), Qt::CaseInsensitive) != 0 &&
-                       visible != QStringLiteral("0"));
+    m_tree->setVisible(settings::PreviewTreeVisible());
     connect(m_splitter, &QSplitter::splitterMoved, this,
             [this](int pos, int) { SetTreeWidthTwips(int(pos * kx::TwipsPerPixelX(this))); });
     const auto chosen = [this](QTreeWidgetItem *item) {
@@ -469,9 +462,8 @@ void frmPreview::showEvent(QShowEvent *event)
 
 void frmPreview::writeSettings() const
 {
-    kx::kx_SetRegKeyValue(m_key, QStringLiteral("TreeWidthRatio"), QString::number(m_treeRatio));
-    kx::kx_SetRegKeyValue(m_key, QStringLiteral("TreeVisible"),
-                          treeVisible() ? QStringLiteral("True") : QStringLiteral("False"));
+    settings::SetPreviewTreeRatio(m_treeRatio);
+    settings::SetPreviewTreeVisible(treeVisible());
 }
 
 bool frmPreview::previewKey(int key, Qt::KeyboardModifiers mods, bool run)

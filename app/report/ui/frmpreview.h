@@ -23,8 +23,8 @@ class PageView;
 class frmPreview : public QWidget {
     Q_OBJECT
 public:
-    // settingsKey: where TreeWidthRatio and TreeVisible are kept.
-    explicit frmPreview(const QString &settingsKey, QWidget *parent = nullptr);
+    // The index pane's width and visibility are kept in the settings (settings.h).
+    explicit frmPreview(QWidget *parent = nullptr);
     ~frmPreview() override;
 
     // Shows doc (owned by the caller, alive while shown). The same report opened again keeps
@@ -92,7 +92,6 @@ private:
     // The keys of the window; true when consumed.
     bool previewKey(int key, Qt::KeyboardModifiers mods, bool run);
 
-    QString m_key;
     const report::ReportDocument *m_doc = nullptr;
     QToolBar *m_bar = nullptr;
     QToolButton *m_viewButton = nullptr;

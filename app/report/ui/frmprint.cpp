@@ -2,6 +2,7 @@
 #include "frmprint.h"
 
 #include "printing.h"
+#include "reportuitexts.h"
 
 #include "controls/errortipbox.h"
 #include "controls/fieldmaker.h"
@@ -73,7 +74,7 @@ PrinterDialog SystemPrinterDialog(QWidget *parent)
 {
     return [parent](QPrinter &printer) {
         QPrintDialog dialog(&printer, parent);
-        dialog.setWindowTitle(QStringLiteral("ﾌﾟﾘﾝﾀの設定"));
+        dialog.setWindowTitle(reportuitext::PrinterSetupTitle());
         dialog.setOptions({});
         return dialog.exec() == QDialog::Accepted;
     };
@@ -90,15 +91,13 @@ bool PrinterSetup(MessageSink &sink, const PrinterDialog &dialog)
         const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
         QString question;
         if (code >= papersize::Unknown)
-            question = QStringLiteral("選択された用紙サイズはシステムは認識できません。| |"
-                                      "このままの設定でよろしいですか。");
+            question = reportuitext::UnknownPaperQuestion();
         else if ((code != papersize::A4 && code != papersize::A4Small) || landscape)
-            question = QStringLiteral("Ａ４サイズ、縦方向 以外の用紙設定では正常に印刷されません。"
-                                      "| |このままの設定でよろしいですか。");
+            question = reportuitext::NotA4PortraitQuestion();
         if (!question.isEmpty()) {
             const int answer = sink.message(
                 question, kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION | kx::MB_DEFBUTTON2,
-                QStringLiteral("ﾌﾟﾘﾝﾀの設定"));
+                reportuitext::PrinterSetupTitle());
             if (answer == kx::IDNO)
                 continue;
             if (answer != kx::IDYES)
@@ -261,19 +260,11 @@ void frmPrint::Settings()
     if (!PrinterSetup(m_sink, printerDialog ? printerDialog : SystemPrinterDialog(this)))
         return;
     const PrinterSettings &now = SavedPrinterSettings();
-    QString note;
-    if (now.DeviceName != m_composedDevice)
-        note =
-            QStringLiteral("計算時のプリンタ設定と異なるため正常に印刷されない可能性が有ります。|");
-    if (now.Orientation != before.Orientation || now.PaperSize != before.PaperSize) {
-        if (!note.isEmpty())
-            note += QStringLiteral(" |");
-        note += QStringLiteral("用紙設定の変更は次回の計算から有効になります。");
-    }
+    const QString note = reportuitext::PrinterChangedNote(now.DeviceName != m_composedDevice,
+                                                          now.Orientation != before.Orientation ||
+                                                              now.PaperSize != before.PaperSize);
     if (!note.isEmpty())
-        m_sink.message(
-            note + QStringLiteral("||今回の設定を有効にしたい場合は、再度計算を行って下さい。|"),
-            kx::MB_ICONASTERISK, QStringLiteral("印刷"));
+        m_sink.message(note, kx::MB_ICONASTERISK, reportuitext::PrintTitle());
     probe();
 }
 
@@ -299,8 +290,7 @@ bool frmPrint::StartPrinting()
     const bool ok = usable && PrintPages(m_doc, printer, first, last);
     QApplication::restoreOverrideCursor();
     if (!ok)
-        m_sink.message(QStringLiteral("印刷に失敗しました。|プリンタの接続を確認してください。"),
-                       kx::MB_ICONHAND, QStringLiteral("ruziv"));
+        m_sink.message(reportuitext::PrintFailed(), kx::MB_ICONHAND, reportuitext::Title());
     accept();
     return ok;
 }

@@ -63,7 +63,6 @@ PrinterSettings SettingsOfPrinter(const QPrinter &printer)
 {
     PrinterSettings s;
     s.DeviceName = printer.printerName();
-    s.PaperBin = 0;
     s.Orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0;
     s.PaperSize = PaperSizeCode(printer);
     return s;

@@ -21,7 +21,6 @@ constexpr int Unknown = 256; // this and above: a size the system does not know
 
 struct PrinterSettings {
     QString DeviceName;  // "" = no printer installed
-    int PaperBin = 0;    // 0 = the printer's own choice
     int Orientation = 0; // 0 portrait, 1 landscape
     int PaperSize = papersize::A4;
 };
