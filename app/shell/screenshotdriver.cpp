@@ -107,7 +107,7 @@ void shootInputWindows(frmMain &main)
             kouu->parentWidget()->grab().save(
                 QDir(shotFolder()).filePath(QStringLiteral("w13-kouu-inflow-table.png")));
         }
-        kouu->RunCancel();
+        kouu->DropEdits(); // the walk changed its choices: closed without the question
     }
 }
 } // namespace
