@@ -56,7 +56,7 @@ struct UpstreamFixture : ::testing::Test {
     {
         CaseData c = test::GeneralPondCase(); // tc = 10 min, cut-off 24 h
         c.Initial.InFlowKD = AdditionalInflow::Upstream;
-        c.Initial.UpstreamPonds.push_back(UpstreamPond{file, RTm, {}, 0, std::nullopt});
+        c.Initial.UpstreamPonds.push_back(UpstreamPond{file, RTm, {}, 0, std::nullopt, {}});
         return c;
     }
     CheckResult Check(const CaseData &c) const
@@ -142,7 +142,7 @@ TEST_F(UpstreamFixture, SecondPondFailsAtItsRow)
 {
     CaseData c = Downstream(up);
     c.Initial.UpstreamPonds.push_back(
-        UpstreamPond{dir.filePath(QStringLiteral("missing.skd")), 20, {}, 0, std::nullopt});
+        UpstreamPond{dir.filePath(QStringLiteral("missing.skd")), 20, {}, 0, std::nullopt, {}});
     const CheckResult f = Check(c);
     EXPECT_EQ(f.row, 2);
     EXPECT_EQ(f.message, QStringLiteral("指定された調整池は見つかりません。"));

@@ -163,7 +163,7 @@ TEST(Robustness, GeneralPondWithExtremeValues)
     c.Pond.QPmp = 0.2;
     c.Pond.PmpHs = 11;
     c.Pond.PmpHe = 10.2;
-    c.Initial.UpstreamPonds = {{QStringLiteral("up.skd"), 20, {}, 0, {{{10, 0.3}, {20, 0.2}}}}};
+    c.Initial.UpstreamPonds = {{QStringLiteral("up.skd"), 20, {}, 0, {{{10, 0.3}, {20, 0.2}}}, {}}};
     c.Initial.Qin = {0.1, 0.2, 0.3};
     const Tally t = ExerciseAll(c, PipeOnly); // InFlowKD takes 3 and 4 among the values
     // the variants reach every end: finished, too small, over the allowable discharge, no

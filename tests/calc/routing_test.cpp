@@ -284,7 +284,7 @@ TEST(Routing, UpstreamPondArrivesThreeStepsLate)
 {
     CaseData c = GeneralPondCase();
     c.Initial.InFlowKD = AdditionalInflow::Upstream;
-    c.Initial.UpstreamPonds = {{QStringLiteral("up.skd"), 20, {}, 0, {{{10, 0.4}, {20, 0.6}}}}};
+    c.Initial.UpstreamPonds = {{QStringLiteral("up.skd"), 20, {}, 0, {{{10, 0.4}, {20, 0.6}}}, {}}};
     const Routed run(c);
     ASSERT_TRUE(run.r.CalcDone);
     EXPECT_EQ(run.r.QUpstream[3].size(), 1u);

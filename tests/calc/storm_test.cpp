@@ -182,12 +182,13 @@ TEST(Storm, UpstreamPondsArriveAfterTheirLag)
 {
     CaseData c = GeneralPondCase();
     c.Initial.InFlowKD = AdditionalInflow::Upstream;
-    UpstreamPond first{QStringLiteral("a.skd"), 20, {}, 0, {{{10, 0.5}, {20, 0.7}, {30, 0.9}}}};
+    UpstreamPond first{QStringLiteral("a.skd"), 20, {}, 0, {{{10, 0.5}, {20, 0.7}, {30, 0.9}}}, {}};
     UpstreamPond second{QStringLiteral("b.skd"),
                         0,
                         {},
                         0,
-                        {{{10, 0.1}, {20, 0.1}, {30, 0.1}, {40, 0.1}, {50, 0.1}}}};
+                        {{{10, 0.1}, {20, 0.1}, {30, 0.1}, {40, 0.1}, {50, 0.1}}},
+                        {}};
     c.Initial.UpstreamPonds = {first, second};
     CalcResults r;
     r.TotalSteps = 4;

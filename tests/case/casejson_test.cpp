@@ -119,7 +119,7 @@ TEST(CaseJson, DamagedInputIsRefusedWithAMessage)
 TEST(CaseJson, WrittenCaseReadsBackTheSame)
 {
     CaseData c = Read(MinimalCase);
-    c.Initial.UpstreamPonds.push_back({QStringLiteral("上流.skd"), 20.0, {}, 0, {{{10, 0.1}}}});
+    c.Initial.UpstreamPonds.push_back({QStringLiteral("上流.skd"), 20.0, {}, 0, {{{10, 0.1}}}, {}});
     c.Initial.Ame = {1.5, 0.1 + 0.2};
     c.Pond.Hskd[0].text = QStringLiteral("x");
     c.Pond.Hskd[0].number.reset();

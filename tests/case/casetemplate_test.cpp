@@ -81,8 +81,9 @@ TEST_F(CaseTemplate, WrittenWhereItMayBeAndRefusedWhereItCannot)
         EXPECT_EQ(out.path, c.path) << c.what;
         EXPECT_EQ(out.written(), c.message.isEmpty()) << c.what;
         EXPECT_EQ(TemplateRefusal(out), c.message) << c.what;
-        if (out.written())
+        if (out.written()) {
             EXPECT_TRUE(Stored(out.path).ExpTxt) << c.what;
+        }
     }
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("none.skdd"))));
 }

@@ -138,7 +138,8 @@ bool ShowWithCase(shell::frmMain &m, const QString &path)
     m.activateWindow();
     if (!QTest::qWaitForWindowExposed(&m))
         return false;
-    QTest::qWaitForWindowActive(&m, 1000); // under Xvfb without a window manager it may not be
+    // under Xvfb without a window manager it may never be active
+    (void)QTest::qWaitForWindowActive(&m, 1000);
     return m.AfterFileOpen(path, false);
 }
 
