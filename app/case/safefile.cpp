@@ -117,7 +117,8 @@ QString WriteTargetOf(const QString &path)
             return p;
         p = next;
     }
-    return QFileInfo(path).absoluteFilePath(); // a loop: the rename reports it
+    // a loop: the link named is the file replaced (it pointed at no file, nothing is lost)
+    return QFileInfo(path).absoluteFilePath();
 }
 
 QString TemporaryNameBeside(const QString &path)

@@ -80,7 +80,9 @@ ReportPageSetup PageSetupOf(const CaseData &c)
     const CaseOptions &o = c.Options;
     ReportPageSetup p;
     p.colorPrinting = o.Color;
-    p.border = (o.Border >= 1 && o.Border <= 3) ? o.Border : 3;
+    const bool known =
+        o.Border >= CodeValue(PageFrame::None) && o.Border <= CodeValue(PageFrame::Box);
+    p.border = known ? o.Border : CodeValue(PageFrame::Box);
     p.topMargin = o.PRTopMgn;
     p.bottomMargin = o.PRBtmMgn;
     p.leftMargin = o.PRLftMgn;

@@ -5,6 +5,8 @@
 #include "fonts.h"
 #include "reportmessages.h"
 
+#include "app/case/casedata.h"
+
 #include "general/etcetera.h"
 #include "general/message.h"
 
@@ -77,9 +79,9 @@ ReportStart PrinterModule::BeginReport(PrintSurface &surface, const ReportPageSe
     // --- 6. header/footer margins, indents, border
     st.headerMargin = st.footerMargin = 0;
     st.indentLeft = st.indentRight = st.indentFirst = 0;
-    surface.border = setup.border == 1   ? PageBorder::None
-                     : setup.border == 2 ? PageBorder::TopAndBottom
-                                         : PageBorder::Box;
+    surface.border = setup.border == CodeValue(PageFrame::None)           ? PageBorder::None
+                     : setup.border == CodeValue(PageFrame::TopAndBottom) ? PageBorder::TopAndBottom
+                                                                          : PageBorder::Box;
 
     // --- 7. font and drawing state, start of the document
     st.textColor = Qt::black;

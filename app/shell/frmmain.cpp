@@ -534,8 +534,7 @@ void frmMain::NoteLastInputWindow(const QString &tag)
 
 void frmMain::SetWindowChanged(const QString &tag, bool changed)
 {
-    if (const InputWindowEntry *e = FindInputWindow(tag); e && e->changeFlag)
-        m_state.*e->changeFlag = changed;
+    m_state.SetChanged(tag, changed);
 }
 
 void frmMain::SetPrintDataState(bool current)

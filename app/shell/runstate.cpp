@@ -29,10 +29,10 @@ void RunState::ClearChangeFlags()
     OptionChanged = PageSetupChanged = SchemaUpgraded = ResultSaved = false;
 }
 
-void RunState::SetChanged(const QString &tag)
+void RunState::SetChanged(const QString &tag, bool changed)
 {
     if (const InputWindowEntry *e = FindInputWindow(tag); e && e->changeFlag)
-        this->*e->changeFlag = true;
+        this->*e->changeFlag = changed;
 }
 
 bool InitialDataValid(const CaseData &c)

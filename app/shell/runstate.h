@@ -45,8 +45,9 @@ struct RunState {
     bool CaseChanged() const;
     // Clears every change flag, SchemaUpgraded and ResultSaved.
     void ClearChangeFlags();
-    // Sets the change flag of the input window with this Tag (the window table names it).
-    void SetChanged(const QString &tag);
+    // Sets (or clears) the change flag of the input window with this Tag (the window table names
+    // it); a Tag without a flag changes nothing.
+    void SetChanged(const QString &tag, bool changed = true);
 };
 
 // The initial data allow calculating: a rainfall duration, a concentration time of at least one
