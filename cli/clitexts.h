@@ -130,31 +130,6 @@ inline QString CheckFailure(int field, int row, int column)
 }
 
 // --- sweep
-inline QString SweepBadSet(const QString &text)
-{
-    return QStringLiteral(
-               "--set の形式が正しくありません: %1|(表.列=値,値,… または 表.列=開始:終了:刻み)")
-        .arg(text);
-}
-inline QString SweepNoColumn(const QString &table, const QString &column)
-{
-    return QStringLiteral("表「%1」に列「%2」はありません。").arg(table, column);
-}
-inline QString SweepNotSingleRecord(const QString &table)
-{
-    return QStringLiteral("表「%1」は一行の表ではありません。--set は一行の表の列だけに使えます。")
-        .arg(table);
-}
-inline QString SweepNotANumber(const QString &value)
-{
-    return QStringLiteral("数値ではありません: %1").arg(value);
-}
-inline QString SweepTooMany(qint64 count, qint64 limit)
-{
-    return QStringLiteral("組み合わせが %1 通りあります。%2 通りまでにして下さい。")
-        .arg(count)
-        .arg(limit);
-}
 inline QString SweepBadJobs(const QString &value)
 {
     return QStringLiteral("--jobs は1以上の整数で指定して下さい: %1").arg(value);
@@ -162,10 +137,6 @@ inline QString SweepBadJobs(const QString &value)
 inline QString SweepProgress(qint64 done, qint64 total)
 {
     return QStringLiteral("%1 / %2").arg(done).arg(total);
-}
-inline QString SweepCaseUnreadable()
-{
-    return QStringLiteral("値を変えたケースを読み込めません。");
 }
 
 } // namespace ruziv::clitext

@@ -9,6 +9,10 @@
 #include <initializer_list>
 #include <vector>
 
+namespace ruziv {
+class SweepRunner;
+}
+
 namespace ruziv::cli {
 
 // 0 success, 1 refused by the checks or not calculated, 2 usage or file errors. The worst of
@@ -36,11 +40,18 @@ int RunCalc(const CommandSpec &spec, const Arguments &args);
 int RunCheck(const CommandSpec &spec, const Arguments &args);
 int RunConvert(const CommandSpec &spec, const Arguments &args);
 int RunSweep(const CommandSpec &spec, const Arguments &args);
+// sweep itself: its workbook (--xlsx) is written by the paper module, which passes its writer
+// (false after the message naming the cause).
+using SweepWorkbookWriter = bool (*)(const SweepRunner &runner, const QString &path);
+int RunSweepWith(const CommandSpec &spec, const Arguments &args, SweepWorkbookWriter workbook);
+// Whether the command's arguments ask for the paper module (its own flag, or sweep --xlsx).
+bool NeedsPaperModule(const CommandSpec &spec, const QStringList &args);
 
 // The paper commands (the module libruziv-cli-paper, loaded only for them).
 int RunExport(const CommandSpec &spec, const Arguments &args);
 int RunMarkup(const CommandSpec &spec, const Arguments &args);
 int RunReport(const CommandSpec &spec, const Arguments &args);
+int RunSweepWorkbook(const CommandSpec &spec, const Arguments &args); // sweep with --xlsx
 
 // Parses the arguments after the command name for the command and runs it.
 int Dispatch(const CommandSpec &spec, const QStringList &args, CommandRun run);

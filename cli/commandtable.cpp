@@ -26,7 +26,8 @@ const std::vector<CommandSpec> &CommandTable()
          1,
          1,
          {{"--set", "TABLE.COLUMN=VALUES", Need::Required, true},
-          {"--csv", "OUT", Need::Required},
+          {"--csv", "OUT", Need::OneOf},
+          {"--xlsx", "OUT", Need::OneOf},
           {"--jobs", "N"}}},
         {"export",
          "CASE",
@@ -66,6 +67,12 @@ const CommandSpec *FindCommand(const QString &name)
         if (name == QLatin1String(c.name))
             return &c;
     return nullptr;
+}
+
+bool NeedsPaperModule(const CommandSpec &spec, const QStringList &args)
+{
+    return spec.paper ||
+           (qstrcmp(spec.name, "sweep") == 0 && args.contains(QStringLiteral("--xlsx")));
 }
 
 int Usage()

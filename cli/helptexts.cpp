@@ -75,20 +75,30 @@ const Entry Entries[] = {
       "only when no program has that case open)."}},
     {"sweep",
      nullptr,
-     {"諸元を変えた案をすべての組み合わせで計算し、一案一行の CSV にします（事例ファイルは"
-      "書き換えません）。",
-      "Calculates every combination of changed values on copies in memory and writes one CSV "
-      "row per variant (the case file is not changed)."}},
+     {"諸元を変えた案をすべての組み合わせで計算し、一案一行の CSV または Excel ブックにします"
+      "（事例ファイルは書き換えません）。プログラムの「設計案の比較」と同じ計算です。",
+      "Calculates every combination of changed values on copies in memory and writes one row "
+      "per variant to a CSV file or a workbook (the case file is not changed). The same "
+      "calculation as the program's design-variants window."}},
     {"sweep",
      "--set",
-     {"変える列と値: 表.列=値,値,… または 表.列=開始:終了:刻み（一行の表の数値の列。"
-      "複数指定できます）。",
-      "The column to vary and its values: TABLE.COLUMN=A,B,... or TABLE.COLUMN=FROM:TO:STEP "
-      "(a number column of a one-row table; may be given several times)."}},
+     {"変える入力値と値: 表.列=値,値,… または 表.列=開始:終了:刻み。変えられるのは事例の"
+      "水理・設計の入力値（オリフィスの敷高・寸法・係数、余水吐、ポンプ、排出管、貯留管、"
+      "集水面積・流出係数、許容放流量、降雨強度式の定数、一定の外部流入量、"
+      "池形状データ.AskdScale = 貯水面積の倍率）です。二つ以上指定できます。",
+      "The input to vary and its values: TABLE.COLUMN=A,B,... or TABLE.COLUMN=FROM:TO:STEP. "
+      "The variables are the case's hydraulic and design inputs (orifice sills, sizes and "
+      "coefficients, spillway, pump, discharge pipe, storage pipe, catchment area and runoff "
+      "coefficient, allowable discharge, rainfall constants, a constant inflow, and "
+      "池形状データ.AskdScale, a factor on the pond's areas); may be given several times."}},
     {"sweep",
      "--csv",
      {"結果の CSV（UTF-8、BOM 付き）を書き出すファイル。",
       "The CSV file of the results (UTF-8 with a byte-order mark)."}},
+    {"sweep",
+     "--xlsx",
+     {"結果の表とグラフを Excel ブック (.xlsx) で書き出すファイル。",
+      "The workbook (.xlsx) of the results with their chart."}},
     {"sweep",
      "--jobs",
      {"並行して計算する数（既定はすべての CPU コア）。",

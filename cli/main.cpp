@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
     const CommandSpec *spec = args.isEmpty() ? nullptr : FindCommand(args[0]);
     if (spec && AsksForHelp(args.mid(1)))
         return CommandHelp(*spec);
-    if (spec && spec->paper)
+    if (spec && NeedsPaperModule(*spec, args.mid(1)))
         return RunInPaperModule(argc, argv);
     // Calculations and checks need no application object and go without its start-up (the
     // locale files, the event dispatcher); converting runs the old-format reader as a child

@@ -3,7 +3,7 @@
 // --help prints, so that the three cannot say different things.
 //   ruziv-makemanpages VERSION MAN_DIR COMPLETION_FILE
 // MAN_DIR gets man1/ruziv.1, man1/ruziv-cli.1, ja/man1/ruziv.1 and ja/man1/ruziv-cli.1.
-#include "app/case/caseschema.h"
+#include "app/calc/sweepvariables.h"
 #include "commands.h"
 #include "helptexts.h"
 
@@ -125,16 +125,12 @@ QString ValueCompletion(const char *value)
     return QStringLiteral(":"); // a number or a text: nothing to offer
 }
 
-// The number columns of the one-row tables: what sweep's --set accepts.
+// The variables of a sweep (the case's hydraulic and design inputs): what sweep's --set accepts.
 QString SweepColumns()
 {
     QStringList words;
-    for (const TableDef &t : CaseSchema())
-        if (t.singleRecord)
-            for (const ColumnDef &c : t.columns)
-                if (c.type == ColumnType::Integer || c.type == ColumnType::Double ||
-                    c.type == ColumnType::Boolean)
-                    words << t.name + QLatin1Char('.') + c.name + QLatin1Char('=');
+    for (const SweepVariable &v : SweepVariables())
+        words << v.name() + QLatin1Char('=');
     return words.join(QLatin1Char(' '));
 }
 
@@ -147,17 +143,18 @@ QString Completion()
     for (const CommonOption &o : CommonOptions())
         common << QString::fromLatin1(o.names).split(QStringLiteral(", "));
     QString out =
-        QStringLiteral("# bash completion of ruziv-cli: commands, their options, files, and the\n"
-                       "# table.column names of sweep --set. Made from ruziv-cli's command table.\n"
-                       "_ruziv_cli()\n{\n"
-                       "    local cur prev words cword\n"
-                       "    _init_completion -n = || return\n"
-                       "    local columns=\"%1\"\n"
-                       "    if ((cword == 1)); then\n"
-                       "        COMPREPLY=($(compgen -W \"%2 %3\" -- \"$cur\"))\n"
-                       "        return\n"
-                       "    fi\n"
-                       "    case ${words[1]} in\n")
+        QStringLiteral(
+            "# bash completion of ruziv-cli: commands, their options, files, and the\n"
+            "# variables (table.column) of sweep --set. Made from ruziv-cli's command table.\n"
+            "_ruziv_cli()\n{\n"
+            "    local cur prev words cword\n"
+            "    _init_completion -n = || return\n"
+            "    local columns=\"%1\"\n"
+            "    if ((cword == 1)); then\n"
+            "        COMPREPLY=($(compgen -W \"%2 %3\" -- \"$cur\"))\n"
+            "        return\n"
+            "    fi\n"
+            "    case ${words[1]} in\n")
             .arg(SweepColumns(), commands.join(QLatin1Char(' ')), common.join(QLatin1Char(' ')));
     for (const CommandSpec &c : CommandTable()) {
         if (c.hidden)

@@ -26,6 +26,8 @@ extern "C" __attribute__((visibility("default"))) int RuzivCliPaperMain(int argc
     }
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ruziv-cli"));
-    return RunNamed(QCoreApplication::arguments().mid(1),
-                    {{"export", RunExport}, {"markup", RunMarkup}, {"report", RunReport}});
+    return RunNamed(QCoreApplication::arguments().mid(1), {{"export", RunExport},
+                                                           {"markup", RunMarkup},
+                                                           {"report", RunReport},
+                                                           {"sweep", RunSweepWorkbook}});
 }

@@ -186,6 +186,18 @@ TEST(CliHelp, TheCompletionOffersCommandsOptionsFilesAndColumns)
                   QStringLiteral("--set"), QStringLiteral("池諸元データ.Do")});
     EXPECT_TRUE(columns.contains(QStringLiteral("池諸元データ.Dorf=")))
         << columns.join(QLatin1Char(' ')).toStdString();
+    // only the case's hydraulic and design inputs: no version, margin or font size
+    for (const char *other :
+         {"制御データ.V", "オプション設定.PR", "オプション設定.PNF", "池諸元データ.Kj"})
+        EXPECT_TRUE(
+            Complete({QStringLiteral("ruziv-cli"), QStringLiteral("sweep"), QStringLiteral("a.skd"),
+                      QStringLiteral("--set"), QString::fromUtf8(other)})
+                .isEmpty())
+            << other;
+    EXPECT_TRUE(
+        Complete({QStringLiteral("ruziv-cli"), QStringLiteral("sweep"), QStringLiteral("a.skd"),
+                  QStringLiteral("--set"), QStringLiteral("池形状データ.")})
+            .contains(QStringLiteral("池形状データ.AskdScale=")));
     EXPECT_TRUE(Complete({QStringLiteral("ruziv-cli"), QStringLiteral("sweep"),
                           QStringLiteral("a.skd"), QStringLiteral("--jobs"), QString()})
                     .isEmpty());

@@ -1,11 +1,14 @@
 // ruziv-cli sweep: every combination of the values calculated in memory; its rows equal single
-// calc runs of the same variants, variants refused by the checks say why in their rows, and bad
-// --set forms are refused before anything is calculated.
+// calc runs of the same variants, variants refused by the checks say why in their rows, bad
+// --set forms and inputs that are no variables are refused before anything is calculated, and
+// --xlsx writes the table and the chart as a workbook.
 #include "clirun.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -111,10 +114,13 @@ TEST(Sweep, BadSettingsAreRefusedBeforeAnyCalculation)
     } rows[] = {
         {"池諸元データ.Dorff=1,2", "表「池諸元データ」に列「Dorff」はありません。"},
         {"無い表.Dorf=1", "表「無い表」に列「Dorf」はありません。"},
-        {"池形状データ.H=1", "表「池形状データ」は一行の表ではありません。"},
+        {"池形状データ.Hskd=1", "「池形状データ.Hskd」は比較計算の変数ではありません。"},
+        {"制御データ.version=1", "「制御データ.Version」は比較計算の変数ではありません。"},
+        {"オプション設定.PNFontSize=9",
+         "「オプション設定.PNFontSize」は比較計算の変数ではありません。"},
         {"池諸元データ.Dorf=0.3,abc", "数値ではありません: abc"},
-        {"池諸元データ.Dorf=0.3:0.2:0.1", "--set の形式が正しくありません"},
-        {"池諸元データ.Dorf=0.3:0.4:0", "--set の形式が正しくありません"},
+        {"池諸元データ.Dorf=0.3:0.2:0.1", "値の指定が正しくありません"},
+        {"池諸元データ.Dorf=0.3:0.4:0", "値の指定が正しくありません"},
         {"池諸元データDorf=1", "--set の形式が正しくありません"},
         {"池諸元データ.Dorf=0:1000:0.001", "1000001 通りあります。100000 通りまで"},
     };
@@ -142,4 +148,58 @@ TEST(Sweep, BadSettingsAreRefusedBeforeAnyCalculation)
                   .status,
               2);
     EXPECT_FALSE(QFile::exists(csv));
+}
+
+// What openpyxl reads of the sweep's workbook (sheets, size, header, a number and its format, the
+// pictures); an empty object when openpyxl is not installed.
+QJsonObject InspectWorkbook(const QString &path)
+{
+    const char *script = R"(
+import json, sys, zipfile
+try:
+    import openpyxl
+except ImportError:
+    sys.exit(77)
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb["設計案の比較"]
+out = {"sheets": wb.sheetnames, "rows": ws.max_row, "columns": ws.max_column,
+       "header": [c.value for c in ws[1]], "b2": ws["B2"].value, "c2": ws["C2"].value,
+       "images": len([n for n in zipfile.ZipFile(sys.argv[1]).namelist() if n.startswith("xl/media/")]), "freeze": ws.freeze_panes}
+print(json.dumps(out, ensure_ascii=False))
+)";
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    p.waitForFinished(60000);
+    if (p.exitCode() == 77)
+        return {};
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+TEST(Sweep, TheWorkbookHoldsTheTableAndTheChart)
+{
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("比較.xlsx"));
+    const QString csv = dir.filePath(QStringLiteral("比較.csv"));
+    const CliRun r = Cli({QStringLiteral("sweep"), Pond, QStringLiteral("--set"),
+                          QStringLiteral("池諸元データ.Borf=0.4,0.6,0.8"), QStringLiteral("--set"),
+                          QStringLiteral("池形状データ.AskdScale=0.6,1"), QStringLiteral("--xlsx"),
+                          xlsx, QStringLiteral("--csv"), csv},
+                         dir.filePath(QStringLiteral("cfg")));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    ASSERT_TRUE(QFile::exists(xlsx));
+    EXPECT_EQ(Lines(csv).size(), 1 + 6);
+    const QJsonObject w = InspectWorkbook(xlsx);
+    if (w.isEmpty())
+        GTEST_SKIP() << "openpyxl is not installed";
+    EXPECT_EQ(w[QStringLiteral("sheets")].toArray(),
+              (QJsonArray{QStringLiteral("設計案の比較"), QStringLiteral("グラフ")}));
+    EXPECT_EQ(w[QStringLiteral("rows")].toInt(), 1 + 6);
+    EXPECT_EQ(w[QStringLiteral("header")].toArray()[0].toString(),
+              QStringLiteral("オリフィス1 幅 B（円形は径） (m)"));
+    EXPECT_EQ(w[QStringLiteral("b2")].toDouble(), 0.6); // a number, not a text
+    EXPECT_TRUE(w[QStringLiteral("c2")].isDouble());    // CalcState of a calculated variant
+    EXPECT_EQ(w[QStringLiteral("images")].toInt(), 3);  // the grids of outflow, level, volume
+    EXPECT_EQ(w[QStringLiteral("freeze")].toString(), QStringLiteral("C2"));
 }
