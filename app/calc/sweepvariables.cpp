@@ -208,6 +208,11 @@ std::vector<SweepVariable> BuildTable()
                 c.Blank.set(f, value == 0);
             };
         }
+    // the levels among them
+    for (SweepVariable &v : t)
+        for (const char *level : {"HGrd", "PipeH", "OutPH", "HOrf", "YosuHL", "PmpHs", "PmpHe"})
+            if (v.column.startsWith(QLatin1String(level)))
+                v.elevation = true;
     // --- the pond's areas by a factor
     SweepVariable scale;
     scale.table = QString::fromUtf8(Shape);

@@ -23,6 +23,7 @@ struct SweepVariable {
     QString unit;    // "m", "m³/s", "" for a coefficient or a factor
     int field = 0;   // the range-table row of the entry (bounds, display format); 0: none
     SweepOwner owner = SweepOwner::PondSpec;
+    bool elevation = false; // a level (m above the height reference): varied by offsets
     std::function<double(const CaseData &)> get; // the case's value (the factor: 1)
     // Writes value into the case as reading a case file with that value would, and as typed
     // into its entry: the blank flag of the field follows the reading rule of the column.

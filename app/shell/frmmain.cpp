@@ -227,6 +227,7 @@ void frmMain::buildMenus()
     // --- Tools
     QMenu *tool = top("mnuTool", "ﾂｰﾙ(&T)");
     addItem(tool, "mnuToolCalculate", "計算開始(&C)", K(), true, [this] { Calculate(); });
+    addItem(tool, "mnuToolSweep", "設計案の比較(&V)...", K(), true, [this] { CompareVariants(); });
     tool->addSeparator();
     for (const InputWindowEntry &e : InputWindowTable())
         if (!e.isChild())
@@ -371,7 +372,7 @@ void frmMain::CheckValidDataMenu()
     const bool valid = InitialDataValid(m_case);
     for (const char *key : {"Save", "Calc"})
         mainButton(key)->setEnabled(valid);
-    for (const char *name : {"mnuFileSave", "mnuFileSaveAs", "mnuToolCalculate"})
+    for (const char *name : {"mnuFileSave", "mnuFileSaveAs", "mnuToolCalculate", "mnuToolSweep"})
         menuItem(name)->setEnabled(valid);
     // every child window but the initial data's needs valid initial data
     for (const InputWindowEntry &e : InputWindowTable())
@@ -397,8 +398,8 @@ void frmMain::afterFileOpenEnabling()
     const bool valid = InitialDataValid(m_case);
     mainButton("Save")->setEnabled(valid);
     mainButton("Calc")->setEnabled(valid);
-    for (const char *name :
-         {"mnuFileSave", "mnuFileSaveAs", "mnuToolCalculate", "mnuFilePrintPageSetup"})
+    for (const char *name : {"mnuFileSave", "mnuFileSaveAs", "mnuToolCalculate", "mnuToolSweep",
+                             "mnuFilePrintPageSetup"})
         menuItem(name)->setEnabled(valid);
     mainButton("Print")->setEnabled(false);
     menuItem("mnuDataShoki")->setEnabled(true);

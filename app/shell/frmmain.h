@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/calc/checks.h"
+#include "app/calc/sweep.h"
 #include "app/case/calcresults.h"
 #include "app/case/casedata.h"
 #include "runstate.h"
@@ -22,6 +23,10 @@ class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
 class QToolBar;
+
+namespace ruziv::calcui {
+class frmSweep;
+}
 
 namespace ruziv::shell {
 
@@ -135,6 +140,18 @@ public:
     void showFailure(CheckGroup group, const CheckResult &failure) override;
     // The calculation window's hold (ms); tests shorten it.
     int calcHoldMs = 1500;
+
+    // --- design variants (sweepcommand.cpp)
+    // 設計案の比較: the window on the open case; an adopted variant comes in through the door.
+    void CompareVariants();
+    // The values of a variant written into the case (the input windows close first, asking about
+    // pending edits): the change flag of each window whose values they are, results withdrawn,
+    // the open windows told. False when an input window stayed open.
+    bool AdoptVariant(const std::vector<SweepSetting> &settings, const std::vector<double> &values);
+    // Seams for tests: the window before it runs modally, its export file dialog.
+    std::function<void(calcui::frmSweep &)> beforeSweepWindow;
+    std::function<QString(const QString &filter, const QString &extension, const QString &proposed)>
+        chooseSweepExportFile;
 
     // --- status bar (statusservices.cpp)
     void SetStatusText(const QString &text);
