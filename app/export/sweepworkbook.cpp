@@ -24,7 +24,7 @@ namespace {
 
 constexpr lxw_color_t PassColour = 0xCCFFCC;
 constexpr lxw_color_t FailColour = 0xFFCCCC;
-constexpr double ChartPixels = 1440; // width of a chart picture
+constexpr double ChartPixels = 1600; // width of a chart picture
 constexpr double ChartShown = 0.55;  // its scale on the sheet
 
 // The spreadsheet's number format of a display pattern ("####0.0000" → "0.0000").

@@ -18,11 +18,11 @@ namespace ruziv::report {
 namespace {
 
 // --- layout, in twips
-constexpr double MarginLeft = 1250, MarginRight = 1250, MarginTop = 800, MarginBottom = 1000;
-constexpr double TickLength = 80;
-constexpr double MarkSize = 110;    // side of a point's marker
-constexpr double GridTextMin = 700; // narrowest grid cell that shows its value
-constexpr double LegendGap = 260;   // between the legend's entries
+constexpr double MarginLeft = 1000, MarginRight = 1000, MarginTop = 700, MarginBottom = 850;
+constexpr double TickLength = 70;
+constexpr double MarkSize = 100;    // side of a point's marker
+constexpr double GridTextMin = 560; // narrowest grid cell that shows its value
+constexpr double LegendGap = 220;   // between the legend's entries
 
 const QColor OutflowColour(128, 0, 0);
 const QColor LevelColour(0, 0, 255);
@@ -39,6 +39,12 @@ TextStyle Font(double size = 9, bool bold = false)
     f.size = size;
     f.bold = bold;
     return f;
+}
+
+// Half the height of a line: a text placed that much above y stands centred on it.
+double Half(const TextStyle &font = Font())
+{
+    return LineHeight(font) / 2;
 }
 
 class Composer {
@@ -211,7 +217,9 @@ void ComposeOne(Composer &k, const SweepRunner &runner, qint64 selected, const Q
         }
     }
     const Axis q = NiceAxis(0, qHi > 0 ? qHi * 1.05 : 1, true);
-    const Axis l = NiceAxis(std::isfinite(lLo) ? lLo : 0, std::isfinite(lHi) ? lHi : 1, false);
+    const double lPad = std::isfinite(lHi) && std::isfinite(lLo) ? (lHi - lLo) * 0.04 : 0;
+    const Axis l =
+        NiceAxis(std::isfinite(lLo) ? lLo : 0, std::isfinite(lHi) ? lHi + lPad : 1, false);
     const auto X = [&](double v) { return x.at(v, plot.left(), plot.right()); };
     const auto Q = [&](double v) { return q.at(v, plot.bottom(), plot.top()); };
     const auto L = [&](double v) { return l.at(v, plot.bottom(), plot.top()); };
@@ -224,20 +232,20 @@ void ComposeOne(Composer &k, const SweepRunner &runner, qint64 selected, const Q
     }
     for (double v = q.lo; v <= q.hi + q.step * 1e-6; v += q.step) {
         k.line({plot.left() - TickLength, Q(v)}, {plot.left(), Q(v)}, OutflowColour);
-        k.text(plot.left() - TickLength - 40, Q(v) - 110, Tick(v, q.step), Composer::Align::Right,
-               Font(), OutflowColour);
+        k.text(plot.left() - TickLength - 40, Q(v) - Half(), Tick(v, q.step),
+               Composer::Align::Right, Font(), OutflowColour);
     }
     for (double v = l.lo; v <= l.hi + l.step * 1e-6; v += l.step) {
         k.line({plot.right(), L(v)}, {plot.right() + TickLength, L(v)}, LevelColour);
-        k.text(plot.right() + TickLength + 40, L(v) - 110, Tick(v, l.step), Composer::Align::Left,
-               Font(), LevelColour);
+        k.text(plot.right() + TickLength + 40, L(v) - Half(), Tick(v, l.step),
+               Composer::Align::Left, Font(), LevelColour);
     }
-    k.text(plot.center().x(), plot.bottom() + 420, Caption(*s.variable), Composer::Align::Centre,
-           Font(10, true));
-    k.text(180, plot.center().y(), QStringLiteral("最大放流量 (m³/s)"), Composer::Align::Centre,
-           Font(10, true), OutflowColour, 900);
-    k.text(k.chart.page.size.width() - 400, plot.center().y(), QStringLiteral("最大貯水位 (m)"),
-           Composer::Align::Centre, Font(10, true), LevelColour, 900);
+    k.text(plot.center().x(), plot.bottom() + 380, Caption(*s.variable), Composer::Align::Centre,
+           Font(9, true));
+    k.text(120, plot.center().y(), QStringLiteral("最大放流量 (m³/s)"), Composer::Align::Centre,
+           Font(9, true), OutflowColour, 900);
+    k.text(k.chart.page.size.width() - 330, plot.center().y(), QStringLiteral("最大貯水位 (m)"),
+           Composer::Align::Centre, Font(9, true), LevelColour, 900);
     // --- the variants in the order of their values
     std::vector<qint64> order;
     for (qint64 n = 0; n < runner.total(); ++n)
@@ -246,6 +254,7 @@ void ComposeOne(Composer &k, const SweepRunner &runner, qint64 selected, const Q
     std::stable_sort(order.begin(), order.end(),
                      [&](qint64 a, qint64 b) { return s.values[size_t(a)] < s.values[size_t(b)]; });
     QPolygonF outflow, level, qc, top;
+    bool refused = false; // a variant the checks refused is drawn
     for (qint64 n : order) {
         const SweepRow &r = runner.row(n);
         const double xv = X(s.values[size_t(n)]);
@@ -277,6 +286,7 @@ void ComposeOne(Composer &k, const SweepRunner &runner, qint64 selected, const Q
             }
         } else {
             k.cross(QPointF(xv, plot.bottom() - MarkSize), size * 1.4, RefusedColour);
+            refused = true;
         }
         k.chart.marks.push_back({n, hit});
     }
@@ -286,7 +296,7 @@ void ComposeOne(Composer &k, const SweepRunner &runner, qint64 selected, const Q
     }
     // --- legend above the plot
     double lx = plot.left();
-    const double ly = plot.top() - 330;
+    const double ly = plot.top() - 300;
     lx = LegendEntry(k, lx, ly, QStringLiteral("最大放流量"),
                      [&](QPointF c) { k.circle(c, MarkSize, OutflowColour, true); });
     if (!pipe)
@@ -304,8 +314,9 @@ void ComposeOne(Composer &k, const SweepRunner &runner, qint64 selected, const Q
         });
     lx = LegendEntry(k, lx, ly, QStringLiteral("不合格（白抜き）"),
                      [&](QPointF c) { k.cross(c, MarkSize * 1.6, LimitColour); });
-    LegendEntry(k, lx, ly, QStringLiteral("チェックで計算不可"),
-                [&](QPointF c) { k.cross(c, MarkSize * 1.4, RefusedColour); });
+    if (refused)
+        LegendEntry(k, lx, ly, QStringLiteral("チェックで計算不可"),
+                    [&](QPointF c) { k.cross(c, MarkSize * 1.4, RefusedColour); });
 }
 
 // A colour of the grid: green shades for passing variants, red for failing, darker for larger.
@@ -354,10 +365,10 @@ void ComposeTwo(Composer &k, const SweepRunner &runner, SweepQuantity quantity, 
             v ? GridFill(r.passes(), hi > lo ? (*v - lo) / (hi - lo) : 0.5) : RefusedColour;
         k.rect(cell, cw > 120 && ch > 120 ? QColor(Qt::white) : QColor(), fill);
         if (v && cw >= GridTextMin && ch >= 250)
-            k.text(cell.center().x(), cell.center().y() - 110, QuantityText(*v, quantity),
+            k.text(cell.center().x(), cell.center().y() - Half(Font(8)), QuantityText(*v, quantity),
                    Composer::Align::Centre, Font(8));
         else if (!v && cw >= 300 && ch >= 250)
-            k.text(cell.center().x(), cell.center().y() - 110, QStringLiteral("－"),
+            k.text(cell.center().x(), cell.center().y() - Half(Font(8)), QStringLiteral("－"),
                    Composer::Align::Centre, Font(8));
         k.chart.marks.push_back({n, cell});
     }
@@ -380,15 +391,16 @@ void ComposeTwo(Composer &k, const SweepRunner &runner, SweepQuantity quantity, 
         k.text(plot.left() + (r + 0.5) * cw, plot.bottom() + 60, t, Composer::Align::Centre);
     });
     labels(sy.values, ry, ch, 260, [&](double r, const QString &t) {
-        k.text(plot.left() - 60, plot.bottom() - (r + 0.5) * ch - 110, t, Composer::Align::Right);
+        k.text(plot.left() - 60, plot.bottom() - (r + 0.5) * ch - Half(), t,
+               Composer::Align::Right);
     });
-    k.text(plot.center().x(), plot.bottom() + 420, Caption(*sx.variable), Composer::Align::Centre,
-           Font(10, true));
-    k.text(180, plot.center().y(), Caption(*sy.variable), Composer::Align::Centre, Font(10, true),
+    k.text(plot.center().x(), plot.bottom() + 380, Caption(*sx.variable), Composer::Align::Centre,
+           Font(9, true));
+    k.text(120, plot.center().y(), Caption(*sy.variable), Composer::Align::Centre, Font(9, true),
            Qt::black, 900);
     // --- legend above the plot
     double lx = plot.left();
-    const double ly = plot.top() - 330;
+    const double ly = plot.top() - 300;
     lx += k.text(lx, ly, SweepQuantityCaption(quantity) + QStringLiteral("：濃いほど大きい"),
                  Composer::Align::Left, Font(9, true)) +
           LegendGap;

@@ -29,8 +29,8 @@ struct SweepChart {
     qint64 variantAt(const QPointF &at, double tolerance = 120) const;
 };
 
-constexpr double SweepChartWidth = 14400; // twips (254 mm)
-constexpr double SweepChartHeight = 8640; // twips (152 mm)
+constexpr double SweepChartWidth = 9000;  // twips (159 mm)
+constexpr double SweepChartHeight = 5400; // twips (95 mm)
 
 // The chart of the variants ready so far; selected (or -1) is highlighted. Without variables, or
 // with more than two, the page holds only a note.

@@ -229,6 +229,9 @@ QWidget *frmSweep::buildResults()
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
     m_table->horizontalHeader()->setDefaultSectionSize(96);
+    // captions in two or three lines
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    m_table->horizontalHeader()->setMinimumHeight(3 * m_table->fontMetrics().height() + 8);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &frmSweep::onTableCurrentChanged);
@@ -386,6 +389,10 @@ void frmSweep::run()
     m_model->setRunner(nullptr);
     m_runner = std::make_unique<SweepRunner>(base->first, *settings, base->second);
     m_model->setRunner(m_runner.get());
+    const int values = int(settings->size());
+    for (int k = 0; k < values; ++k)
+        m_table->setColumnWidth(k, 120);
+    m_table->setColumnWidth(values + ColMessage, 220);
     m_progress->setRange(0, int(m_runner->total()));
     m_progress->setValue(0);
     m_status->setText(QStringLiteral("計算中..."));
