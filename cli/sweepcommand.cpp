@@ -8,6 +8,7 @@
 #include "sweepvalues.h"
 
 #include "app/calc/checks.h"
+#include "app/calc/detention.h"
 #include "app/calc/routing.h"
 #include "app/case/casefile.h"
 #include "app/case/casejson.h"
@@ -41,6 +42,8 @@ const SummaryColumn SummaryColumns[] = {
     {"最大貯水位(m)", "#####0.000", [](const CalcSummary &s) { return s.MaxDepth + s.BaseLevel; }},
     {"最大貯水面積(m2)", "#####0.000", [](const CalcSummary &s) { return s.MaxArea; }},
     {"最大貯水容量(m3)", "#####0.000", [](const CalcSummary &s) { return s.MaxVolume; }},
+    {"計算終了時貯留量(m3)", "#####0.000", [](const CalcSummary &s) { return s.EndStorage; }},
+    {"収支誤差(%)", "####0.00", [](const CalcSummary &s) { return s.ContinuityError; }},
 };
 
 QString CsvField(const QString &text)
@@ -102,7 +105,8 @@ QString VariantRow(const QJsonObject &base, const std::vector<SweepSetting> &set
     if (r.CalcDone) {
         for (const SummaryColumn &col : SummaryColumns)
             row << kx::Using(col.value(r.Summary), QString::fromUtf8(col.pattern)).trimmed();
-        row << r.Summary.DetentionTime.trimmed() << r.Summary.DetentionAfterRain.trimmed();
+        row << DetentionShown(r.Summary.DetentionTime, r.Summary.Drained).trimmed()
+            << DetentionShown(r.Summary.DetentionAfterRain, r.Summary.Drained).trimmed();
     } else {
         for (int k = 0; k < ResultColumns; ++k)
             row << QString();
