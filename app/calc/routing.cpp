@@ -522,7 +522,7 @@ void FloodRouting::afterStepping()
         (SedimentAdopted(c) ? AdoptedSedimentLevel(c) : c.Pond.HGrd) - r.BaseLevel;
     // water still standing at or above the reference when the run stops has not drained
     s.EndedDry = endedDry;
-    s.Drained = endedDry || r.WaterDepth[lastStep] < reference;
+    s.Drained = endedDry || lastStep < 1 || r.WaterDepth[lastStep] < reference;
     const Detention d = DetentionTimes(r.WaterDepth, lastStep, r.RainSteps, c.Initial.Qpch,
                                        reference, s.Drained);
     s.DetentionTime = d.total;
@@ -542,7 +542,7 @@ void FloodRouting::afterStepping()
     s.InflowVolume = inVolume;
     s.OutflowVolume = outVolume;
     s.SpillVolume = spillVolume;
-    s.EndStorage = r.Storage[lastStep];
+    s.EndStorage = lastStep >= 1 ? r.Storage[lastStep] : 0;
     s.ContinuityError =
         inVolume > 0 ? (inVolume - outVolume - spillVolume - s.EndStorage) / inVolume * Percent : 0;
     s.AlternationStep = FirstAlternation(r.QInflow, r.WaterDepth, r.QPumpOut, lastStep);
