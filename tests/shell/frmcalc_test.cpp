@@ -87,7 +87,7 @@ private slots:
         QVERIFY(note->isVisibleTo(&w));
         QVERIFY2(note->text().startsWith(QStringLiteral("時間刻みが池に対して大きすぎます（剛性 ")),
                  qPrintable(note->text()));
-        test::Shot(&w, QStringLiteral("frmcalc-stiff"));
+        test::Shot(&w, QStringLiteral("frmcalc-stiff.png"));
         w.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
     }
 
