@@ -53,6 +53,26 @@ void Route(benchmark::State &state, const CaseData &c)
     }
     state.counters["steps"] = check.Summary.LastStep;
     state.counters["maxDepth_m"] = check.Summary.MaxDepth;
+    state.counters["substeps"] = check.Summary.Substeps;
+    state.counters["stiffness"] = check.Summary.Stiffness;
+}
+
+// The general pond in 5-minute steps over a third of its area, cut off at 125 h (1500 steps): a
+// step long for the pond.
+CaseData StiffPond()
+{
+    CaseData c = GeneralPond();
+    c.Initial.Qpch = 5;
+    c.Initial.Etim = 125;
+    for (Cell &a : c.Pond.Askd)
+        a.number = a.value() / 3;
+    return c;
+}
+
+CaseData Finer(CaseData c)
+{
+    c.Options.Saibun = true;
+    return c;
 }
 
 void BM_GeneralPond1500Steps(benchmark::State &state)
@@ -60,6 +80,26 @@ void BM_GeneralPond1500Steps(benchmark::State &state)
     Route(state, GeneralPond());
 }
 BENCHMARK(BM_GeneralPond1500Steps)->Unit(benchmark::kMillisecond);
+
+// Finer routing: a plain run measures the stiffness, then each step is split for a stiffness of
+// at most 0.5 per sub-step (counter "substeps").
+void BM_GeneralPond1500StepsFiner(benchmark::State &state)
+{
+    Route(state, Finer(GeneralPond()));
+}
+BENCHMARK(BM_GeneralPond1500StepsFiner)->Unit(benchmark::kMillisecond);
+
+void BM_StiffPond1500Steps(benchmark::State &state)
+{
+    Route(state, StiffPond());
+}
+BENCHMARK(BM_StiffPond1500Steps)->Unit(benchmark::kMillisecond);
+
+void BM_StiffPond1500StepsFiner(benchmark::State &state)
+{
+    Route(state, Finer(StiffPond()));
+}
+BENCHMARK(BM_StiffPond1500StepsFiner)->Unit(benchmark::kMillisecond);
 
 void BM_SlopedStoragePipe1500Steps(benchmark::State &state)
 {

@@ -69,8 +69,8 @@ void PrintSummary(const CaseData &c, const CalcResults &r)
             line += QStringLiteral(" ") + l.unit;
         std::printf("%s\n", qPrintable(line));
     }
-    if (const auto error = BalanceError(r))
-        std::printf("流入出誤差 = %s %%\n", qPrintable(kx::Using(*error, QStringLiteral("0.00"))));
+    if (const QString balance = BalanceLine(r); !balance.isEmpty())
+        std::printf("%s\n", qPrintable(balance));
 }
 
 } // namespace
@@ -158,8 +158,15 @@ int CalcOne(CaseInput &in, const CalcRequest &q)
         PrintSummary(in.data, r);
     if (r.CalcDone && r.CalcState == CalcOverAllowable) // a warning: the exit status stays 0
         PrintError(ExceededWarning(r).mid(1));
+    // the step-size warning and the water left: warnings too, in the outcome's messages
+    std::vector<QString> messages = sink.texts;
+    for (const QString &note : CalcNotes(in.data, r)) {
+        if (!q.batch)
+            PrintError(note);
+        messages.push_back(note);
+    }
     if (!jsonPath.isEmpty()) {
-        if (const WriteStatus status = WriteOutcome(jsonPath, r, sink.texts)) {
+        if (const WriteStatus status = WriteOutcome(jsonPath, r, messages)) {
             PrintWriteFailure(jsonPath, status);
             return ExitUsage;
         }

@@ -68,6 +68,18 @@ void WriteSummary(JsonWriter &w, const CalcSummary &s)
     Number(w, "Qoa", s.Qoa);
     Number(w, "QoaWeir", s.QoaWeir);
     Number(w, "QoaOrifice", s.QoaOrifice);
+    Number(w, "InflowVolume", s.InflowVolume);
+    Number(w, "OutflowVolume", s.OutflowVolume);
+    Number(w, "SpillVolume", s.SpillVolume);
+    Number(w, "EndStorage", s.EndStorage);
+    Number(w, "ContinuityError", s.ContinuityError);
+    w.key(QStringLiteral("Drained"));
+    w.boolean(s.Drained);
+    w.key(QStringLiteral("EndedDry"));
+    w.boolean(s.EndedDry);
+    Number(w, "Stiffness", s.Stiffness);
+    Integer(w, "AlternationStep", s.AlternationStep);
+    Integer(w, "Substeps", s.Substeps);
     w.endObject();
 }
 

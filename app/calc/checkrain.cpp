@@ -50,14 +50,34 @@ CheckResult DirectIntensities(const InitialData &d)
     return {};
 }
 
+// The additional inflow: the constant in its range, the upstream ponds (found, calculated, the
+// same tc) or the entered series.
+CheckResult AdditionalInflowChecks(const CaseData &c, const CheckContext &context)
+{
+    const InitialData &d = c.Initial;
+    if (d.InFlowKD == AdditionalInflow::Constant)
+        if (auto f = Range(c, 20, d.InFlowQ))
+            return *f;
+    if (d.InFlowKD == AdditionalInflow::Upstream)
+        return CheckUpstreamPonds(c, context);
+    if (d.InFlowKD == AdditionalInflow::Series)
+        return CheckInflowSeries(c);
+    return {};
+}
+
 } // namespace
 
 CheckResult CheckRainfall(const CaseData &c, const CheckContext &context)
 {
     const InitialData &d = c.Initial;
     using enum RainfallFormula;
-    if (d.Kkou == DirectInput)
-        return DirectIntensities(d);
+    // with entered intensities too the inflow is checked: an upstream pond of another tc or
+    // without results would make a plainly wrong result
+    if (d.Kkou == DirectInput) {
+        if (CheckResult r = DirectIntensities(d); r.field != 0)
+            return r;
+        return AdditionalInflowChecks(c, context);
+    }
     // --- the constants that the formula uses
     const bool usesB = d.Kkou == Talbot || d.Kkou == KunoIshiguro || d.Kkou == Cleveland;
     const bool usesN = d.Kkou == Sherman || d.Kkou == Cleveland;
@@ -68,17 +88,10 @@ CheckResult CheckRainfall(const CaseData &c, const CheckContext &context)
         ranges.push_back({15, d.KesN});
     if (usesN && c.Options.InpBunsu)
         ranges.push_back({16, d.KesN1});
-    if (d.InFlowKD == AdditionalInflow::Constant)
-        ranges.push_back({20, d.InFlowQ});
     for (const auto &[field, value] : ranges)
         if (auto f = Range(c, field, value))
             return *f;
-    // --- the additional inflow
-    if (d.InFlowKD == AdditionalInflow::Upstream)
-        return CheckUpstreamPonds(c, context);
-    if (d.InFlowKD == AdditionalInflow::Series)
-        return CheckInflowSeries(c);
-    return {};
+    return AdditionalInflowChecks(c, context);
 }
 
 CheckResult CheckInflowSeries(const CaseData &c)

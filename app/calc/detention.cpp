@@ -31,7 +31,7 @@ QString DetentionText(int minutes)
 }
 
 Detention DetentionTimes(const StepSeries<double> &WaterDepth, int lastStep, int rainSteps,
-                         double tc, double reference)
+                         double tc, double reference, bool drained)
 {
     int first = lastStep, last = 1;
     for (int j = 1; j <= lastStep; ++j)
@@ -46,9 +46,10 @@ Detention DetentionTimes(const StepSeries<double> &WaterDepth, int lastStep, int
         }
     // both spans in the minutes of tc as calculated, each rounded once at the end: a step of
     // 7.5 min must not count as 8
-    const int afterRain = WholeMinutes((last + 1 - rainSteps) * tc);
+    const int endStep = drained ? last + 1 : last; // the run's end when water is left
+    const int afterRain = WholeMinutes((endStep - rainSteps) * tc);
     const int total =
-        WholeMinutes(double(last + 1 - rainSteps) * tc + double(rainSteps - first + 1) * tc);
+        WholeMinutes(double(endStep - rainSteps) * tc + double(rainSteps - first + 1) * tc);
     Detention d;
     if (total < 1) {
         d.total = d.afterRain = NoDetention;
@@ -61,6 +62,13 @@ Detention DetentionTimes(const StepSeries<double> &WaterDepth, int lastStep, int
         d.end = last + 1;
     }
     return d;
+}
+
+QString DetentionShown(const QString &text, bool drained)
+{
+    if (drained || text.trimmed() == QLatin1String("-"))
+        return text;
+    return text + QStringLiteral(" 以上");
 }
 
 } // namespace ruziv

@@ -22,8 +22,14 @@ struct Detention {
 // first/last = the first and last step at or above the reference (lastStep and 1 when none);
 // after rain Ja = (last + 1 − RainSteps)·tc, total Jt = (last + 1 − RainSteps)·tc +
 // tc·(RainSteps − first + 1), each with tc as calculated and rounded to whole minutes once, at the
-// end (halves to even). Jt < 1 gives "   -  ", start lastStep + 1, end −1.
+// end (halves to even). Jt < 1 gives "   -  ", start lastStep + 1, end −1. When the water has
+// not drained (still at or above the reference at lastStep), both spans end with the run:
+// last + 1 becomes last, so no time runs past the end of the calculation; start and end keep
+// their meaning.
 Detention DetentionTimes(const StepSeries<double> &WaterDepth, int lastStep, int rainSteps,
-                         double tc, double reference);
+                         double tc, double reference, bool drained = true);
+
+// A detention text as shown: with " 以上" after it when the water had not drained by the end.
+QString DetentionShown(const QString &text, bool drained);
 
 } // namespace ruziv

@@ -6,6 +6,7 @@
 #include "detention.h"
 #include "graphscales.h"
 #include "messages.h"
+#include "stepdiagnosis.h"
 #include "storm.h"
 
 #include <algorithm>
@@ -31,6 +32,9 @@ constexpr double SecondsPerMinute = 60;
 constexpr double MinutesPerHour = 60;
 constexpr double Percent = 100;
 constexpr double RunoffDivisor = 360; // f·A[ha]·I[mm/hr] / 360 = m³/s
+constexpr double SubstepStiffness = 0.5; // finer routing: stiffness per sub-step at most this
+constexpr int MaxSubsteps = 100;          // finer routing: sub-steps per step at most
+constexpr double SlopeDelta = 1e-4;       // m, half the span of the discharge slope dQ/dh
 
 } // namespace
 
@@ -92,6 +96,7 @@ bool FloodRouting::start()
     if (!guarded(FaultPlace::Elsewhere, [this] { return prepareCase(); }))
         return false;
     if (!guarded(FaultPlace::Routing, [this] {
+            substeps = forcedSubsteps > 0 ? forcedSubsteps : chooseSubsteps();
             prepareRouting();
             return true;
         }))
@@ -151,9 +156,14 @@ void FloodRouting::prepareRouting()
     pumpOn = pump.on;
     r.PumpStartThreshold = pump.start;
     r.PumpStopThreshold = pump.stop;
-    prevOut = pumpOn ? c.Pond.QPmp : 0;
+    prevOut = prevOutShown = prevQp = pumpOn ? c.Pond.QPmp : 0;
+    prevQ.fill(0);
+    // finer routing integrates the outflow by central differences whatever the inflow's rule
+    central = !currentOnly() || c.Options.Saibun;
     prevIn = prevSpill = Vprev = h = 0;
-    dt = d.Qpch * SecondsPerMinute;
+    dt = d.Qpch * SecondsPerMinute / substeps;
+    overAllowable = endedDry = false;
+    inVolume = outVolume = spillVolume = 0;
     // --- result arrays and maxima
     const int n = r.TotalSteps;
     for (StepSeries<double> *a : {&r.RainR, &r.QRain, &r.QInflow, &r.QOut, &r.QPumpOut, &r.QSpill,
@@ -164,7 +174,25 @@ void FloodRouting::prepareRouting()
     s.MaxRain = s.MaxInflow = s.MaxOutflow = s.MaxDepth = s.MaxArea = s.MaxVolume = s.MaxSpill =
         NoMaximumYet;
     s.MaxPump = 0;
+    s.Substeps = substeps;
     lastStep = n;
+}
+
+// Finer routing chosen in the case: a plain routing of the same case, without messages or
+// drawing, measures the stiffness over the depths it reaches; each step is then split so that
+// a sub-step's stiffness is at most 0.5. Plain routing: one sub-step.
+int FloodRouting::chooseSubsteps() const
+{
+    if (!c.Options.Saibun || !general)
+        return 1;
+    SilentSink silent;
+    ProgressObserver unseen;
+    FloodRouting plain(c, silent, unseen);
+    plain.setSubsteps(1);
+    if (plain.start())
+        RouteFlood(plain);
+    const double stiffness = plain.results().Summary.Stiffness;
+    return std::clamp(int(std::ceil(stiffness / SubstepStiffness)), 1, MaxSubsteps);
 }
 
 bool FloodRouting::step()
@@ -183,27 +211,93 @@ void FloodRouting::routeStep(int i)
     // --- inflow of the step
     r.QRain[i] = i <= r.RainSteps ? f * A * r.RainR[i] / RunoffDivisor : 0;
     r.QInflow[i] = r.QRain[i] + StepInflow(c, r, i);
-    const double Qi = currentOnly() ? r.QInflow[i] : (r.QInflow[i] + prevIn) / 2;
-    // --- depth at the end of the step
+    // --- the sub-steps: the inflow of central differences runs linearly across the step, that of
+    // current flows stays the step's own
+    const double startIn = prevIn;
+    double overflow = 0; // m³/s, a pipe's overflow averaged over the step
     Trial t;
-    if (!searchDepth(i, Qi, t)) {
-        sink.message(calctext::NoConvergence(), calctext::CriticalStyle, calctext::Title());
-        r.CalcState = CalcNoConvergence;
-        stepping = false;
-        return;
+    for (int m = 1; m <= substeps; ++m) {
+        const double qin = m == substeps || currentOnly()
+                               ? r.QInflow[i]
+                               : startIn + (r.QInflow[i] - startIn) * m / substeps;
+        if (!routeSubstep(i, qin, t))
+            return;
+        overflow += t.overflow;
+        if (m == substeps)
+            break;
+        if (general && h > stage.lastShapeDepth())
+            break; // the capacity shortage ends the step
+        if (t.Vc == 0 && prevOut > 0 && h > 0 && qin == 0)
+            h = 0; // the next search starts from the bottom
     }
-    // --- carried outflow; orifices count as closed while the pump alone carries the flow
-    if (pumpOn && c.Pond.QPmp >= r.QOut[i]) {
-        t.q.fill(0);
-        prevOut = c.Pond.QPmp;
-    } else {
-        prevOut = r.QOut[i];
-    }
+    t.overflow = overflow / substeps;
     recordStep(i, t);
     if (endOfStep(i, t.overflow))
         return;
     if (t.Vc == 0 && prevOut > 0 && h > 0 && r.QInflow[i] == 0)
         h = 0; // the next search starts from the bottom
+}
+
+// One sub-step (the whole step in plain routing) with inflow qin at its end: the depth search,
+// the carried values, the pump switching, the balance as routed, the stiffness and the maxima.
+// False when the search did not converge (the calculation has ended with its message).
+bool FloodRouting::routeSubstep(int i, double qin, Trial &t)
+{
+    const double Qi = currentOnly() ? qin : (qin + prevIn) / 2;
+    t = Trial{};
+    if (!searchDepth(i, Qi, t)) {
+        sink.message(calctext::NoConvergence(), calctext::CriticalStyle, calctext::Title());
+        r.CalcState = CalcNoConvergence;
+        stepping = false;
+        return false;
+    }
+    const double out = r.QOut[i];
+    RequireFinite({Qi, out, t.Vc, h, t.area, t.w, t.overflow, t.Qp});
+    // orifices count as closed while the pump alone carries the flow
+    if (pumpOn && c.Pond.QPmp >= out)
+        t.q.fill(0);
+    // --- the balance, each flow integrated as the storage equation integrates it
+    inVolume += Qi * dt;
+    if (t.emptied || !central) {
+        outVolume += out * dt;
+        spillVolume += t.w * dt;
+    } else {
+        outVolume += (prevOutShown + out) / 2 * dt;
+        spillVolume += (prevSpill + t.w) / 2 * dt;
+    }
+    spillVolume += t.overflow * dt;
+    // --- carried values: the outflow is what left in the sub-step, also when the pump emptied
+    // the facility with less than its rate
+    prevOut = prevOutShown = out;
+    prevQ = t.q;
+    prevQp = t.Qp;
+    if (general) {
+        prevSpill = t.w;
+        if (prevOut > c.Initial.QHry)
+            overAllowable = true;
+    }
+    prevIn = qin;
+    Vprev = t.Vc;
+    pumpOn = UpdatePump(pump, pumpOn, general ? h : Quotient(t.Vc, Vfull) * Percent);
+    if (general)
+        r.Summary.Stiffness = std::max(r.Summary.Stiffness, stiffnessAt(h));
+    raiseMaxima(i, out, pump.exists ? t.Qp : 0, h, general ? t.area : 0, t.Vc,
+                general ? t.w : t.overflow);
+    return true;
+}
+
+// The step's stiffness at a depth: (sub-step length) · (dQ/dh) / A(h), with Q the discharge of
+// the orifices and the spillway (the pump's does not depend on the depth).
+double FloodRouting::stiffnessAt(double depth) const
+{
+    const double lo = std::max(depth - SlopeDelta, 0.0), hi = depth + SlopeDelta;
+    const auto flow = [this](double d) {
+        const Outflow o = outflowAt(d);
+        return o.total - o.Qp + o.w;
+    };
+    const double slope = (flow(hi) - flow(lo)) / (hi - lo);
+    const double area = StageLookup(stage, depth).area;
+    return area > 0 ? dt * slope / area : 0;
 }
 
 // Pump, orifice and spillway discharge at a trial depth (m), each and the total of pump and
@@ -235,7 +329,6 @@ bool FloodRouting::searchDepth(int i, double Qi, Trial &t)
 {
     const double firstIncrement = general ? PondIncrement : c.Pond.PipeD * PipeIncrementShare;
     const double drain = Qi + Vprev / dt; // m³/s that empties the facility within the step
-    const bool central = !currentOnly();
     double delta = firstIncrement;
     bool restarted = false;
     for (int iteration = 1; iteration <= MaxIterations; ++iteration) {
@@ -246,14 +339,19 @@ bool FloodRouting::searchDepth(int i, double Qi, Trial &t)
         const double out = r.QOut[i] = o.total;
         // --- the pump empties the facility within the step
         if (pump.exists && pumpOn && t.Qp > 0 && t.Qp >= drain) {
-            h = t.area = t.Vc = 0;
+            h = t.area = t.Vc = t.w = 0;
             t.Qp = r.QOut[i] = drain;
+            t.emptied = true;
             return true;
         }
         // --- continuity storage
         t.Vc = central ? Vprev + (Qi - (out + t.w + prevOut + prevSpill) / 2) * dt
                        : Vprev + (Qi - (out + t.w)) * dt;
-        if (t.Vc < 0)
+        // a negative storage means that more would leave than there is (a pump that has just
+        // stopped, a large outflow from little water, orifices under the sediment surface): the
+        // facility empties, and what leaves is everything there was and no more
+        const bool empties = t.Vc < 0;
+        if (empties)
             t.Vc = 0;
         // --- a full pipe overflows what exceeds its volume and stands full to the upper crown
         if (!general) {
@@ -269,8 +367,11 @@ bool FloodRouting::searchDepth(int i, double Qi, Trial &t)
         if (general)
             t.area = stored.area;
         const double V = stored.volume;
-        if (std::fabs(Finite(V) - Finite(t.Vc)) < VolumeTolerance)
+        if (std::fabs(Finite(V) - Finite(t.Vc)) < VolumeTolerance) {
+            if (empties)
+                emptyWithin(i, drain, t);
             return true;
+        }
         if (V > t.Vc) {
             h = std::max(h - delta, 0.0);
             delta /= 2;
@@ -286,6 +387,39 @@ bool FloodRouting::searchDepth(int i, double Qi, Trial &t)
     return false;
 }
 
+// The facility empties within the step: what leaves is the inflow and the storage, drain (m³/s)
+// over the step, shared among the outlets that flow at the depth found (the pump, the orifices,
+// the spillway) in the shares of their flows, or when none flows there, among those that carried
+// the flow of the previous step (a pump that has just stopped).
+void FloodRouting::emptyWithin(int i, double drain, Trial &t)
+{
+    double now = t.Qp + t.w;
+    for (const double q : t.q)
+        now += q;
+    double Qp = t.Qp, w = t.w;
+    std::array<double, MaxOrifices> q = t.q;
+    if (!(now > 0)) {
+        Qp = prevQp;
+        w = prevSpill;
+        q = prevQ;
+        now = Qp + w;
+        for (const double x : q)
+            now += x;
+    }
+    const double share = now > 0 ? drain / now : 0;
+    t.Vc = 0;
+    t.Qp = Qp * share;
+    t.w = w * share;
+    r.QOut[i] = t.Qp;
+    for (size_t j = 0; j < q.size(); ++j) {
+        t.q[j] = q[j] * share;
+        r.QOut[i] += t.q[j];
+    }
+    if (!(now > 0))
+        r.QOut[i] = drain;
+    t.emptied = true;
+}
+
 // Volume and water surface at a trial depth (m): from the stage table of a pond, or the pipe.
 FloodRouting::Stored FloodRouting::storageAt(double depth) const
 {
@@ -296,7 +430,8 @@ FloodRouting::Stored FloodRouting::storageAt(double depth) const
     return {PipeStorage(pipe, depth), 0};
 }
 
-// Records the step, switches the pump for the next step and reports the water line.
+// Records the step (its last sub-step; a pipe's overflow averaged over the step) and reports
+// the water line.
 void FloodRouting::recordStep(int i, const Trial &t)
 {
     // a value outside the finite range ends the calculation as an overflow, never as a result
@@ -310,22 +445,27 @@ void FloodRouting::recordStep(int i, const Trial &t)
     r.WaterArea[i] = general ? t.area : 0;
     if (general) {
         r.QSpill[i] = t.w;
-        prevSpill = t.w;
     } else {
         r.QSpill[i] = t.overflow;
         r.StorageRatio[i] = Quotient(t.Vc, Vfull) * Percent;
     }
-    pumpOn = UpdatePump(pump, pumpOn, general ? h : r.StorageRatio[i]);
     r.QPumpOut[i] = pump.exists ? t.Qp : 0;
-    prevIn = r.QInflow[i];
-    Vprev = t.Vc;
-    recordMaxima(i);
+    CalcSummary &s = r.Summary;
+    if (i <= r.RainSteps && r.RainR[i] > s.MaxRain) {
+        s.MaxRain = r.RainR[i];
+        s.MaxRainStep = i;
+    }
+    if (r.QInflow[i] > s.MaxInflow) {
+        s.MaxInflow = r.QInflow[i];
+        s.MaxInflowStep = i;
+    }
     observer.DrawWaterLine(i, r.QOut[i], r.QSpill[i], h);
     observer.stepDone(i);
 }
 
-// Maxima with the first step of a tie.
-void FloodRouting::recordMaxima(int i)
+// Maxima over the sub-steps of step i, with the first step of a tie.
+void FloodRouting::raiseMaxima(int i, double out, double pumpOut, double depth, double area,
+                               double volume, double spill)
 {
     CalcSummary &s = r.Summary;
     auto raise = [i](double v, double &maximum, int *step) {
@@ -335,15 +475,12 @@ void FloodRouting::recordMaxima(int i)
                 *step = i;
         }
     };
-    if (i <= r.RainSteps)
-        raise(r.RainR[i], s.MaxRain, &s.MaxRainStep);
-    raise(r.QInflow[i], s.MaxInflow, &s.MaxInflowStep);
-    raise(r.QOut[i], s.MaxOutflow, &s.MaxOutflowStep);
-    raise(r.QPumpOut[i], s.MaxPump, &s.MaxPumpStep);
-    raise(r.WaterDepth[i], s.MaxDepth, &s.MaxDepthStep);
-    raise(r.WaterArea[i], s.MaxArea, &s.MaxAreaStep);
-    raise(r.Storage[i], s.MaxVolume, &s.MaxVolumeStep);
-    raise(r.QSpill[i], s.MaxSpill, nullptr);
+    raise(out, s.MaxOutflow, &s.MaxOutflowStep);
+    raise(pumpOut, s.MaxPump, &s.MaxPumpStep);
+    raise(depth, s.MaxDepth, &s.MaxDepthStep);
+    raise(area, s.MaxArea, &s.MaxAreaStep);
+    raise(volume, s.MaxVolume, &s.MaxVolumeStep);
+    raise(spill, s.MaxSpill, nullptr);
 }
 
 // The end rules after a step; true when the stepping has ended.
@@ -356,13 +493,14 @@ bool FloodRouting::endOfStep(int i, double overflow)
             stepping = false;
             return true;
         }
-        if (prevOut > c.Initial.QHry && r.CalcState == CalcNormal)
+        if (overAllowable && r.CalcState == CalcNormal)
             r.CalcState = CalcOverAllowable;
     } else if (overflow > 0 && !c.Pond.hasDischargePipe() && r.CalcState == CalcNormal) {
         r.CalcState = CalcOverAllowable;
     }
     if (i > r.RainSteps && h < DryDepth) {
         lastStep = i;
+        endedDry = true;
         if (pump.exists && prevOut < c.Pond.QPmp + PumpOnlyMargin)
             observer.DrawWaterLine(i, 0, r.QSpill[i], h);
         stepping = false;
@@ -382,8 +520,11 @@ void FloodRouting::afterStepping()
     CalcSummary &s = r.Summary;
     const double reference =
         (SedimentAdopted(c) ? AdoptedSedimentLevel(c) : c.Pond.HGrd) - r.BaseLevel;
-    const Detention d =
-        DetentionTimes(r.WaterDepth, lastStep, r.RainSteps, c.Initial.Qpch, reference);
+    // water still standing at or above the reference when the run stops has not drained
+    s.EndedDry = endedDry;
+    s.Drained = endedDry || lastStep < 1 || r.WaterDepth[lastStep] < reference;
+    const Detention d = DetentionTimes(r.WaterDepth, lastStep, r.RainSteps, c.Initial.Qpch,
+                                       reference, s.Drained);
     s.DetentionTime = d.total;
     s.DetentionAfterRain = d.afterRain;
     s.DetentionStart = d.start;
@@ -397,6 +538,14 @@ void FloodRouting::afterStepping()
             s.LastInflowStep = i;
             break;
         }
+    // --- the water balance as routed and the step-size diagnosis
+    s.InflowVolume = inVolume;
+    s.OutflowVolume = outVolume;
+    s.SpillVolume = spillVolume;
+    s.EndStorage = lastStep >= 1 ? r.Storage[lastStep] : 0;
+    s.ContinuityError =
+        inVolume > 0 ? (inVolume - outVolume - spillVolume - s.EndStorage) / inVolume * Percent : 0;
+    s.AlternationStep = FirstAlternation(r.QInflow, r.WaterDepth, r.QPumpOut, lastStep);
     if (!general && c.Pond.hasDischargePipe()) {
         const DischargePipeFlows q = DischargePipeCapacity(c);
         s.Qoa = q.Qoa;

@@ -29,6 +29,10 @@ public:
     // scales. Sets CalcDone when the routing ran to its end.
     void finish();
 
+    // Sub-steps per step: 0 lets the program choose (finer routing chosen in the case: the
+    // stiffness per sub-step at most 0.5; plain: 1). Set before start().
+    void setSubsteps(int k) { forcedSubsteps = k; }
+
     const CalcResults &results() const { return r; }
     CalcResults takeResults() { return std::move(r); }
 
@@ -41,6 +45,7 @@ private:
         double Qp = 0;                       // m³/s, pump discharge
         double area = 0;                     // m², water-surface area
         std::array<double, MaxOrifices> q{}; // m³/s by orifice
+        bool emptied = false;                // the pump emptied the facility within the step
     };
     // What the outlets discharge at a trial depth.
     struct Outflow {
@@ -68,14 +73,19 @@ private:
     bool prepareCase();
     void setFacilityFlags();
     void prepareRouting();
+    int chooseSubsteps() const;
     void routeStep(int i);
+    bool routeSubstep(int i, double qin, Trial &t);
     Outflow outflowAt(double depth) const;
     bool searchDepth(int i, double Qi, Trial &t);
+    void emptyWithin(int i, double drain, Trial &t);
+    double stiffnessAt(double depth) const;
+    void raiseMaxima(int i, double out, double pumpOut, double depth, double area, double volume,
+                     double spill);
     Stored storageAt(double depth) const;
     void recordStep(int i, const Trial &t);
     // Current flows only; any other value of Qtype: central differences.
     bool currentOnly() const { return c.Options.Qtype == FlowAveraging::CurrentOnly; }
-    void recordMaxima(int i);
     bool endOfStep(int i, double overflow);
     void afterStepping();
 
@@ -91,7 +101,16 @@ private:
     double Vfull = 0; // m³, full pipe volume
     PumpState pump;
     bool pumpOn = false;
-    double dt = 0;        // s, step length
+    double dt = 0;        // s, sub-step length (the step length in plain routing)
+    int substeps = 1;     // sub-steps per step
+    int forcedSubsteps = 0;
+    double prevOutShown = 0; // m³/s, recorded outflow at the end of the previous sub-step
+    std::array<double, MaxOrifices> prevQ{}; // m³/s, orifice flows of the previous sub-step
+    double prevQp = 0;                       // m³/s, pump discharge of the previous sub-step
+    bool central = true; // the outflow by central differences (else the step's own)
+    bool overAllowable = false; // a sub-step's carried outflow exceeded QHry
+    bool endedDry = false;      // the hydrograph ended by the dry rule
+    double inVolume = 0, outVolume = 0, spillVolume = 0; // m³, the balance as routed
     double f = 0, A = 0;  // runoff coefficient, catchment area (ha)
     double prevOut = 0;   // m³/s, total outflow carried from the previous step
     double prevIn = 0;    // m³/s, inflow of the previous step

@@ -1,6 +1,10 @@
 // The summary lines of a finished calculation.
 #include "summarylines.h"
 
+#include "balance.h"
+#include "detention.h"
+#include "stepdiagnosis.h"
+
 #include "general/using.h"
 
 #include <algorithm>
@@ -45,14 +49,52 @@ std::vector<SummaryLine> SummaryLines(const CaseData &c, const CalcResults &r)
             {QStringLiteral("最大貯水容量　："), kx::Using(s.MaxVolume, av), QStringLiteral("m³")});
         const QString ref =
             SedimentAdopted(c) ? QStringLiteral("        ") : QStringLiteral("(ｸﾞﾗﾝﾄﾞ)");
-        l.push_back(
-            {QStringLiteral("滞水時間") + ref + QStringLiteral("   ") + s.DetentionTime, {}, {}});
-        l.push_back({QStringLiteral("降雨終了後滞水時間  ") + s.DetentionAfterRain, {}, {}});
+        l.push_back({QStringLiteral("計算終了時貯留量："), kx::Using(s.EndStorage, av),
+                     QStringLiteral("m³")});
+        l.push_back({QStringLiteral("滞水時間") + ref + QStringLiteral("   ") +
+                         DetentionShown(s.DetentionTime, s.Drained),
+                     {},
+                     {}});
+        l.push_back({QStringLiteral("降雨終了後滞水時間  ") +
+                         DetentionShown(s.DetentionAfterRain, s.Drained),
+                     {},
+                     {}});
     } else {
         l.push_back(
             {QStringLiteral("最大貯留量　　："), kx::Using(s.MaxVolume, av), QStringLiteral("m³")});
+        l.push_back({QStringLiteral("計算終了時貯留量："), kx::Using(s.EndStorage, av),
+                     QStringLiteral("m³")});
     }
     return l;
+}
+
+QString BalanceLine(const CalcResults &r)
+{
+    const QString percent = QStringLiteral("0.00");
+    QString line;
+    if (const auto e = BalanceError(r))
+        line = QStringLiteral("流入出誤差 = ") + kx::Using(*e, percent) + QStringLiteral(" %　");
+    if (r.Summary.InflowVolume > 0)
+        line += QStringLiteral("収支誤差 = ") + kx::Using(r.Summary.ContinuityError, percent) +
+                QStringLiteral(" %");
+    return line.trimmed();
+}
+
+std::vector<QString> CalcNotes(const CaseData &c, const CalcResults &r)
+{
+    std::vector<QString> notes;
+    if (!r.CalcDone)
+        return notes;
+    const CalcSummary &s = r.Summary;
+    if (const QString warning = StepSizeWarning(s); !warning.isEmpty())
+        notes.push_back(warning);
+    // water left worth telling: above a thousandth of the largest storage
+    if (c.Initial.Etim <= 0 && !s.EndedDry && s.EndStorage > 0.001 * s.MaxVolume)
+        notes.push_back(QStringLiteral("計算終了時に ") +
+                        kx::Using(s.EndStorage, s.EndStorage < 10 ? QStringLiteral("0.000")
+                                                                  : QStringLiteral("0.0")) +
+                        QStringLiteral(" m³ が残っています。"));
+    return notes;
 }
 
 QString ExceededWarning(const CalcResults &r)

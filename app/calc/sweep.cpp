@@ -2,6 +2,7 @@
 // worker thread, and the table of its rows.
 #include "sweep.h"
 
+#include "detention.h"
 #include "routing.h"
 #include "summarylines.h"
 #include "sweeptexts.h"
@@ -206,8 +207,10 @@ SweepRow RunVariant(const CaseData &variant, const CheckContext &context)
         row.MaxLevel = s.MaxDepth + s.BaseLevel;
         row.MaxArea = s.MaxArea;
         row.MaxVolume = s.MaxVolume;
-        row.DetentionTime = s.DetentionTime.trimmed();
-        row.DetentionAfterRain = s.DetentionAfterRain.trimmed();
+        row.EndStorage = s.EndStorage;
+        row.ContinuityError = s.ContinuityError;
+        row.DetentionTime = DetentionShown(s.DetentionTime, s.Drained).trimmed();
+        row.DetentionAfterRain = DetentionShown(s.DetentionAfterRain, s.Drained).trimmed();
     }
     return row;
 }
@@ -280,6 +283,8 @@ const OutcomeColumn OutcomeColumns[SweepOutcomeColumns] = {
     {"最大貯水位(m)", "最大貯水位 (m)", "#####0.000"},
     {"最大貯水面積(m2)", "最大貯水面積 (m²)", "#####0.000"},
     {"最大貯水容量(m3)", "最大貯水容量 (m³)", "#####0.000"},
+    {"計算終了時貯留量(m3)", "計算終了時貯留量 (m³)", "#####0.000"},
+    {"収支誤差(%)", "収支誤差 (%)", "####0.00"},
     {"滞水時間", "滞水時間", ""},
     {"降雨終了後滞水時間", "降雨終了後滞水時間", ""},
     {"許容放流量Qc(m3/s)", "許容放流量 Qc (m³/s)", "####0.0000"},
@@ -339,6 +344,10 @@ std::optional<double> SweepCellNumber(const SweepRow &row, const std::vector<dou
         return done ? std::optional(row.MaxArea) : std::nullopt;
     case ColMaxVolume:
         return done ? std::optional(row.MaxVolume) : std::nullopt;
+    case ColEndStorage:
+        return done ? std::optional(row.EndStorage) : std::nullopt;
+    case ColContinuityError:
+        return done ? std::optional(row.ContinuityError) : std::nullopt;
     case ColQc:
         return row.storagePipe ? std::nullopt : std::optional(row.Qc);
     case ColTop:

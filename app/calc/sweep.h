@@ -61,6 +61,8 @@ struct SweepRow {
     double MaxLevel = 0;   // m, highest water level (elevation)
     double MaxArea = 0;    // m²
     double MaxVolume = 0;  // m³
+    double EndStorage = 0;      // m³ still held at the end of the run
+    double ContinuityError = 0; // %: inflow − outflow − spill − storage change, of the inflow
     QString DetentionTime, DetentionAfterRain;
     double Qc = 0;  // m³/s, the allowable discharge of a general pond
     double Top = 0; // m, the top of the pond (its last shape level) or the pipe's crown
@@ -138,6 +140,8 @@ enum SweepColumnAfterValues {
     ColMaxLevel,
     ColMaxArea,
     ColMaxVolume,
+    ColEndStorage,
+    ColContinuityError,
     ColDetention,
     ColDetentionAfterRain,
     ColQc,

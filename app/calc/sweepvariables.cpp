@@ -227,6 +227,16 @@ std::vector<SweepVariable> BuildTable()
     };
     scale.applies = GeneralPond;
     t.push_back(scale);
+    // --- finer routing on (-1) or off (0), as the options store it
+    SweepVariable finer;
+    finer.table = QStringLiteral("オプション設定");
+    finer.column = QStringLiteral("Saibun");
+    finer.caption = s("細分計算 (-1:する 0:しない)");
+    finer.owner = O::Options;
+    finer.get = [](const CaseData &c) { return c.Options.Saibun ? -1.0 : 0.0; };
+    finer.set = [](CaseData &c, double value) { c.Options.Saibun = value != 0; };
+    finer.applies = [](const CaseData &) { return true; };
+    t.push_back(finer);
     return t;
 }
 

@@ -14,7 +14,7 @@
 namespace ruziv {
 
 // Which input window owns a variable (and whose change flag adopting it sets).
-enum class SweepOwner { InitialData, PondSpec, PondShape };
+enum class SweepOwner { InitialData, PondSpec, PondShape, Options };
 
 struct SweepVariable {
     QString table;   // the case's table as its JSON form spells it ("池諸元データ")

@@ -62,6 +62,22 @@ struct CalcSummary {
     double Qoa = 0;             // m³/s, discharge pipe capacity at its head
     double QoaWeir = 0;         // m³/s, its flow at 1.2 D
     double QoaOrifice = 0;      // m³/s, its flow at 1.8 D
+    // Water balance of the routing, each flow integrated as the routing integrates it.
+    double InflowVolume = 0;  // m³, inflow over the run
+    double OutflowVolume = 0; // m³, orifices and pump over the run
+    double SpillVolume = 0;   // m³, spillway or pipe overflow over the run
+    double EndStorage = 0;    // m³, stored at the last step (計算終了時貯留量)
+    double ContinuityError = 0; // %, (in − out − spill − stored) / in (収支誤差); 0 without inflow
+    // False when the depth still stands at or above the detention reference at the last step:
+    // the detention times then run to the end of the calculation and read "以上".
+    bool Drained = true;
+    bool EndedDry = false; // the hydrograph ended before the last planned step, the pond empty
+    // Step-size diagnosis: the largest (step length) · (dQ/dh) / A(h) over the depths reached,
+    // the step length being the sub-step of finer routing; whether the depth alternated up and
+    // down from step to step under a monotone inflow (first such step, 0 when none).
+    double Stiffness = 0;
+    int AlternationStep = 0;
+    int Substeps = 1; // sub-steps per step (finer routing; 1 = plain)
 };
 
 struct CalcResults {

@@ -117,6 +117,7 @@ template <class V> void VisitCaseOptions(V &v, CaseOptions &o)
     v.field("TChojkn", BoolColumn{o.TChojkn});
     v.field("Qtype", o.Qtype);
     v.field("Vtype", o.Vtype);
+    v.field("Saibun", BoolColumn{o.Saibun});
     v.field("NPShgn", BoolColumn{o.NPShgn});
     v.field("Nkoukyd", BoolColumn{o.Nkoukyd});
     v.field("NQiLst", BoolColumn{o.NQiLst});

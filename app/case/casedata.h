@@ -215,6 +215,7 @@ struct CaseOptions {
     bool TChojkn = false;  // long-duration formula: t in hours
     FlowAveraging Qtype = FlowAveraging::Blank;
     SectionVolumeFormula Vtype = SectionVolumeFormula::TruncatedPyramid;
+    bool Saibun = false; // finer routing (細分計算): each step split into sub-steps
     bool NPShgn = false, Nkoukyd = false, NQiLst = false, NQoLst = false, ExpTxt = false;
     bool Color = false;
     int Border = 0;

@@ -93,6 +93,7 @@ QList<TableDef> BuildSchema()
                    Col("TChojkn", T::Boolean, 0),
                    Col("Qtype", T::Integer),
                    Col("Vtype", T::Integer, CodeValue(SectionVolumeFormula::TruncatedPyramid)),
+                   Col("Saibun", T::Boolean, 0),
                    Col("NPShgn", T::Boolean, 0),
                    Col("Nkoukyd", T::Boolean, 0),
                    Col("NQiLst", T::Boolean, 0),

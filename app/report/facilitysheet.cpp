@@ -3,6 +3,8 @@
 #include "composers_p.h"
 #include "fonts.h"
 
+#include "app/calc/stepdiagnosis.h"
+
 #include <cmath>
 
 namespace ruziv::report {
@@ -19,13 +21,15 @@ const QString M3s = QStringLiteral("m\\U3%U/sec");
 constexpr double RowHeight = 600;  // twips
 constexpr double RowPadding = 120; // twips above and below the lines of a tall row
 
-// "hhh:mm" as " 時間 " and " 分", or "     -", after eight blanks.
-QString DetentionText(const QString &t)
+// "hhh:mm" as " 時間 " and " 分", or "     -", after eight blanks; " 以上" after it when the
+// water had not drained by the end of the calculation.
+QString DetentionText(const QString &t, bool drained)
 {
     const QString blanks(8, u' ');
     if (t.trimmed() == QLatin1String("-"))
         return blanks + QStringLiteral("     -");
-    return blanks + QString(t).replace(u':', QStringLiteral(" 時間 ")) + QStringLiteral(" 分");
+    return blanks + QString(t).replace(u':', QStringLiteral(" 時間 ")) + QStringLiteral(" 分") +
+           (drained ? QString() : QStringLiteral(" 以上"));
 }
 
 QString OrificeLines(const PondSpec &p, int count)
@@ -77,9 +81,9 @@ std::vector<SheetRow> SheetRows(const ReportContext &x)
                         Fmt(d.InFlowQ, QStringLiteral("        ###0.0000 ")) + M3s,
                         QStringLiteral(" 常時一定流入")});
     const bool noSediment = p.TaisaiCal <= 0;
-    rows.push_back({QStringLiteral("滞　　水　　時　　間"), DetentionText(s.DetentionTime),
+    rows.push_back({QStringLiteral("滞　　水　　時　　間"), DetentionText(s.DetentionTime, s.Drained),
                     noSediment ? QStringLiteral(" グランドレベル") : QString()});
-    rows.push_back({QStringLiteral("降雨終了後の滞水時間"), DetentionText(s.DetentionAfterRain),
+    rows.push_back({QStringLiteral("降雨終了後の滞水時間"), DetentionText(s.DetentionAfterRain, s.Drained),
                     noSediment ? QStringLiteral("       〃 ") : QString()});
     rows.push_back(
         {QStringLiteral("滞      水       量"),
@@ -140,6 +144,26 @@ void PutCell(PrinterModule &pm, int row, int col, const QString &text)
         pm.table().setText(row, col, text);
 }
 
+// The notes under the table: the water balance, finer routing and the step-size warning.
+void PrintSheetNotes(ReportContext &x)
+{
+    const CalcSummary &s = x.s();
+    QStringList notes;
+    notes << QStringLiteral("計算終了時貯留量 ") + Fmt(s.EndStorage, QStringLiteral("0.000")) +
+                 QStringLiteral(" m\\U3%U　　収支誤差 ") +
+                 Fmt(s.ContinuityError, QStringLiteral("0.00")) +
+                 QStringLiteral(" %（流入量 − 放流量 − 余水吐量 − 終了時貯留量）／流入量");
+    if (s.Substeps > 1)
+        notes << QStringLiteral("細分計算 k = ") + QString::number(s.Substeps) +
+                     QStringLiteral("（流達時間を ") + QString::number(s.Substeps) +
+                     QStringLiteral(" 分割して計算。最大値は分割した各時刻の中の最大）");
+    if (const QString warning = StepSizeWarning(s); !warning.isEmpty())
+        notes << QStringLiteral("\\C04") + warning + QStringLiteral("%C");
+    x.st().y += 60;
+    for (const QString &n : notes)
+        x.pm.PrintMarkup(QStringLiteral("\\Z09") + n + QStringLiteral("%Z"), 5, 111);
+}
+
 } // namespace
 
 bool PrintFacilitySheet(ReportContext &x)
@@ -168,6 +192,7 @@ bool PrintFacilitySheet(ReportContext &x)
         PutCell(pm, r, 2, row.remark);
     }
     pm.FinishTable(1);
+    PrintSheetNotes(x);
     pm.ReserveLines(0);
     return true;
 }

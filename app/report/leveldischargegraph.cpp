@@ -3,6 +3,8 @@
 // levels, the legend of areas and orifices, and the block of maxima in bold under it.
 #include "graphs_p.h"
 
+#include "app/calc/detention.h"
+
 #include "general/etcetera.h"
 #include "general/using.h"
 
@@ -216,8 +218,10 @@ QStringList MaximaLines(ReportContext &x)
                  QStringLiteral(" m\\U3%U%H ");
         l << QStringLiteral("\\H滞水時間") +
                  (p.TaisaiCal > 0 ? QStringLiteral("        ") : QStringLiteral("(ｸﾞﾗﾝﾄﾞ)")) +
-                 QStringLiteral("  \\:") + s.DetentionTime + QStringLiteral("%H ");
-        l << QStringLiteral("\\H降雨終了後滞水時間  \\;") + s.DetentionAfterRain +
+                 QStringLiteral("  \\:") + DetentionShown(s.DetentionTime, s.Drained) +
+                 QStringLiteral("%H ");
+        l << QStringLiteral("\\H降雨終了後滞水時間  \\;") +
+                 DetentionShown(s.DetentionAfterRain, s.Drained) +
                  QStringLiteral("%H%P");
     } else {
         l << QStringLiteral("\\H最大貯留量 \\;:") + Fmt(s.MaxVolume, v) +

@@ -259,6 +259,9 @@ void PrintMaxima(ReportContext &x)
     if (general)
         n = (s.MaxOutflow > Tiny ? 5 : 4) + 1;
     n += int(s.MaxSpill > Tiny) + int(s.MaxPump > Tiny);
+    // the water balance stands here when the report has no facility sheet to hold it
+    const bool balance = !general || x.opt().NPShgn;
+    n += balance ? 2 : 0;
     pm.ReserveLines(1.2 * n + 1);
     pm.SkipLines(0);
     const double spacing = x.st().lineSpacing;
@@ -306,6 +309,12 @@ void PrintMaxima(ReportContext &x)
              QStringLiteral("  m\\U3%U"));
     } else {
         line(QStringLiteral("最大貯留量 \\;:") + Fmt(s.MaxVolume, v) + QStringLiteral("  m\\U3%U"));
+    }
+    if (balance) {
+        line(QStringLiteral("計算終了時貯留量 \\;:") + Fmt(s.EndStorage, v) +
+             QStringLiteral("  m\\U3%U"));
+        line(QStringLiteral("収支誤差 \\;:") + Fmt(s.ContinuityError, QStringLiteral("#####0.00")) +
+             QStringLiteral("  %"));
     }
     x.st().lineSpacing = spacing;
 }

@@ -118,7 +118,8 @@ frmOption::frmOption(frmMain &main) : InputWindowBase(S("Option"), main)
     if (st.CasePath.isEmpty() && !st.CaseIsUntitled) {
         QList<QWidget *> caseControls{chkOneArea,     chkAutoAdjustT, chkInpBunsu,  chkChojikan,
                                       chkNoPrSShgn,   chkNoKouuKyodo, chkNoQinList, chkNoQoutList,
-                                      chkExplainText, txtKjnMoji,     setDefault};
+                                      chkExplainText, chkSaibun,      txtKjnMoji,
+                                      setDefault};
         for (QButtonGroup *group : {optTcKeta, optHKijun, optQType, optVType})
             for (QAbstractButton *b : group->buttons())
                 caseControls << b;
@@ -225,8 +226,22 @@ QWidget *frmOption::calcTab()
     note->setWordWrap(true);
     f->addWidget(note, 2, 0, 1, 2);
     v->addWidget(new QLabel(S("形状イメージ"), this), 2, 1);
+    // --- finer routing
+    auto *finer = new QGroupBox(S("細分計算"), this);
+    auto *fl = new QVBoxLayout(finer);
+    chkSaibun = check("chkSaibun", S("流達時間を細分して計算する(&S)"));
+    chkSaibun->setProperty("prompt", S("各計算時間を、剛性が 0.5 以下になる数に分割して計算します。"));
+    auto *finerNote = new QLabel(S("　池に対して時間刻みが大きいと（小さな池、大きなオリフィス、長い"
+                                   "流達時間）、水位が計算時間ごとに上下に振れます。細分計算では各"
+                                   "計算時間を分割して同じ式で計算し、結果は流達時間ごとに表示しま"
+                                   "す。最大値は分割した各時刻の中の最大です。"),
+                                 this);
+    finerNote->setWordWrap(true);
+    fl->addWidget(chkSaibun);
+    fl->addWidget(finerNote);
     c->addWidget(flow);
     c->addWidget(volume);
+    c->addWidget(finer);
     c->addStretch();
     return calc;
 }
@@ -267,6 +282,7 @@ void frmOption::loadDraft(const CaseData &c)
     chkNoQinList->setChecked(o.NQiLst);
     chkNoQoutList->setChecked(o.NQoLst);
     chkExplainText->setChecked(o.ExpTxt);
+    chkSaibun->setChecked(o.Saibun);
     SelectPosition(optTcKeta, TcKetaOption(o.TcKeta));
     SelectPosition(optHKijun, int(o.HKijun));
     txtKjnMoji->setText(o.HkMoj);
@@ -295,6 +311,7 @@ void frmOption::StoreOptions(CaseOptions &o)
     o.NQiLst = chkNoQinList->isChecked();
     o.NQoLst = chkNoQoutList->isChecked();
     o.ExpTxt = chkExplainText->isChecked();
+    o.Saibun = chkSaibun->isChecked();
     o.TcKeta = TcKetaOfOption(optTcKeta->checkedId());
     o.HKijun = HeightReference(optHKijun->checkedId());
     o.HkMoj = txtKjnMoji->text();

@@ -36,7 +36,8 @@ public:
     QString HelpPage() const override;
     QLineEdit *txtDefoultFolder = nullptr, *txtKjnMoji = nullptr;
     QCheckBox *chkAutoPreview, *chkOneArea, *chkAutoAdjustT, *chkInpBunsu, *chkChojikan,
-        *chkNoPrSShgn, *chkNoKouuKyodo, *chkNoQinList, *chkNoQoutList, *chkExplainText;
+        *chkNoPrSShgn, *chkNoKouuKyodo, *chkNoQinList, *chkNoQoutList, *chkExplainText,
+        *chkSaibun;
     QButtonGroup *optTcKeta, *optHKijun, *optQType, *optVType;
     // The template's places that SetAsDefault writes (tests point them elsewhere).
     TemplateFiles templateFiles;

@@ -29,6 +29,8 @@ CheckGroup GroupOf(SweepOwner owner)
         return CheckGroup::InitialData;
     case SweepOwner::PondShape:
         return CheckGroup::PondShape;
+    case SweepOwner::Options:
+        return CheckGroup::Options;
     case SweepOwner::PondSpec:
         break;
     }

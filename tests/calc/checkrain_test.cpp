@@ -85,11 +85,18 @@ TEST(CheckRainfall, DirectIntensities)
     }
 }
 
-TEST(CheckRainfall, DirectInputSkipsTheInflowChecks)
+// Entered intensities do not excuse the additional inflow: an empty series or a constant out of
+// range fails as with a formula (the upstream ponds: checkupstream_test).
+TEST(CheckRainfall, DirectInputChecksTheInflowToo)
 {
     CaseData c = Direct(2, 10, 12);
-    c.Initial.InFlowKD = AdditionalInflow::Series; // an empty series would fail
+    c.Initial.InFlowKD = AdditionalInflow::Series;
+    EXPECT_EQ(Rain(c).field, 23);
+    c.Initial.Qin = {0.1, 0.2};
     EXPECT_TRUE(Rain(c).passed());
+    c.Initial.InFlowKD = AdditionalInflow::Constant;
+    c.Initial.InFlowQ = -1;
+    EXPECT_EQ(Rain(c).field, 20);
 }
 
 TEST(CheckRainfall, FormulaConstantsThatTheFormulaUses)

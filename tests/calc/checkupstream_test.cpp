@@ -156,3 +156,33 @@ TEST_F(UpstreamFixture, InlineResultsStandForTheFile)
     c.Initial.UpstreamPonds[0].SkdFil = self; // but never the open case itself
     EXPECT_EQ(Check(c).message, QStringLiteral("自調整池を指定することはできません。"));
 }
+
+// With entered intensities (数値入力) the upstream ponds are checked as with a formula: a pond of
+// another tc or without results would feed the case unchecked.
+TEST_F(UpstreamFixture, DirectRainfallChecksTheUpstreamPondsToo)
+{
+    const auto direct = [this](const QString &file) {
+        CaseData c = Downstream(file);
+        c.Initial.Kkou = RainfallFormula::DirectInput;
+        c.Initial.Ame.assign(12, 30.0); // 2 h in steps of 10 min
+        return c;
+    };
+    EXPECT_TRUE(Check(direct(up)).passed());
+    const struct {
+        const char *file;
+        const char *message;
+    } rows[] = {
+        {"five.skd", "指定調整池の流達時間(7.5分）は|現在調整池と異なります。"},
+        {"fresh.skd", "指定調整池は計算が終了していません。"},
+        {"missing.skd", "指定された調整池は見つかりません。"},
+    };
+    for (const auto &r : rows) {
+        const CheckResult f = Check(direct(dir.filePath(QLatin1String(r.file))));
+        EXPECT_EQ(f.field, 21) << r.file;
+        EXPECT_EQ(f.message, QString::fromUtf8(r.message)) << r.file;
+    }
+    // the intensities come first
+    CaseData c = direct(dir.filePath(QStringLiteral("five.skd")));
+    c.Initial.Ame.pop_back();
+    EXPECT_EQ(Check(c).field, 18);
+}

@@ -213,7 +213,9 @@ TEST(Routing, PumpFromTheFirstStepEmptiesThePond)
     ASSERT_TRUE(r.CalcDone) << (run.sink.texts.empty() ? "" : qPrintable(run.sink.texts[0]));
     EXPECT_EQ(r.QPumpOut[1], r.QInflow[1] / 2); // emptied at once: Qi + 0 / dt
     EXPECT_EQ(r.WaterDepth[1], 0);
-    ExpectBalanced(r, 0.5);
+    // what left in the emptying step, not the pump's rate, is carried into the next: the water
+    // balance holds (the plain sums of the balance error count the trapezoid's half steps apart)
+    EXPECT_LE(std::fabs(r.Summary.ContinuityError), 0.01);
 }
 
 // A pipe drained by a strong pump: the depth falls by more than half the diameter in one step,

@@ -80,8 +80,10 @@ TEST(CliCalc, SmallPondAgainstAHandCalculation)
     EXPECT_EQ(total, 12); // 3 rainfall steps × 4
     EXPECT_EQ(s.value(QStringLiteral("RainSteps")).toInt(), 3);
     EXPECT_EQ(s.value(QStringLiteral("Capacity")).toDouble(), 500);
-    EXPECT_EQ(s.value(QStringLiteral("DetentionTime")).toString(), QStringLiteral("  4:20"));
-    EXPECT_EQ(s.size(), 31); // every summary field
+    // the pond still holds water when the 4-h run stops: detention up to the end of the run
+    EXPECT_EQ(s.value(QStringLiteral("DetentionTime")).toString(), QStringLiteral("  4:00"));
+    EXPECT_FALSE(s.value(QStringLiteral("Drained")).toBool(true));
+    EXPECT_EQ(s.size(), 41); // every summary field
 
     const QJsonObject steps = o.value(QStringLiteral("steps")).toObject();
     EXPECT_EQ(steps.size(), 12);
@@ -105,7 +107,17 @@ TEST(CliCalc, SmallPondAgainstAHandCalculation)
     EXPECT_EQ(steps.value(QStringLiteral("QUpstream")).toArray().at(0).toArray().size(), 0);
     const QJsonObject graph = o.value(QStringLiteral("graph")).toObject();
     EXPECT_EQ(graph.value(QStringLiteral("Xmax")).toInt(), 6);
-    EXPECT_TRUE(o.value(QStringLiteral("messages")).toArray().isEmpty());
+    // a 20-minute step is long for this pond, and the water left is told, with their figures
+    const QJsonArray messages = o.value(QStringLiteral("messages")).toArray();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_NEAR(s.value(QStringLiteral("Stiffness")).toDouble(), 2.1, 0.05);
+    EXPECT_EQ(messages.at(0).toString(),
+              QStringLiteral("時間刻みが池に対して大きすぎます（剛性 2.1）。流達時間を短くするか、"
+                             "細分計算を選んで下さい。"));
+    EXPECT_TRUE(messages.at(1).toString().startsWith(QStringLiteral("計算終了時に ")));
+    EXPECT_NEAR(s.value(QStringLiteral("ContinuityError")).toDouble(), 0, 1e-9);
+    EXPECT_EQ(s.value(QStringLiteral("EndStorage")).toDouble(),
+              steps.value(QStringLiteral("Storage")).toArray().at(total - 1).toDouble());
 }
 
 // Compares two outcome documents: the same keys and lengths, equal texts, numbers within a
@@ -192,8 +204,9 @@ TEST(CliCalc, OutcomeCarriesTheAllowableDischargeWarning)
     const QJsonObject o = Outcome({QStringLiteral("calc"), path}, 0);
     EXPECT_EQ(o.value(QStringLiteral("CalcState")).toInt(), 2);
     EXPECT_TRUE(o.value(QStringLiteral("CalcDone")).toBool());
-    EXPECT_EQ(o.value(QStringLiteral("messages")).toArray(),
-              QJsonArray{QStringLiteral("許容放流量を越えました。")});
+    EXPECT_TRUE(o.value(QStringLiteral("messages"))
+                    .toArray()
+                    .contains(QJsonValue(QStringLiteral("許容放流量を越えました。"))));
     const CliRun run = RunCli({QStringLiteral("calc"), path});
     EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("許容放流量を越えました。")));
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 const QString Pond = QStringLiteral(RUZIV_SOURCE_DIR "/examples/pond_two_orifices.json");
@@ -77,13 +79,35 @@ TEST(Sweep, RowsEqualSingleCalculationsOfTheSameVariants)
                                           s[QStringLiteral("BaseLevel")].toDouble(),
                                       'f', 3));
     EXPECT_EQ(row[10], QString::number(s[QStringLiteral("MaxVolume")].toDouble(), 'f', 3));
-    EXPECT_EQ(row[11], s[QStringLiteral("DetentionTime")].toString().trimmed());
+    EXPECT_EQ(row[11], QString::number(s[QStringLiteral("EndStorage")].toDouble(), 'f', 3));
+    EXPECT_EQ(row[13], s[QStringLiteral("DetentionTime")].toString().trimmed() +
+                           (s[QStringLiteral("Drained")].toBool() ? QString()
+                                                                  : QStringLiteral(" 以上")));
     EXPECT_TRUE(single.out.contains(QStringLiteral("最大放流量　　：") + row[6].rightJustified(10)))
         << single.out.toStdString();
     // the case file itself is never written
     QFile original(Pond);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_TRUE(original.readAll().contains("\"Dorf\": 0.3"));
+}
+
+// Finer routing is a column of the options like any other: plain and finer side by side, the
+// water balance of each.
+TEST(Sweep, FinerRoutingCanBeVaried)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("sweep.csv"));
+    const CliRun r = Cli({QStringLiteral("sweep"), Pond, QStringLiteral("--set"),
+                          QStringLiteral("オプション設定.Saibun=0,-1"), QStringLiteral("--csv"), csv},
+                         dir.filePath(QStringLiteral("cfg")));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = Lines(csv);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("収支誤差(%)")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("0,0,"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("-1,0,"))) << lines[2].toStdString();
+    for (int k : {1, 2})
+        EXPECT_LT(std::fabs(lines[k].split(QLatin1Char(',')).value(11).toDouble()), 0.01);
 }
 
 TEST(Sweep, VariantsRefusedByTheChecksSayWhyInTheirRows)

@@ -8,6 +8,7 @@
 #include "app/calc/ui/frmcalc.h"
 #include "app/case/casejson.h"
 #include "general/message.h"
+#include "tests/shots.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -58,12 +59,36 @@ private slots:
         auto *gosa = w.findChild<QLabel *>(QStringLiteral("lblGosa"));
         QVERIFY(gosa->isVisibleTo(&w));
         QVERIFY(gosa->text().startsWith(QStringLiteral("流入出誤差 = ")));
-        QVERIFY(gosa->text().endsWith(QStringLiteral(" %")));
+        QVERIFY(gosa->text().endsWith(QStringLiteral("収支誤差 = 0.00 %")));
+        QVERIFY(lines.filter(QStringLiteral("計算終了時貯留量")).value(0).endsWith(QStringLiteral(" m³")));
         QVERIFY(w.findChild<QPushButton *>(QStringLiteral("cmdPreview"))->isVisibleTo(&w));
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblWait"))->text(),
                  QStringLiteral("計算結果"));
         w.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
         QVERIFY(w.PrintAvailable() && !w.PreviewAfterCalc());
+    }
+
+    // A pond whose step is long for it: the warning under the drawing with its stiffness; the
+    // water left when the run stops with the pond still full; "以上" on the detention times.
+    void stiffPondIsWarned()
+    {
+        CaseData c = example("pond_two_orifices");
+        for (Cell &a : c.Pond.Askd) // a pond four times smaller behind the same orifices, 20-min steps
+            a.number = a.value() / 4;
+        c.Pond.YosuFg = false;
+        c.Initial.Qpch = 20;
+        RecordingSink sink;
+        frmCalc w(c, sink, false);
+        w.holdMs = 0;
+        w.show();
+        w.runCalculation();
+        QVERIFY(w.results().CalcDone);
+        auto *note = w.findChild<QLabel *>(QStringLiteral("lblNote"));
+        QVERIFY(note->isVisibleTo(&w));
+        QVERIFY2(note->text().startsWith(QStringLiteral("時間刻みが池に対して大きすぎます（剛性 ")),
+                 qPrintable(note->text()));
+        test::Shot(&w, QStringLiteral("frmcalc-stiff.png"));
+        w.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
     }
 
     void capacityShortageClosesWithoutSummary()

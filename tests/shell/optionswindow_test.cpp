@@ -103,6 +103,30 @@ private slots:
         QVERIFY(reread.Options.OneArea && reread.Options.NPShgn);
     }
 
+    // Finer routing on its calculation tab by its access key (Alt+S), into the saved case file;
+    // a case file without the column reads it off.
+    void finerRoutingByItsAccessKey()
+    {
+        test::MessageScript messages;
+        frmMain m;
+        QVERIFY(m.AfterFileOpen(pond, false));
+        QVERIFY(!m.caseData().Options.Saibun);
+        auto *w = new frmOption(m);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->tabs->setCurrentIndex(1);
+        QTRY_VERIFY(w->chkSaibun->isVisible());
+        QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(w->chkSaibun->isChecked());
+        QVERIFY(!w->chkSaibun->property("prompt").toString().isEmpty());
+        w->okButton()->click();
+        QVERIFY(m.caseData().Options.Saibun);
+        m.FileSave();
+        CaseData reread;
+        QVERIFY(OpenCase(m.state().CasePath, reread).ok);
+        QVERIFY(reread.Options.Saibun);
+    }
+
     void appliedOptionsReachTheOpenInputWindows()
     {
         test::MessageScript messages;

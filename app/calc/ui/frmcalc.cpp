@@ -2,12 +2,10 @@
 // warnings of a finished run over the allowable discharge, and the preview / print / copy commands.
 #include "frmcalc.h"
 
-#include "app/calc/balance.h"
 #include "app/calc/routing.h"
 #include "app/calc/summarylines.h"
 #include "calcdrawing.h"
 #include "general/message.h"
-#include "general/using.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,6 +39,11 @@ frmCalc::frmCalc(const CaseData &cd, MessageSink &s, bool autoPrev, QWidget *par
     lblGosa = new QLabel(this);
     lblGosa->setObjectName(QStringLiteral("lblGosa"));
     lblGosa->hide();
+    lblNote = new QLabel(this);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    lblNote->setWordWrap(true);
+    lblNote->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    lblNote->hide();
     imgCalStat = new QLabel(this);
     imgCalStat->setObjectName(QStringLiteral("imgCalStat"));
     aniCalc = new QProgressBar(this); // a running bar in place of the animation clip
@@ -66,6 +69,7 @@ frmCalc::frmCalc(const CaseData &cd, MessageSink &s, bool autoPrev, QWidget *par
     bottom->addWidget(cmdClose);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_drawing, 1);
+    layout->addWidget(lblNote);
     layout->addLayout(bottom);
 
     connect(cmdClose, &QPushButton::clicked, this, &frmCalc::closeWindow);
@@ -126,10 +130,16 @@ void frmCalc::afterCalculation()
     aniCalc->hide();
     lblWait->setText(QStringLiteral("計算結果"));
     cmdPreview->show();
-    if (const auto e = BalanceError(m_results)) {
-        lblGosa->setText(QStringLiteral("流入出誤差 = ") + kx::Using(*e, QStringLiteral("0.00")) +
-                         QStringLiteral(" %"));
+    if (const QString balance = BalanceLine(m_results); !balance.isEmpty()) {
+        lblGosa->setText(balance);
         lblGosa->show();
+    }
+    if (const std::vector<QString> notes = CalcNotes(c, m_results); !notes.empty()) {
+        QStringList lines(notes.begin(), notes.end());
+        lblNote->setText(lines.join(u'\n'));
+        lblNote->show();
+        // the status picture warns as well
+        imgCalStat->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
     }
     emit statusText(QStringLiteral("結果表示部で右クリックするとショートカットメニューが表示され、"
                                    "計算結果の印刷またはコピーを行なうことができます。"));

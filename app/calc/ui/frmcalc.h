@@ -58,6 +58,7 @@ private:
     CalcDrawing *m_drawing = nullptr;
     QLabel *lblWait = nullptr;
     QLabel *lblGosa = nullptr;
+    QLabel *lblNote = nullptr; // the step-size warning and the water left, under the drawing
     QLabel *imgCalStat = nullptr;
     QProgressBar *aniCalc = nullptr;
     QPushButton *cmdPreview = nullptr;
