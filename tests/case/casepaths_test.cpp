@@ -109,8 +109,8 @@ TEST_F(CasePaths, DialogsStartInTheLastFolderBesideTheCaseInTheDataFolderOrInDoc
         {m_data, gone, project, project},
         {m_data, QString(), QString(), m_data},
         {gone, QString(), QString(), documents},
-        // an empty setting: never the program folder, though it may be written (by root, or in a
-        // prefix of the user's own)
+        // an empty setting: never the program folder, whether it may be written (root, a build
+        // tree or a prefix of the user's own) or not (run as a user, as this test is too)
         {QString(), QString(), QString(), documents},
     };
     for (const Row &r : rows) {
@@ -118,7 +118,6 @@ TEST_F(CasePaths, DialogsStartInTheLastFolderBesideTheCaseInTheDataFolderOrInDoc
         EXPECT_EQ(DialogStartFolder(r.last, r.caseFolder), r.expected)
             << r.setting.toStdString() << " " << r.last.toStdString();
     }
-    EXPECT_TRUE(QFileInfo(ProgramFolder()).isWritable()); // the case above: root or a build tree
     EXPECT_NE(DocumentsFolder(), ProgramFolder());
     // a data folder the user may only read is still where the dialogs start
     kx::kx_SetRegKeyValue(settings::SettingsKey(), QStringLiteral("DefaultPath"), m_data);
