@@ -31,17 +31,39 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     return line;
 }
 
+bool IsQtOption(const QString &argument)
+{
+    static const QStringList options = {
+        QStringLiteral("platform"),      QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+        QStringLiteral("qmljsdebugger"), QStringLiteral("qwindowgeometry"),
+        QStringLiteral("qwindowicon"),   QStringLiteral("qwindowtitle"),
+        QStringLiteral("reverse"),       QStringLiteral("session"),
+        QStringLiteral("style"),         QStringLiteral("stylesheet"),
+        QStringLiteral("widgetcount"),   QStringLiteral("display"),
+        QStringLiteral("geometry"),      QStringLiteral("name"),
+        QStringLiteral("title"),         QStringLiteral("visual"),
+        QStringLiteral("ncols"),         QStringLiteral("cmap"),
+        QStringLiteral("nograb"),        QStringLiteral("dograb"),
+        QStringLiteral("sync"),          QStringLiteral("dialogs"),
+    };
+    QString name = argument;
+    if (name.startsWith(QLatin1String("--")))
+        name.remove(0, 1);
+    if (!name.startsWith(QLatin1Char('-')) || name.startsWith(QLatin1String("--")))
+        return false;
+    name = name.mid(1).section(QLatin1Char('='), 0, 0);
+    return options.contains(name);
+}
+
 QString ProgramHelp()
 {
     const cli::ManualPage &page = cli::ProgramManual();
     QString text = cli::SynopsisHeading().in(Language::Japanese) + QStringLiteral(":\n");
     for (const cli::Said &line : page.synopsis)
         text += QStringLiteral("  ") + line.in(Language::Japanese) + QLatin1Char('\n');
-    text += QLatin1Char('\n') +
-            page.description.in(Language::Japanese)
-                .replace(QStringLiteral("\n\n"), QStringLiteral("\n")) +
-            QStringLiteral("\n\n") + cli::OptionsHeading().in(Language::Japanese) +
-            QStringLiteral(":\n");
+    text += QLatin1Char('\n') + page.description.in(Language::Japanese) + QStringLiteral("\n\n") +
+            cli::OptionsHeading().in(Language::Japanese) + QStringLiteral(":\n");
     qsizetype width = 0;
     for (const cli::CommonOption &o : cli::ProgramOptions())
         width = std::max(width, qsizetype(qstrlen(o.names)));

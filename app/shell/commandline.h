@@ -17,6 +17,8 @@ struct CommandLine {
 
 // The arguments after the program's name (Qt's own options already taken out).
 CommandLine ParseCommandLine(const QStringList &arguments);
+// An option Qt itself takes (-platform, -style, --style, …): left to the application object.
+bool IsQtOption(const QString &argument);
 
 // What --help prints: the usage lines, what the program does, its options.
 QString ProgramHelp();

@@ -1,5 +1,6 @@
 // ruziv: the desktop program. The whole command line is the path of a case to open; --help,
-// -h and --version answer without a window (before anything needs a display).
+// -h, --version and an unknown option are answered without a window (before anything needs a
+// display); Qt's own options go to the application object.
 #include "commandline.h"
 #include "startup.h"
 
@@ -13,7 +14,8 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         given << QString::fromLocal8Bit(argv[i]);
     const CommandLine early = ParseCommandLine(given);
-    if (early.action == CommandLine::Help || early.action == CommandLine::Version)
+    if (early.action == CommandLine::Help || early.action == CommandLine::Version ||
+        (early.action == CommandLine::Refused && !IsQtOption(early.refused)))
         return AnswerWithoutWindow(early);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ruziv"));

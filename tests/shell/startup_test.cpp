@@ -61,11 +61,15 @@ private slots:
             QCOMPARE(line.path, r.path);
         }
         QCOMPARE(ParseCommandLine({"-x"}).refused, QStringLiteral("-x"));
+        for (const char *qt : {"-platform", "--style", "-stylesheet=a.qss", "-reverse"})
+            QVERIFY2(IsQtOption(QString::fromLatin1(qt)), qt);
+        for (const char *ours : {"-x", "--help", "platform", "---style"})
+            QVERIFY2(!IsQtOption(QString::fromLatin1(ours)), ours);
         QCOMPARE(CommandLinePath({"ruziv", "--", "--a"}), QStringLiteral("--a"));
     }
 
-    // The program itself: help and version without any display (no platform plugin could start),
-    // an unknown option refused with status 2 before a window shows.
+    // The program itself: help, version and an unknown option without any display (no platform
+    // plugin could start); after Qt's own options, an unknown one still refused with status 2.
     void theProgramAnswersWithoutAWindow()
     {
         const QString program = QStringLiteral(RUZIV_BIN_DIR "/ruziv");
@@ -80,7 +84,8 @@ private slots:
             {{"--help"}, false, 0, "ruziv [事例]", nullptr},
             {{"-h"}, false, 0, "--version", nullptr},
             {{"--version"}, false, 0, "ruziv " RUZIV_VERSION "\n", nullptr},
-            {{"--bogus"}, true, 2, nullptr, "オプション --bogus はありません"},
+            {{"--bogus"}, false, 2, nullptr, "オプション --bogus はありません"},
+            {{"-platform", "offscreen", "-z"}, true, 2, nullptr, "オプション -z はありません"},
         };
         for (const Row &r : rows) {
             QProcess p;
