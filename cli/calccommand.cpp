@@ -227,6 +227,17 @@ int RunCalc(const CommandSpec &spec, const Arguments &args)
             if (args.has(single))
                 return UsageError(spec, clitext::OnlyWithOneCase(QLatin1String(single)));
     if (!q.jsonDir.isEmpty()) {
+        // a folder that is not there yet is made when its parent is
+        const QString parent = QFileInfo(QDir::cleanPath(q.jsonDir)).absolutePath();
+        if (!QFileInfo::exists(q.jsonDir) && !QFileInfo(parent).isDir()) {
+            PrintError(q.jsonDir + clitext::NoParentFolder(QDir::toNativeSeparators(parent)));
+            return ExitUsage;
+        }
+        if (!QFileInfo::exists(q.jsonDir) && !QDir().mkdir(q.jsonDir)) {
+            PrintError(q.jsonDir + clitext::CannotMakeFolder() +
+                       WriteFailureCause(errno, q.jsonDir));
+            return ExitUsage;
+        }
         if (!QFileInfo(q.jsonDir).isDir()) {
             PrintError(q.jsonDir + clitext::NoFolder());
             return ExitUsage;

@@ -81,6 +81,15 @@ inline QString NoFolder()
 {
     return QStringLiteral("||はフォルダではありません。");
 }
+// --json-dir: the folder is made only inside a folder that exists.
+inline QString NoParentFolder(const QString &parent)
+{
+    return QStringLiteral("||を作れません。フォルダ %1 がありません。").arg(parent);
+}
+inline QString CannotMakeFolder()
+{
+    return QStringLiteral("||を作れません。");
+}
 
 inline QString CannotOpenFile(const QString &path)
 {

@@ -32,8 +32,10 @@ const Entry Entries[] = {
       "(- for standard output; one case only)."}},
     {"calc",
      "--json-dir",
-     {"事例ごとの計算結果を DIR/事例名.json に書き出します。",
-      "Writes the outcome of each case to DIR/CASE.json."}},
+     {"事例ごとの計算結果を DIR/事例名.json に書き出します（DIR がなければ作ります。その親の"
+      "フォルダはあること）。",
+      "Writes the outcome of each case to DIR/CASE.json (DIR is made when it does not exist; "
+      "its parent must)."}},
     {"calc",
      "--csv",
      {"各時刻の系列（時刻、流入量、放流量、各オリフィス、余水吐、水深、水位、水面積、貯留量）を "
@@ -164,6 +166,20 @@ const std::vector<CommonOption> &CommonOptions()
     return options;
 }
 
+const std::vector<CommonOption> &ProgramOptions()
+{
+    static const std::vector<CommonOption> options = {
+        {"-h, --help",
+         {"この使い方を表示して終わります（画面は開きません）。",
+          "Prints this usage and ends (no window is opened)."}},
+        {"--version", {"版を表示して終わります。", "Prints the version and ends."}},
+        {"--",
+         {"これより後はすべて事例ファイルの名前です（- で始まる名前のとき）。",
+          "Everything after it is the case file's name (for a name beginning with -)."}},
+    };
+    return options;
+}
+
 Said NameHeading()
 {
     return {"名前", "NAME"};
@@ -187,6 +203,11 @@ Said CommandsHeading()
 Said CommonOptionsHeading()
 {
     return {"共通のオプション", "OPTIONS"};
+}
+
+Said OptionsHeading()
+{
+    return {"オプション", "OPTIONS"};
 }
 
 Said SeeAlsoHeading()
@@ -219,29 +240,41 @@ const ManualPage &CliManual()
               "0 success; 1 refused by the checks or not calculated to the end; 2 usage or file "
               "errors. With several cases, the worst of them."}},
             {{"例", "EXAMPLES"},
-             {"例の事例を計算して系列を CSV に書き出す:\n\n"
-              "  ruziv-cli calc pond.skd --csv pond.csv\n\n"
+             {"付属の例の事例を作業用のフォルダにコピーする（下流の池は上流の池を同じフォルダで"
+              "参照します）:\n\n"
+              "  cp /usr/share/doc/ruziv/examples/*.skd .\n\n"
+              "例の事例を計算して系列を CSV に書き出す:\n\n"
+              "  ruziv-cli calc pond_two_orifices.skd --csv pond.csv\n\n"
               "下流と上流の調整池を一度に計算して保存する（上流が先）:\n\n"
-              "  ruziv-cli calc down.skd up.skd --save --json-dir results\n\n"
-              "オリフィスの内径と余水吐の幅を変えた 15 案:\n\n"
-              "  ruziv-cli sweep pond.skd --set 池諸元データ.Dorf=0.25:0.45:0.05 "
+              "  ruziv-cli calc pond_downstream.skd pond_two_orifices.skd --save --json-dir "
+              "results\n\n"
+              "オリフィスの高さと余水吐の幅を変えた 15 案:\n\n"
+              "  ruziv-cli sweep pond_two_orifices.skd --set 池諸元データ.Dorf=0.25:0.45:0.05 "
               "--set 池諸元データ.YosuB=3,4,5 --csv variants.csv\n\n"
               "計算書を PDF にする:\n\n"
-              "  ruziv-cli report pond.skd --pdf pond.pdf",
+              "  ruziv-cli report pond_two_orifices.skd --pdf pond.pdf",
+              "Copy the example cases that come with the package into a working folder (the "
+              "downstream pond names the upstream one beside it):\n\n"
+              "  cp /usr/share/doc/ruziv/examples/*.skd .\n\n"
               "Calculate a case and write its step series as CSV:\n\n"
-              "  ruziv-cli calc pond.skd --csv pond.csv\n\n"
+              "  ruziv-cli calc pond_two_orifices.skd --csv pond.csv\n\n"
               "Calculate and save a downstream and an upstream pond at once (upstream first):\n\n"
-              "  ruziv-cli calc down.skd up.skd --save --json-dir results\n\n"
-              "Fifteen variants of the orifice's diameter and the spillway's width:\n\n"
-              "  ruziv-cli sweep pond.skd --set 池諸元データ.Dorf=0.25:0.45:0.05 "
+              "  ruziv-cli calc pond_downstream.skd pond_two_orifices.skd --save --json-dir "
+              "results\n\n"
+              "Fifteen variants of the orifice's height and the spillway's width:\n\n"
+              "  ruziv-cli sweep pond_two_orifices.skd --set 池諸元データ.Dorf=0.25:0.45:0.05 "
               "--set 池諸元データ.YosuB=3,4,5 --csv variants.csv\n\n"
               "The report as PDF:\n\n"
-              "  ruziv-cli report pond.skd --pdf pond.pdf"}},
+              "  ruziv-cli report pond_two_orifices.skd --pdf pond.pdf"}},
             {{"ファイル", "FILES"},
-             {"~/.config/ruziv/ — 設定（XDG_CONFIG_HOME があればその下の ruziv/）。\n\n"
-              "/usr/share/ruziv/blank.skdd — 事例ファイルの雛形。",
-              "~/.config/ruziv/ — the settings (ruziv/ under XDG_CONFIG_HOME when it is set).\n\n"
-              "/usr/share/ruziv/blank.skdd — the template of case files."}},
+             {"~/.config/ruziv/ruziv.conf — 設定（XDG_CONFIG_HOME があればその下の ruziv/）。\n\n"
+              "/usr/share/ruziv/blank.skdd — 事例ファイルの雛形。\n\n"
+              "/usr/share/doc/ruziv/examples/ — 例の事例（事例ファイルと JSON 形式）。",
+              "~/.config/ruziv/ruziv.conf — the settings (ruziv/ under XDG_CONFIG_HOME when it is "
+              "set).\n\n"
+              "/usr/share/ruziv/blank.skdd — the template of case files.\n\n"
+              "/usr/share/doc/ruziv/examples/ — example cases (case files and their JSON "
+              "form)."}},
         },
     };
     return page;
@@ -252,14 +285,15 @@ const ManualPage &ProgramManual()
     static const ManualPage page = {
         "ruziv",
         {"調整池・貯留管の洪水調節計算", "flood routing of detention ponds and storage pipes"},
-        {{"ruziv [事例]", "ruziv [CASE]"}},
+        {{"ruziv [事例]", "ruziv [CASE]"},
+         {"ruziv --help | --version", "ruziv --help | --version"}},
         {"ruziv は雨水調整池や地下の貯留管の洪水調節計算を行います。集水域、計画降雨、外部からの"
          "流入、放流施設（オリフィス、余水吐、ポンプ）と池の水位・面積の表を入力すると、降雨を施設"
          "で"
          "調節した結果を計算し、最大値と滞水時間を表示し、計算書を印刷または PDF、docx、xlsx、CSV "
          "に出力します。画面、メッセージ、計算書は日本語です。\n\n"
          "事例ファイル (.skd、旧 Windows 版のものも) を引数に指定すると、それを開いて起動します。"
-         "使い方はヘルプメニューのマニュアルにあります。",
+         "引数はすべて合わせて一つのファイル名です。使い方はヘルプメニューのマニュアルにあります。",
          "ruziv checks the hydraulics of a rainwater detention pond or a buried storage pipe. The "
          "engineer enters the catchment, the design storm, extra inflows, the outlets (orifices, "
          "spillway, pump) and the pond's stage-area table; the program routes the storm through "
@@ -267,22 +301,27 @@ const ManualPage &ProgramManual()
          "or exports it as PDF, docx, xlsx or CSV. Its windows, messages and report are Japanese."
          "\n\n"
          "Given a case file (.skd, also one of the earlier Windows version), the program opens "
-         "it at start-up. The manual is in the Help menu."},
+         "it at start-up; all the arguments together are one file name. The manual is in the "
+         "Help menu."},
         {
             {{"ファイル", "FILES"},
-             {"~/.config/ruziv/ — 設定と最近使ったファイル（XDG_CONFIG_HOME があればその下の "
+             {"~/.config/ruziv/ruziv.conf — 設定と最近使ったファイル（XDG_CONFIG_HOME "
+              "があればその下の "
               "ruziv/）。\n\n"
               "~/.config/ruziv/blank.skdd — "
               "「現在の設定を既定値とする」とページ設定で書いた利用者の"
               "雛形。新しい事例はこれから作ります。\n\n"
-              "/usr/share/ruziv/blank.skdd — 付属の雛形（利用者の雛形がないとき）。",
-              "~/.config/ruziv/ — the settings and the recent files (ruziv/ under XDG_CONFIG_HOME "
+              "/usr/share/ruziv/blank.skdd — 付属の雛形（利用者の雛形がないとき）。\n\n"
+              "/usr/share/doc/ruziv/examples/ — 例の事例。開いて計算できます。",
+              "~/.config/ruziv/ruziv.conf — the settings and the recent files (ruziv/ under "
+              "XDG_CONFIG_HOME "
               "when it is set).\n\n"
               "~/.config/ruziv/blank.skdd — the user's template, written by \"現在の設定を既定値"
               "とする\" (make these the defaults) and by the page setup; new cases start from "
               "it.\n\n"
               "/usr/share/ruziv/blank.skdd — the template that comes with the program (used "
-              "while the user has none)."}},
+              "while the user has none).\n\n"
+              "/usr/share/doc/ruziv/examples/ — example cases to open and calculate."}},
         },
     };
     return page;

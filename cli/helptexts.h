@@ -30,6 +30,8 @@ struct CommonOption {
     Said said;
 };
 const std::vector<CommonOption> &CommonOptions();
+// The options of the program ruziv (taken only as its first argument; the rest is the case).
+const std::vector<CommonOption> &ProgramOptions();
 
 // The headed parts of a manual page that the table of commands does not say.
 struct ManualSection {
@@ -54,6 +56,7 @@ Said SynopsisHeading();
 Said DescriptionHeading();
 Said CommandsHeading();
 Said CommonOptionsHeading();
+Said OptionsHeading();
 Said SeeAlsoHeading();
 
 } // namespace ruziv::cli

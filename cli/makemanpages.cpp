@@ -1,7 +1,7 @@
 // Writes the manual pages ruziv(1) and ruziv-cli(1) in English and Japanese and the bash
 // completion of ruziv-cli at build time, from the command table and the help texts that
 // --help prints, so that the three cannot say different things.
-//   ruziv-makemanpages VERSION MAN_DIR COMPLETION_FILE
+//   ruziv-makemanpages VERSION DATE MAN_DIR COMPLETION_FILE
 // MAN_DIR gets man1/ruziv.1, man1/ruziv-cli.1, ja/man1/ruziv.1 and ja/man1/ruziv-cli.1.
 #include "app/calc/sweepvariables.h"
 #include "commands.h"
@@ -54,12 +54,22 @@ QString Heading(const Said &said, Language l)
     return QStringLiteral(".SH \"") + Roff(said.in(l)) + QStringLiteral("\"\n");
 }
 
+// The version's date (YYYY-MM-DD) in the page's head.
+QString &PageDate()
+{
+    static QString date;
+    return date;
+}
+
 QString PageHead(const ManualPage &page, const QString &version, Language l)
 {
-    QString out = QStringLiteral(".TH %1 1 \"\" \"ruziv %2\" \"%3\"\n")
-                      .arg(QString::fromLatin1(page.name).toUpper(), version,
+    QString out = QStringLiteral(".TH %1 1 \"%2\" \"ruziv %3\" \"%4\"\n")
+                      .arg(QString::fromLatin1(page.name).toUpper(), PageDate(), version,
                            l == Language::Japanese ? QStringLiteral("ユーザーコマンド")
                                                    : QStringLiteral("User Commands"));
+    // Japanese has no blanks to widen between words: its lines are set ragged-right
+    if (l == Language::Japanese)
+        out += QStringLiteral(".ad l\n");
     out += Heading(NameHeading(), l) + Roff(QString::fromLatin1(page.name)) +
            QStringLiteral(" \\- ") + Roff(page.summary.in(l)) + QLatin1Char('\n');
     out += Heading(SynopsisHeading(), l) + QStringLiteral(".nf\n");
@@ -108,7 +118,11 @@ QString CliPage(const QString &version, Language l)
 
 QString ProgramPage(const QString &version, Language l)
 {
-    return PageHead(ProgramManual(), version, l) + PageTail(ProgramManual(), "ruziv-cli", l);
+    QString out = PageHead(ProgramManual(), version, l) + Heading(OptionsHeading(), l);
+    for (const CommonOption &o : ProgramOptions())
+        out += QStringLiteral(".TP\n.B \"") + Roff(QString::fromLatin1(o.names)) +
+               QStringLiteral("\"\n") + Roff(o.said.in(l)) + QLatin1Char('\n');
+    return out + PageTail(ProgramManual(), "ruziv-cli", l);
 }
 
 // The completion of an option's value, by the kind its value name says.
@@ -197,12 +211,13 @@ bool Write(const QString &path, const QString &text)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: ruziv-makemanpages VERSION MAN_DIR COMPLETION_FILE\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: ruziv-makemanpages VERSION DATE MAN_DIR COMPLETION_FILE\n");
         return 2;
     }
     const QString version = QString::fromLocal8Bit(argv[1]);
-    const QDir man(QString::fromLocal8Bit(argv[2]));
+    PageDate() = QString::fromLocal8Bit(argv[2]);
+    const QDir man(QString::fromLocal8Bit(argv[3]));
     bool ok = true;
     for (const auto &[folder, l] :
          {std::pair{"man1/", Language::English}, std::pair{"ja/man1/", Language::Japanese}}) {
@@ -210,7 +225,7 @@ int main(int argc, char *argv[])
         ok = ok && Write(man.filePath(f + QStringLiteral("ruziv-cli.1")), CliPage(version, l)) &&
              Write(man.filePath(f + QStringLiteral("ruziv.1")), ProgramPage(version, l));
     }
-    ok = ok && Write(QString::fromLocal8Bit(argv[3]), Completion());
+    ok = ok && Write(QString::fromLocal8Bit(argv[4]), Completion());
     if (!ok)
         std::fprintf(stderr, "ruziv-makemanpages: cannot write the pages\n");
     return ok ? 0 : 1;

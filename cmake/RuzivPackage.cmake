@@ -27,7 +27,7 @@ times, and prints or exports the calculation report (PDF, docx, xlsx, CSV).
 Its windows, messages and report are Japanese.
 
 The package holds the program ruziv, the command-line tool ruziv-cli, their
-manual pages, the desktop entry and the case-file type (*.skd).")
+manual pages, example cases, the desktop entry and the case-file type (*.skd).")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -36,6 +36,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS usr/${RUZIV_INSTALL_LIBDIR})
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libsqlcipher0, qt6-qpa-plugins, qt6-translations-l10n, fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-liberation2, fonts-urw-base35")
+# xdg-open shows an exported workbook or PDF in the desktop's application when the user asks
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_STRIP_FILES ON)

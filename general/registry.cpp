@@ -4,6 +4,7 @@
 #include "codepage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -118,8 +119,17 @@ QVariant RegNoDefault()
 
 QString RegistryStoreFile(long keyRoot)
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return base + QStringLiteral("/ruziv/") + RootName(keyRoot) + QStringLiteral(".ini");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/ruziv/");
+    const QString earlier = folder + RootName(keyRoot) + QStringLiteral(".ini");
+    if (keyRoot != HKEY_CURRENT_USER)
+        return earlier;
+    // The user's settings: ruziv.conf. Versions before kept them under the root's name; that
+    // file is copied once when there is no ruziv.conf yet, and left where it is.
+    const QString file = folder + QStringLiteral("ruziv.conf");
+    if (QFileInfo::exists(file) || !QFileInfo::exists(earlier))
+        return file;
+    return QFile::copy(earlier, file) ? file : earlier;
 }
 
 QVariant kx_GetRegKeyValue(const QString &KeyName, const QString &SubKeyRef,

@@ -2,8 +2,10 @@
 // default, written as text, binary text or 32-bit numbers, and the numbered recent-file list.
 //
 // Each root is one INI file in the user's configuration folder ($XDG_CONFIG_HOME, else
-// ~/.config): ruziv/HKEY_CURRENT_USER.ini and so on. Key paths use "\" as in
-// "Software\Kolvex Products\Raridirav\2.0\Settings"; each becomes an INI group.
+// ~/.config): HKEY_CURRENT_USER, the one the program uses, is ruziv/ruziv.conf (taken over once
+// from the earlier ruziv/HKEY_CURRENT_USER.ini); the other roots ruziv/HKEY_LOCAL_MACHINE.ini and
+// so on. Key paths use "\" as in "Software\Kolvex Products\Raridirav\2.0\Settings"; each
+// becomes an INI group.
 #pragma once
 
 #include <QString>

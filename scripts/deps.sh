@@ -12,6 +12,7 @@ packages=(
     qt6-translations-l10n
     xvfb xauth poppler-utils qpdf python3-openpyxl
     dpkg-dev lintian desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin man-db
+    appstream
 )
 
 missing=()

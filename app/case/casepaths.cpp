@@ -24,15 +24,18 @@ QString DefaultDataFolder()
     return setting.isEmpty() ? ProgramFolder() : setting;
 }
 
-QString DialogStartFolder()
+QString DocumentsFolder()
 {
-    const QString folder = DefaultDataFolder();
-    if (QFileInfo(folder).isDir() && QFileInfo(folder).isWritable())
-        return folder;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
-        return documents;
-    return QDir::homePath();
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString DialogStartFolder(const QString &lastFolder, const QString &caseFolder)
+{
+    for (const QString &folder : {lastFolder, caseFolder, settings::DefaultPath()})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return DocumentsFolder();
 }
 
 namespace {

@@ -12,10 +12,14 @@ QString ProgramFolder();
 // The default data folder (the setting "DefaultPath"), or the program folder when it is empty.
 QString DefaultDataFolder();
 
-// The folder the file dialogs start in when no other folder applies: the default data folder,
-// or the user's documents folder (home when there is none) when that folder cannot be written,
-// as the folder of an installed program cannot.
-QString DialogStartFolder();
+// The user's documents folder (home when there is none).
+QString DocumentsFolder();
+// The folder a file dialog starts in: the last folder used in this run (lastFolder), else the
+// folder of the open case (caseFolder), else the options' data folder (the setting
+// "DefaultPath"), else the documents folder; the first of them that exists. Never the program
+// folder: whether the user may write there (root, a prefix of the user's own) does not make it
+// a place for cases.
+QString DialogStartFolder(const QString &lastFolder = {}, const QString &caseFolder = {});
 
 // The absolute file name of a stored upstream file name. Empty stays empty; an absolute name
 // ("/…", or a name of the earlier Windows version with a drive or "\\server") is returned as it is.

@@ -61,13 +61,18 @@ QString VersionLine()
     return QStringLiteral("Version ") + part(0) + "." + part(1) + "." + part(2);
 }
 
+QString PlatformLine()
+{
+    return QStringLiteral("for Linux (Qt ") + QString::fromLatin1(qVersion()) + QLatin1Char(')');
+}
+
 frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pictureLabel(this));
     auto *version = new QLabel(VersionLine(), this);
-    auto *platform = new QLabel(QStringLiteral("for Windows98,ME,NT,2000,XP"), this);
+    auto *platform = new QLabel(PlatformLine(), this);
     for (QLabel *l : {version, platform}) {
         l->setAlignment(Qt::AlignCenter);
         layout->addWidget(l);
@@ -92,7 +97,7 @@ frmAbout::frmAbout(QWidget *owner) : QDialog(owner)
     layout->addWidget(pictureLabel(this));
     layout->addWidget(new QLabel(VersionLine(), this));
     layout->addWidget(new QLabel(QFileInfo(QCoreApplication::applicationFilePath()).fileName() +
-                                     QStringLiteral("  for Windows98,ME,NT,2000,XP"),
+                                     QStringLiteral("  ") + PlatformLine(),
                                  this));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -10,6 +10,8 @@ namespace ruziv::shell {
 
 // "Version " + major.minor.revision of this program.
 QString VersionLine();
+// The platform the program is built for: "for Linux (Qt 6.x.y)".
+QString PlatformLine();
 // The program's picture (a pond between its banks), also its window icon.
 QPixmap ProgramPicture();
 

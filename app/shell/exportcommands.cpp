@@ -97,7 +97,7 @@ ExportDialog ReportCommands::DialogFor(ExportKind kind) const
         return d;
     }
     const bool named = !m.state().CaseIsUntitled && !m.state().CasePath.isEmpty();
-    d.folder = named ? QFileInfo(m.state().CasePath).absolutePath() : DefaultDataFolder();
+    d.folder = m.StartFolder();
     const QString base = named ? QFileInfo(m.state().CasePath).completeBaseName()
                                : ProposedSaveName(m.state(), m.caseData());
     d.name = base.isEmpty() ? QString() : base + QLatin1Char('.') + d.defaultExt;
@@ -133,6 +133,7 @@ void ReportCommands::Export(ExportKind kind)
     }
     if (chosen.isEmpty())
         return;
+    m.NoteFolderUsed(chosen);
     chosen = WithExtension(chosen, kind);
     if (kind == ExportKind::Pdf || kind == ExportKind::Word) {
         const bool shift = shiftHeld

@@ -67,7 +67,9 @@ bool frmMain::AfterFileOpen(const QString &path, bool isNew)
     SetPrintEnabled(false);
     m_state.CasePath = path;
     m_state.CaseIdentity = outcome.identity;
-    if (!isNew)
+    if (isNew)
+        m_state.Lock.reset(); // the case before is no longer open here; Save As marks the new one
+    else
         MarkCaseOpen();
     m_state.CaseIsUntitled = isNew;
     m_state.NeedsNameOnSave = !isNew && outcome.earlierVersion;
@@ -181,6 +183,19 @@ void frmMain::FileNew()
         DataFormOpen(QStringLiteral("Shoki"));
 }
 
+QString frmMain::StartFolder() const
+{
+    const bool named = !m_state.CaseIsUntitled && !m_state.CasePath.isEmpty();
+    return DialogStartFolder(m_state.LastFolder,
+                             named ? QFileInfo(m_state.CasePath).absolutePath() : QString());
+}
+
+void frmMain::NoteFolderUsed(const QString &chosenFile)
+{
+    if (!chosenFile.isEmpty())
+        m_state.LastFolder = QFileInfo(chosenFile).absolutePath();
+}
+
 void frmMain::FileOpen()
 {
     if (!ConfirmSaveChanges())
@@ -190,15 +205,17 @@ void frmMain::FileOpen()
         name = chooseOpenFile();
     } else {
         kx::KolvexCommonDialog dialog(this);
-        dialog.InitDir = DialogStartFolder();
+        dialog.InitDir = StartFolder();
         dialog.Filter = CaseFilterOpen;
         dialog.flags = kx::OFN_HIDEREADONLY;
         dialog.FileName.clear();
         dialog.ShowOpen();
         name = dialog.FileName;
     }
-    if (!name.isEmpty())
-        AfterFileOpen(name, false);
+    if (name.isEmpty())
+        return;
+    NoteFolderUsed(name);
+    AfterFileOpen(name, false);
 }
 
 void frmMain::OpenRecentFile(int index)
@@ -286,8 +303,7 @@ void frmMain::FileSaveAs()
         return;
     }
     const QString proposed = ProposedSaveName(m_state, m_case);
-    const QString folder =
-        m_state.CaseIsUntitled ? DialogStartFolder() : QFileInfo(m_state.CasePath).absolutePath();
+    const QString folder = StartFolder();
     kx::MsgBeep(kx::MB_ICONASTERISK);
     QString chosen;
     if (chooseSaveFile) {
@@ -306,6 +322,7 @@ void frmMain::FileSaveAs()
         m_state.SaveAsCancelled = true;
         return;
     }
+    NoteFolderUsed(chosen);
     chosen = WithCaseExtension(chosen);
     if (!samePath(chosen, m_state.WorkingCopyPath)) {
         WriteStatus status =

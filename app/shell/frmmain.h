@@ -117,6 +117,10 @@ public:
     // Saves the working copy over target (checking first that the case file is still the one read,
     // when checkIdentity); 0 or the errno of the failure.
     WriteStatus PutWorkingCopyInPlace(const QString &target, bool checkIdentity);
+    // The folder a file dialog starts in (the last one used, beside the case, the data folder,
+    // the documents folder), and the note of the file a dialog gave.
+    QString StartFolder() const;
+    void NoteFolderUsed(const QString &chosenFile);
     void FileNew();
     void FileOpen();
     void FileSave();

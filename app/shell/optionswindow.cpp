@@ -182,7 +182,7 @@ QWidget *frmOption::generalTab()
     connect(refer, &QPushButton::clicked, this, [this] {
         ClearErrorTip();
         const QString start =
-            txtDefoultFolder->text().isEmpty() ? ProgramFolder() : txtDefoultFolder->text();
+            txtDefoultFolder->text().isEmpty() ? DialogStartFolder() : txtDefoultFolder->text();
         const QString chosen = kx::GetFolderNameA(this, {}, start);
         if (!chosen.isEmpty())
             txtDefoultFolder->setText(chosen);

@@ -40,6 +40,7 @@ struct RunState {
     bool ErrorTipShown = false;
     bool SaveAsCancelled = false;
     QStringList RecentFiles; // most recent first, at most six
+    QString LastFolder;      // the folder of the last file chosen in a file dialog in this run
 
     // Any input window's change flag, or the options' or page set-up's, is set.
     bool CaseChanged() const;

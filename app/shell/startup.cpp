@@ -5,6 +5,7 @@
 #include "inputwindows.h"
 
 #include "aboutwindow.h"
+#include "commandline.h"
 #include "frmmain.h"
 #include "prgmsgbox.h"
 #include "reportcommands.h"
@@ -64,7 +65,7 @@ void BuildFontList()
 
 QString CommandLinePath(const QStringList &arguments)
 {
-    return arguments.mid(1).join(' ').trimmed();
+    return ParseCommandLine(arguments.mid(1)).path;
 }
 
 void HoldSince(int startMs, int holdMs)

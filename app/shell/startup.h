@@ -21,7 +21,8 @@ std::unique_ptr<QLockFile> TakeInstanceLock();
 const QStringList &FontList();
 void BuildFontList();
 
-// The whole command line (the arguments after the program name, joined by blanks) as a path.
+// The whole command line (the arguments after the program name, joined by blanks, after a
+// leading "--") as a path.
 QString CommandLinePath(const QStringList &arguments);
 
 // Waits until more than holdMs have passed since startMs (milliseconds since midnight),

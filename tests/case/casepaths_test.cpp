@@ -94,12 +94,44 @@ TEST_F(CasePaths, AChosenUpstreamCaseIsStoredRelativeToTheCaseWhenBesideOrBelowI
               QStringLiteral("/srv/a.skd"));
 }
 
-TEST_F(CasePaths, DialogsStartInTheDataFolderOrWhereTheUserCanWrite)
+TEST_F(CasePaths, DialogsStartInTheLastFolderBesideTheCaseInTheDataFolderOrInDocuments)
 {
+    const QString last = m_dir.filePath(QStringLiteral("last"));
+    const QString project = m_dir.filePath(QStringLiteral("project"));
+    const QString gone = m_dir.filePath(QStringLiteral("gone"));
+    QDir().mkpath(last);
+    QDir().mkpath(project);
+    const QString documents = DocumentsFolder();
+    struct Row {
+        QString setting, last, caseFolder, expected;
+    } rows[] = {
+        {m_data, last, project, last},
+        {m_data, gone, project, project},
+        {m_data, QString(), QString(), m_data},
+        {gone, QString(), QString(), documents},
+        // an empty setting: never the program folder, whether it may be written (root, a build
+        // tree or a prefix of the user's own) or not (run as a user, as this test is too)
+        {QString(), QString(), QString(), documents},
+    };
+    for (const Row &r : rows) {
+        kx::kx_SetRegKeyValue(settings::SettingsKey(), QStringLiteral("DefaultPath"), r.setting);
+        EXPECT_EQ(DialogStartFolder(r.last, r.caseFolder), r.expected)
+            << r.setting.toStdString() << " " << r.last.toStdString();
+    }
+    EXPECT_NE(DocumentsFolder(), ProgramFolder());
+    // a data folder the user may only read is still where the dialogs start
+    kx::kx_SetRegKeyValue(settings::SettingsKey(), QStringLiteral("DefaultPath"), m_data);
+    QFile::setPermissions(m_data, QFile::ReadOwner | QFile::ExeOwner);
     EXPECT_EQ(DialogStartFolder(), m_data);
-    // a data folder that is gone (or cannot be written): the documents folder, or home
-    kx::kx_SetRegKeyValue(settings::SettingsKey(), QStringLiteral("DefaultPath"),
-                          m_dir.filePath(QStringLiteral("gone")));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(DialogStartFolder(), QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    QFile::setPermissions(m_data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(CasePaths, TheDocumentsFolderOrHome)
+{
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", m_dir.path().toUtf8());
+    EXPECT_EQ(DocumentsFolder(), m_dir.path()); // no Documents folder yet
+    QDir().mkpath(m_dir.filePath(QStringLiteral("Documents")));
+    EXPECT_EQ(DocumentsFolder(), m_dir.filePath(QStringLiteral("Documents")));
+    qputenv("HOME", home);
 }

@@ -5,12 +5,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -113,7 +116,9 @@ TEST(BatchCalc, UsageOfTheBatchForms)
          "--csv はケースファイルが一つの時だけ"},
         {{QStringLiteral("calc"), pond, pond, QStringLiteral("--json-dir"), dir.path()},
          "同じ名前のケース「pond_two_orifices」"},
-        {{QStringLiteral("calc"), pond, QStringLiteral("--json-dir"), dir.filePath("none")},
+        {{QStringLiteral("calc"), pond, QStringLiteral("--json-dir"), dir.filePath("no/none")},
+         "を作れません。フォルダ"},
+        {{QStringLiteral("calc"), pond, QStringLiteral("--json-dir"), pipe},
          "はフォルダではありません"},
     };
     for (const Row &row : rows) {
@@ -122,6 +127,34 @@ TEST(BatchCalc, UsageOfTheBatchForms)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(row.stderrHas))) << r.err.toStdString();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("no")));
+}
+
+TEST(BatchCalc, AJsonFolderThatIsNotThereYetIsMadeInsideOneThatIs)
+{
+    QTemporaryDir dir;
+    const QString cfg = dir.filePath(QStringLiteral("cfg"));
+    const QString results = dir.filePath(QStringLiteral("results"));
+    const CliRun r =
+        Cli({QStringLiteral("calc"), Examples + QStringLiteral("pond_two_orifices.json"),
+             QStringLiteral("--json-dir"), results + QLatin1Char('/')},
+            cfg);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(Json(results + QStringLiteral("/pond_two_orifices.json")).contains("CalcState"));
+    // a folder that may not be written (root may write anywhere): refused with its cause
+    if (geteuid() != 0) {
+        const QString locked = dir.filePath(QStringLiteral("locked"));
+        QDir().mkpath(locked);
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+        const CliRun refused =
+            Cli({QStringLiteral("calc"), Examples + QStringLiteral("pond_two_orifices.json"),
+                 QStringLiteral("--json-dir"), locked + QStringLiteral("/out")},
+                cfg);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("を作れません。")))
+            << refused.err.toStdString();
+        EXPECT_TRUE(refused.out.isEmpty());
+    }
 }
 
 TEST(BatchCheck, EachFailureNamedByItsCase)

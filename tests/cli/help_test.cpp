@@ -109,8 +109,8 @@ TEST(CliHelp, TheManualPagesNameEveryCommandAndOption)
                                          std::pair{"/ja/man1/ruziv-cli.1", Language::Japanese}}) {
         const QString man = Text(QStringLiteral(RUZIV_MAN_DIR) + QLatin1String(page));
         ASSERT_FALSE(man.isEmpty()) << page;
-        EXPECT_TRUE(
-            man.startsWith(QStringLiteral(".TH RUZIV-CLI 1 \"\" \"ruziv " RUZIV_VERSION "\"")));
+        EXPECT_TRUE(man.startsWith(QStringLiteral(".TH RUZIV-CLI 1 \"" RUZIV_RELEASE_DATE
+                                                  "\" \"ruziv " RUZIV_VERSION "\"")));
         // roff writes a minus sign as \-
         const auto roff = [](QString s) {
             return s.replace(QLatin1Char('-'), QStringLiteral("\\-"));
@@ -125,24 +125,36 @@ TEST(CliHelp, TheManualPagesNameEveryCommandAndOption)
                     << page << " " << c.name << " " << o.name;
         }
     }
-    for (const char *page : {"/man1/ruziv.1", "/ja/man1/ruziv.1"})
-        EXPECT_TRUE(Text(QStringLiteral(RUZIV_MAN_DIR) + QLatin1String(page))
-                        .contains(QStringLiteral(".BR ruziv\\-cli (1)")))
+    for (const char *page : {"/man1/ruziv.1", "/ja/man1/ruziv.1"}) {
+        const QString man = Text(QStringLiteral(RUZIV_MAN_DIR) + QLatin1String(page));
+        EXPECT_TRUE(man.contains(QStringLiteral(".BR ruziv\\-cli (1)"))) << page;
+        EXPECT_TRUE(man.startsWith(QStringLiteral(".TH RUZIV 1 \"" RUZIV_RELEASE_DATE "\"")))
             << page;
-    // man renders them without a complaint
+        for (const CommonOption &o : ProgramOptions())
+            EXPECT_TRUE(man.contains(
+                QString::fromLatin1(o.names).replace(QLatin1Char('-'), QStringLiteral("\\-"))))
+                << page << " " << o.names;
+    }
+    // man sets all four at 80 columns without a complaint, the Japanese ones too
     if (QFile::exists(QStringLiteral("/usr/bin/man"))) {
-        QProcess man;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
-        man.setProcessEnvironment(env);
-        man.start(QStringLiteral("/usr/bin/man"),
-                  {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
-                   QStringLiteral("-l"), QStringLiteral(RUZIV_MAN_DIR "/man1/ruziv-cli.1")});
-        ASSERT_TRUE(man.waitForFinished(60000));
-        EXPECT_EQ(man.exitCode(), 0);
-        EXPECT_EQ(QString::fromUtf8(man.readAllStandardError()), QString());
-        EXPECT_TRUE(QString::fromUtf8(man.readAllStandardOutput())
-                        .contains(QStringLiteral("--json-dir DIR")));
+        for (const char *page :
+             {"/man1/ruziv-cli.1", "/man1/ruziv.1", "/ja/man1/ruziv-cli.1", "/ja/man1/ruziv.1"}) {
+            QProcess man;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+            env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+            man.setProcessEnvironment(env);
+            man.start(QStringLiteral("/usr/bin/man"),
+                      {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
+                       QStringLiteral("-l"), QStringLiteral(RUZIV_MAN_DIR) + QLatin1String(page)});
+            ASSERT_TRUE(man.waitForFinished(60000));
+            EXPECT_EQ(man.exitCode(), 0) << page;
+            EXPECT_EQ(QString::fromUtf8(man.readAllStandardError()), QString()) << page;
+            const QString out = QString::fromUtf8(man.readAllStandardOutput());
+            if (QString::fromLatin1(page).endsWith(QLatin1String("ruziv-cli.1"))) {
+                EXPECT_TRUE(out.contains(QStringLiteral("--json-dir DIR"))) << page;
+            }
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,31 @@ TEST_F(SettingsStore, LivesInTheUsersConfigurationFolder)
     ASSERT_TRUE(
         kx_SetRegKeyValue(Key, QStringLiteral("DataPath"), QStringLiteral("/home/u/データ")));
     EXPECT_TRUE(QFile::exists(RegistryStoreFile()));
+}
+
+TEST_F(SettingsStore, TheEarlierFileIsTakenOverOnceAndKept)
+{
+    EXPECT_EQ(RegistryStoreFile(), m_dir.filePath(QStringLiteral("ruziv/ruziv.conf")));
+    const QString earlier = m_dir.filePath(QStringLiteral("ruziv/HKEY_CURRENT_USER.ini"));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("ruziv")));
+    const auto writeEarlier = [&](const char *folder) {
+        QSettings store(earlier, QSettings::IniFormat);
+        store.setValue(
+            QStringLiteral("Software/Kolvex Products/Raridirav/2.0/Settings/DefaultPath"),
+            QString::fromUtf8(folder));
+    };
+    writeEarlier("/home/u/cases");
+    EXPECT_EQ(kx_GetRegKeyValue(Key, QStringLiteral("DefaultPath")).toString(),
+              QStringLiteral("/home/u/cases"));
+    EXPECT_TRUE(QFile::exists(RegistryStoreFile()));
+    EXPECT_TRUE(QFile::exists(earlier)); // kept for an older version still in use
+    // read once: the earlier file's later changes and ours go separate ways
+    ASSERT_TRUE(kx_SetRegKeyValue(Key, QStringLiteral("AutoPreview"), QStringLiteral("True")));
+    writeEarlier("/elsewhere");
+    EXPECT_EQ(kx_GetRegKeyValue(Key, QStringLiteral("DefaultPath")).toString(),
+              QStringLiteral("/home/u/cases"));
+    EXPECT_EQ(kx_GetRegKeyValue(Key, QStringLiteral("AutoPreview")).toString(),
+              QStringLiteral("True"));
 }
 
 TEST_F(SettingsStore, ValuesReadBackWithTheirType)

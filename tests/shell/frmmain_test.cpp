@@ -640,6 +640,42 @@ private slots:
         QVERIFY(!QFile::exists(CaseLockPath(path))); // the mark goes with the window
     }
 
+    void onlyTheCurrentCaseIsMarkedOpen()
+    {
+        MessageScript messages;
+        const QString first = dir.filePath("marked_first.skd");
+        const QString second = dir.filePath("marked_second.skd");
+        QVERIFY(test::MakeCaseFile("pond_two_orifices", first));
+        QVERIFY(test::MakeCaseFile("pipe_with_pump", second));
+        const auto marked = [](const QString &path) { return QFile::exists(CaseLockPath(path)); };
+        const QString untitledCopy = dir.filePath("marked_new.skd");
+        const QString secondCopy = dir.filePath("marked_second_copy.skd");
+        {
+            frmMain m;
+            QVERIFY(m.AfterFileOpen(first, false));
+            QVERIFY(marked(first));
+            m.FileNew(); // the case before is released at once, not when the program ends
+            QVERIFY(m.state().CaseIsUntitled);
+            QVERIFY(!marked(first));
+            m.chooseSaveFile = [&](const QString &, const QString &) { return untitledCopy; };
+            m.FileSaveAs(); // the untitled case gets its name and its mark
+            QVERIFY(marked(untitledCopy));
+            m.chooseOpenFile = [&] { return second; };
+            m.FileOpen();
+            QVERIFY(marked(second) && !marked(untitledCopy));
+            m.chooseSaveFile = [&](const QString &, const QString &) { return secondCopy; };
+            m.FileSaveAs(); // the saved copy becomes the case
+            QCOMPARE(m.state().CasePath, secondCopy);
+            QVERIFY(marked(secondCopy) && !marked(second));
+            m.OpenRecentFile(m.state().RecentFiles.indexOf(first));
+            QCOMPARE(m.state().CasePath, first);
+            QVERIFY(marked(first) && !marked(secondCopy));
+        }
+        for (const QString &path : {first, second, untitledCopy, secondCopy})
+            QVERIFY2(!marked(path), qPrintable(path)); // closing releases the last one
+        QVERIFY(messages.texts.isEmpty());
+    }
+
     void aLockWhoseHolderCannotBeConfirmedMayBeBroken()
     {
         MessageScript messages;

@@ -160,6 +160,45 @@ private slots:
         QVERIFY(m.state().ResultsValid && m.results().CalcDone);
     }
 
+    void dialogsStartWhereTheUserWasNeverInTheProgramFolder()
+    {
+        test::MessageScript messages;
+        const QByteArray home = qgetenv("HOME");
+        const QString documents = dir.filePath("home/Documents");
+        QDir().mkpath(documents);
+        qputenv("HOME", dir.filePath("home").toUtf8());
+        kx::kx_SetRegKeyValue(settings::SettingsKey(), QStringLiteral("DefaultPath"), QString());
+        {
+            frmMain m;
+            ReportCommands *r = InstallReportCommands(m);
+            QString saveFolder;
+            m.chooseSaveFile = [&](const QString &folder, const QString &) {
+                saveFolder = folder;
+                return QString();
+            };
+            // an untitled case: the documents folder, not the program's
+            m.FileNew();
+            QCOMPARE(r->DialogFor(ExportKind::Csv).folder, documents);
+            m.FileSaveAs();
+            QCOMPARE(saveFolder, documents);
+            // a case opened through the dialog: its folder is the last one used
+            m.chooseOpenFile = [&] { return pond; };
+            m.FileOpen();
+            QCOMPARE(r->DialogFor(ExportKind::Workbook).folder, QFileInfo(pond).absolutePath());
+            // an export elsewhere: that folder for the next dialogs of every kind
+            const QString out = dir.filePath("elsewhere");
+            QDir().mkpath(out);
+            r->chooseExportFile = [&](const ExportDialog &) { return out + "/steps.csv"; };
+            calculated(m);
+            r->Export(ExportKind::Csv);
+            QVERIFY(QFile::exists(out + "/steps.csv"));
+            QCOMPARE(r->DialogFor(ExportKind::Pdf).folder, out);
+            m.FileSaveAs();
+            QCOMPARE(saveFolder, out);
+        }
+        qputenv("HOME", home);
+    }
+
     void exportsThroughTheDialog()
     {
         test::MessageScript messages;
