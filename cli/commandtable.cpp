@@ -35,6 +35,7 @@ const std::vector<CommandSpec> &CommandTable()
          {{"--csv", "OUT", Need::OneOf},
           {"--xlsx", "OUT", Need::OneOf},
           {"--swmm", "OUT.inp", Need::OneOf},
+          {"--swmm-id", "NAME"},
           {"--force"}},
          false,
          true},
