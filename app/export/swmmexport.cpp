@@ -460,12 +460,12 @@ void WriteHeading(QString &out, const Model &m)
         ";;SWMM solves the same problem; only the time stepping differs (ruziv: one step of tc,\n"
         ";;SWMM: the routing step below). Run it with: runswmm model.inp model.rpt model.out\n"
         ";;Units: m, m2, m3/s (FLOW_UNITS CMS); depths above the storage invert.\n");
-    out += QStringLiteral(
-               ";;Every name begins with %1_, so that several exports pasted into one file keep "
-               "apart. All outlets\n;;discharge into the junction %2, which drains by the dummy "
-               "link %3 into the outfall %4:\n;;to join a network, delete %3 and %4 and connect "
-               "%2 to the network's own conduit.\n\n")
-               .arg(m.id, m.junction(), m.drain(), m.outfall());
+    out +=
+        QStringLiteral(";;Every name begins with %1_, so that several exports pasted into one "
+                       "file keep apart.\n;;All outlets discharge into the junction %2,\n;;which "
+                       "drains by the dummy link %3 into the outfall %4.\n;;To join a network, "
+                       "delete %3 and %4\n;;and connect %2 to the network's own conduit.\n\n")
+            .arg(m.id, m.junction(), m.drain(), m.outfall());
     out += QStringLiteral("[TITLE]\n;;The case\n");
     out += (title.isEmpty() ? QStringLiteral("ruziv") : title) + QLatin1Char('\n');
     const QString place = TitleText(m.c.Initial.Plac), river = TitleText(m.c.Initial.Rivr);
@@ -630,7 +630,9 @@ void WriteInflow(QString &out, const Model &m)
             Row({m.inflow(), i == 1 ? QStringLiteral("0") : hours((i - 1) * dt + HeldChange), q});
         out += Row({m.inflow(), hours(i * dt - HeldChange), q});
     }
-    out += Row({m.inflow(), last > 0 ? hours(last * dt + HeldChange) : QStringLiteral("0"), "0"});
+    if (last == 0) // no inflow at all
+        out += Row({m.inflow(), QStringLiteral("0"), "0"});
+    out += Row({m.inflow(), hours(std::max(last, 1) * dt + HeldChange), "0"});
 }
 
 void WriteCurves(QString &out, const Model &m)

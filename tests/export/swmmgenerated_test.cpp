@@ -36,6 +36,11 @@ constexpr double StiffnessCheckedCurrent = 0.02;
 constexpr double DepthTolerance = 0.005; // m
 constexpr double ShareTolerance = 0.01;  // of the maximum
 
+// With finer routing the calculation splits each step into sub-steps short for the pond, and every
+// case is held to the tolerances; without it only the cases whose step is short already.
+constexpr bool FinerRouting = false;
+void ChooseRouting(CaseData &) {}
+
 class Dice {
 public:
     explicit Dice(unsigned seed) : g(seed) {}
@@ -164,7 +169,9 @@ CalculatedCase Generated(int index)
     CalculatedCase run;
     for (double scale = 1; scale < 100; scale *= 2) {
         Dice d(caseSeed);
-        run = Calculated(pipe ? Pipe(d, scale) : Pond(d, scale));
+        CaseData c = pipe ? Pipe(d, scale) : Pond(d, scale);
+        ChooseRouting(c);
+        run = Calculated(c);
         if (run.r.CalcDone)
             break;
     }
@@ -257,7 +264,8 @@ TEST_P(SwmmGenerated, SwmmAgreesWhereTheStepIsShortForThePond)
         std::max(a.outflow.largest, run.r.IsStoragePipe ? 0 : a.spill.largest) /
         std::max(flowMaximum, 1e-9);
     const bool current = run.c.Options.Qtype == FlowAveraging::CurrentOnly;
-    const bool checked = stiffness <= (current ? StiffnessCheckedCurrent : StiffnessChecked);
+    const bool checked =
+        FinerRouting || stiffness <= (current ? StiffnessCheckedCurrent : StiffnessChecked);
     std::printf("case %2d %-4s %s tc %4.1f orifices %d%s%s stiffness %6.3f  depth %7.2f mm  "
                 "volume %6.2f %%  outflow %6.2f %%  steps %4d/%4d  continuity %.3f %%%s%s\n",
                 GetParam(), run.r.IsStoragePipe ? "pipe" : "pond", current ? "current" : "central",

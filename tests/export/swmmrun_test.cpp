@@ -205,7 +205,8 @@ TEST(SwmmNetwork, OutfallReplacedByADownstreamConduit)
           << QStringLiteral("[XSECTIONS]") << QStringLiteral("SEWER1 CIRCULAR 1.2 0 0 0 1")
           << QStringLiteral("[OUTFALLS]") << QStringLiteral("RIVER %1 FREE NO").arg(junction - 1.2)
           << QStringLiteral("[COORDINATES]") << QStringLiteral("RIVER 320 0");
-    const SwmmRun swmm = RunSwmm(lines.join(QLatin1Char('\n')).toUtf8());
+    const QString joined = lines.join(QLatin1Char('\n'));
+    const SwmmRun swmm = RunSwmm(joined.toUtf8());
     ASSERT_TRUE(swmm.finished);
     EXPECT_EQ(swmm.exitCode, 0) << swmm.report.left(3000).toStdString();
     EXPECT_TRUE(swmm.clean()) << swmm.report.left(3000).toStdString();
@@ -217,4 +218,17 @@ TEST(SwmmNetwork, OutfallReplacedByADownstreamConduit)
     for (int p = 0; p < swmm.out.periods; ++p)
         largest = std::max(largest, swmm.out.linkFlow(p, sewer));
     EXPECT_GE(largest, 0.95 * pond.r.Summary.MaxOutflow);
+    // the same network under dynamic wave: no message, the pond's depth within 1 mm (the sewer
+    // has room, so no tailwater reaches the outlets)
+    QString dynamic = joined;
+    dynamic.replace(QRegularExpression(QStringLiteral("FLOW_ROUTING\\s+KINWAVE")),
+                    QStringLiteral("FLOW_ROUTING DYNWAVE"));
+    ASSERT_NE(dynamic, joined);
+    const SwmmRun wave = RunSwmm(dynamic.toUtf8());
+    ASSERT_TRUE(wave.finished && wave.outputRead);
+    EXPECT_TRUE(wave.clean()) << wave.report.left(3000).toStdString();
+    const int node = swmm.out.node(QStringLiteral("P1_POND"));
+    ASSERT_EQ(wave.out.periods, swmm.out.periods);
+    for (int p = 0; p < swmm.out.periods; ++p)
+        ASSERT_NEAR(wave.out.nodeValue(p, node, 0), swmm.out.nodeValue(p, node, 0), 0.001) << p;
 }
