@@ -43,6 +43,12 @@ inline QString TooFewOperands(const QString &operands)
 {
     return QStringLiteral("%1 を指定して下さい。").arg(operands);
 }
+inline QString BadSwmmId(const QString &id)
+{
+    return QStringLiteral("--swmm-id の名前が使えません: %1|英字で始まり、半角英数字と _ だけの "
+                          "24 文字までの名前にして下さい。")
+        .arg(id);
+}
 inline QString OptionRequired(const QString &option)
 {
     return QStringLiteral("%1 を指定して下さい。").arg(option);

@@ -36,6 +36,7 @@ const std::vector<CommandSpec> &CommandTable()
          {{"--csv", "OUT", Need::OneOf},
           {"--xlsx", "OUT", Need::OneOf},
           {"--swmm", "OUT.inp", Need::OneOf},
+          {"--swmm-id", "NAME"},
           {"--force"}},
          false,
          true},

@@ -1,6 +1,7 @@
 // ruziv-cli export: load, calculate, write the CSV, the workbook and/or the SWMM input file.
 #include "caseinput.h"
 #include "clisink.h"
+#include "clitexts.h"
 #include "commands.h"
 
 #include "app/calc/routing.h"
@@ -12,6 +13,14 @@ namespace ruziv::cli {
 
 int RunExport(const CommandSpec &, const Arguments &args)
 {
+    // the prefix of the SWMM model's names: given, or from the case file's name as the program
+    // makes it
+    const QString swmmId =
+        args.has("--swmm-id") ? args.value("--swmm-id") : SwmmDefaultId(args.operands[0]);
+    if (args.has("--swmm") && !SwmmIdValid(swmmId)) {
+        PrintError(clitext::BadSwmmId(swmmId));
+        return ExitUsage;
+    }
     CaseInput in;
     if (!in.load(args.operands[0]))
         return ExitUsage;
@@ -28,7 +37,7 @@ int RunExport(const CommandSpec &, const Arguments &args)
         if (!swmm)
             return ExitRefused;
         // the SWMM model needs the whole inflow: its own message, a bad input
-        ExportSwmm(args.value("--swmm"), in.data, results, sink);
+        ExportSwmm(args.value("--swmm"), in.data, results, swmmId, sink);
         return ExitUsage;
     }
     if (args.has("--csv") && !ExportCsv(args.value("--csv"), in.data, results, sink, quiet))
@@ -36,7 +45,7 @@ int RunExport(const CommandSpec &, const Arguments &args)
     if (args.has("--xlsx") &&
         !ExportSpreadsheet(args.value("--xlsx"), in.data, results, sink, quiet))
         return ExitUsage;
-    if (swmm && !ExportSwmm(args.value("--swmm"), in.data, results, sink))
+    if (swmm && !ExportSwmm(args.value("--swmm"), in.data, results, swmmId, sink))
         return ExitUsage;
     return ExitOk;
 }

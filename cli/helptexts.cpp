@@ -120,6 +120,13 @@ const Entry Entries[] = {
      {"事例を EPA SWMM の入力ファイル (.inp) として書き出します。",
       "Writes the case as an EPA SWMM input file (.inp)."}},
     {"export",
+     "--swmm-id",
+     {"SWMM "
+      "入力ファイルの名前（ノード、リンクなど）の頭に付ける名前です。省略すると事例ファイルの名前か"
+      "ら作ります。",
+      "The prefix of every name in the SWMM input file (nodes, links, ...); by default made from "
+      "the case file's name."}},
+    {"export",
      "--force",
      {"計算前のチェックを省きます。", "Skips the checks before the calculation."}},
     {"report",

@@ -1,6 +1,9 @@
 # ruziv_test(NAME SOURCES files... LIBS targets... [QT]) registers one test executable with CTest.
 # GoogleTest tests are the default; QT marks a Qt Test executable (run on the offscreen platform).
 find_package(GTest REQUIRED)
+# Where the checks that may be skipped find EPA SWMM's engine and the shared fixtures.
+set(RUZIV_SHARED_DIR "${PROJECT_SOURCE_DIR}/../shared" CACHE PATH
+    "folder beside the repository with tools/swmm and fixtures (tests needing it skip without it)")
 
 function(ruziv_test name)
     cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
@@ -10,7 +13,7 @@ function(ruziv_test name)
     target_compile_definitions(${name} PRIVATE
         RUZIV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         RUZIV_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
-        RUZIV_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+        RUZIV_SHARED_DIR="${RUZIV_SHARED_DIR}")
     if(T_QT)
         target_link_libraries(${name} PRIVATE Qt6::Test)
         add_test(NAME ${name} COMMAND ${name})

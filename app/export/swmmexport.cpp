@@ -11,6 +11,8 @@
 #include "app/case/casefile.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <charconv>
@@ -28,9 +30,17 @@ constexpr double FineEnd = 0.10;          // m, … up to 0.10 m,
 constexpr double CoarseStep = 0.01;       // m, every 1 cm above
 constexpr double SamePoint = 1e-9;        // m, points closer than this are one
 constexpr double VolumeTolerance = 0.001; // m³, end-area volume of a curve interval against ruziv's
-constexpr double NarrowestInterval = 1e-4;    // m, a storage-curve interval is not split below this
-constexpr double OutfallDrop = 5.0;           // m, outfalls below the storage invert
-constexpr double RoutingStep = 0.1;           // s, short against tc: SWMM reads the inflow per step
+constexpr double NarrowestInterval = 1e-4; // m, a storage-curve interval is not split below this
+constexpr double JunctionDrop = 1.0;       // m, the outlets' junction below the storage invert
+constexpr double DrainDrop = 0.1;          // m, the outfall below the junction …
+constexpr double DrainLength = 10.0;       // m, … at the end of the dummy link
+// s, SWMM's routing step: SWMM takes up the inflow one step late, which lifts the depths by
+// about 1 mm per second of step; 0.5 s keeps them within 0.5 mm of a 0.1-s step on the reference
+// cases (1 s: up to 1.1 mm) at a quarter of the cost
+constexpr double RoutingStep = 0.5;
+constexpr double HeldChange = 0.01;           // s, a held inflow changes within this of a step end
+constexpr qsizetype MaxIdCharacters = 24;     // the prefix of every name
+constexpr double SwitchMargin = 1e-6;         // m, pump thresholds towards switching
 constexpr double MaxRoutingSteps = 2e6;       // a longer period takes a longer step
 constexpr double LengthDecimals = 1e9;        // lengths written to the nanometre
 constexpr qsizetype MaxTitleCharacters = 200; // SWMM reads a title line of up to 1024 bytes
@@ -72,11 +82,11 @@ std::vector<double> HeadGrid(double top, std::initializer_list<double> extra)
 
 // The storage node: its invert, how far that lies above BaseLevel, its depth and its curve.
 struct StorageNode {
-    QString name, curveName, curveNote;
-    double invert = 0;   // m, elevation of the node's bottom
-    double lift = 0;     // m, invert above BaseLevel (sediment surface)
-    double maxDepth = 0; // m
-    Curve curve;         // depth (m) → area (m²)
+    QString name, curveName, curveNote; // the names are given with the prefix
+    double invert = 0;                  // m, elevation of the node's bottom
+    double lift = 0;                    // m, invert above BaseLevel (sediment surface)
+    double maxDepth = 0;                // m
+    Curve curve;                        // depth (m) → area (m²)
 };
 
 // Splits the intervals of a depth–area curve until SWMM's end-area volume of each lies within
@@ -134,8 +144,6 @@ StorageNode PondNode(const CaseData &c, const CalcResults &r)
 {
     const StageTable t = BuildStageTable(c, r.BaseLevel);
     StorageNode n;
-    n.name = QStringLiteral("POND");
-    n.curveName = QStringLiteral("POND_AREA");
     n.lift = SedimentAdopted(c) ? AdoptedSedimentLevel(c) - r.BaseLevel : 0;
     n.invert = r.BaseLevel + n.lift;
     n.maxDepth = t.lastShapeDepth() - n.lift;
@@ -186,8 +194,6 @@ StorageNode PipeNode(const CaseData &c)
 {
     const PipeGeometry g = MakePipeGeometry(c.Pond);
     StorageNode n;
-    n.name = QStringLiteral("STORAGE_PIPE");
-    n.curveName = QStringLiteral("PIPE_AREA");
     n.invert = c.Pond.PipeH;
     n.maxDepth = StoragePipeFullDepth(c.Pond);
     const auto area = [g](double y) { return PipeSurfaceArea(g, y); };
@@ -235,8 +241,7 @@ double PipeDepthAtRatio(const CaseData &c, double percent)
     return (lo + hi) / 2;
 }
 
-// Times of the inflow series: "H:MM" for whole minutes, "H:MM:SS" for whole seconds, else decimal
-// hours.
+// Times of the series: "H:MM" for whole minutes, "H:MM:SS" for whole seconds, else decimal hours.
 struct Clock {
     int kind = 0; // 0 minutes, 1 seconds, 2 hours
     explicit Clock(double tcMinutes)
@@ -296,91 +301,134 @@ void WriteCurve(QString &out, const QString &name, const QString &type, const Cu
     }
 }
 
+// Everything the file describes, worked out before it is written.
+struct Model {
+    Model(const CaseData &caseData, const CalcResults &results, const QString &prefix)
+        : c(caseData), r(results), id(prefix)
+    {
+    }
+    const CaseData &c;
+    const CalcResults &r;
+    QString id;        // the prefix of every name
+    double tc = 0;     // min
+    int steps = 0;     // steps calculated
+    bool held = false; // the inflow held over each step (current flows only)
+    StorageNode node;
+    std::vector<Outlet> outlets;
+    bool pump = false, pumpOn = false, pumpRules = false, pumpRamp = false;
+    double pumpStart = 0, pumpStop = 0; // m above the invert; stop 0: never stopped
+
+    QString name(const QString &part) const { return id + QLatin1Char('_') + part; }
+    QString junction() const { return name(QStringLiteral("OUT")); }
+    QString outfall() const { return name(QStringLiteral("OUTFALL")); }
+    QString drain() const { return name(QStringLiteral("DRAIN")); }
+    QString pumpName() const { return name(QStringLiteral("PUMP")); }
+    QString inflow() const { return name(QStringLiteral("INFLOW")); }
+};
+
 // The control rules of a pump that starts at depth start and stops at depth stop (0: never), both
-// above the node's invert, decided at the end of each step of tc minutes. With central differences
-// ruziv's pump runs at half its rate in the step in which it starts or stops (the mean of the two
-// ends of the step); the rules set that half rate for one step.
-QString PumpRules(const QString &node, double start, double stop, double tc, bool ramp,
-                  const QString &note)
+// above the node's invert, decided at the end of each step of tc minutes by the depth reached.
+// With central differences ruziv's pump runs, in each step, at the mean of its states at the two
+// ends of the step: half its rate in a step in which it starts or stops. The setting carries the
+// state: 0 off, 1 full, RampUp half rate after a start (on), RampDown half rate after a stop (off);
+// RampDown lies 1e-8 below one half only so that the rules can tell the two apart.
+constexpr const char *RampUp = "0.5";
+constexpr const char *RampDown = "0.49999999";
+
+QString PumpRules(const Model &m)
 {
-    QString out = QStringLiteral("\n[CONTROLS]\n;;The pump is switched at the end of a step "
-                                 "(every tc, RULE_STEP) by the depth reached%1\n")
-                      .arg(note);
-    const QString depth = QStringLiteral("IF NODE %1 DEPTH ").arg(node);
-    if (!ramp) {
-        out += QStringLiteral("RULE PUMP_START\n%1>= %2\nTHEN PUMP PUMP STATUS = ON\n")
-                   .arg(depth, Len(start));
-        if (stop > 0)
-            out += QStringLiteral("\nRULE PUMP_STOP\n%1<= %2\nTHEN PUMP PUMP STATUS = OFF\n")
-                       .arg(depth, Len(stop));
+    const QString pump = QStringLiteral("PUMP ") + m.pumpName();
+    // a depth that reaches a threshold exactly switches the pump, however the last digits of
+    // SWMM's and ruziv's depths fall: the thresholds lie SwitchMargin towards switching
+    const QString start = Len(m.pumpStart - SwitchMargin), stop = Len(m.pumpStop + SwitchMargin);
+    const auto premise = [&m](const char *relation, const QString &depth) {
+        return QStringLiteral("AND NODE %1 DEPTH %2 %3\n")
+            .arg(m.node.name, QLatin1String(relation), depth);
+    };
+    const QString deep = premise(">=", start), notDeep = premise("<", start);
+    const QString shallow = premise("<=", stop), notShallow = premise(">", stop);
+    const bool stops = m.pumpStop > 0;
+    QString out = QStringLiteral("\n[CONTROLS]\n;;The pump is switched at the end of each step "
+                                 "(every tc, RULE_STEP) by the depth reached: it starts at depth "
+                                 ">= %1 m")
+                      .arg(Len(m.pumpStart));
+    out += stops ? QStringLiteral(" and stops at depth <= %1 m").arg(Len(m.pumpStop))
+                 : QStringLiteral(" and is never stopped");
+    out += QStringLiteral(" (in the rules 1 micrometre towards switching, so that a depth that "
+                          "reaches a threshold switches the pump)");
+    if (m.r.IsStoragePipe)
+        out += QStringLiteral(" (ruziv's storage ratios %1 % and %2 % as depths)")
+                   .arg(Num(m.c.Pond.PmpQs), Num(m.c.Pond.PmpQe));
+    out += QStringLiteral(".\n");
+    const auto rule = [&](const char *name, const QString &setting, const QString &premises,
+                          const QString &action) {
+        out += QStringLiteral("\nRULE %1\nIF %2 SETTING = %3\n%4THEN %2 SETTING = %5\n")
+                   .arg(m.name(QLatin1String(name)), pump, setting, premises, action);
+    };
+    if (!m.pumpRamp) {
+        rule("PUMP_START", "0", deep, "1");
+        if (stops)
+            rule("PUMP_STOP", "1", shallow, "0");
         return out;
     }
-    // a half rate started by a start (open for less than 1.5 tc) goes on to the full rate; one
-    // left by a stop goes off
-    const QString ramped = QStringLiteral("IF PUMP PUMP SETTING = 0.5\nAND PUMP PUMP TIMEOPEN ");
-    const QString hours = Num(1.5 * tc / 60);
     out += QStringLiteral(";;With central differences ruziv's pump runs at half its rate in the "
-                          "step in which it starts or stops.\n");
-    out += QStringLiteral("RULE PUMP_START\n%1>= %2\nAND PUMP PUMP STATUS = OFF\nTHEN PUMP PUMP "
-                          "SETTING = 0.5\n")
-               .arg(depth, Len(start));
-    out +=
-        QStringLiteral("\nRULE PUMP_FULL\n%1< %2\nTHEN PUMP PUMP SETTING = 1\n").arg(ramped, hours);
-    if (stop > 0) {
-        out += QStringLiteral("\nRULE PUMP_STOP\n%1<= %2\nAND PUMP PUMP SETTING = 1\nTHEN PUMP "
-                              "PUMP SETTING = 0.5\n")
-                   .arg(depth, Len(stop));
-        out += QStringLiteral("\nRULE PUMP_OFF\n%1>= %2\nTHEN PUMP PUMP STATUS = OFF\n")
-                   .arg(ramped, hours);
+                          "step in which it starts (setting %1)\n;;or stops (setting %2: the "
+                          "last digits only tell the two apart).\n")
+               .arg(QLatin1String(RampUp), QLatin1String(RampDown));
+    rule("PUMP_START", "0", deep, RampUp);
+    rule("PUMP_RESTART", RampDown, deep, RampUp);
+    rule("PUMP_OFF", RampDown, notDeep, "0");
+    if (!stops) {
+        rule("PUMP_FULL", RampUp, QString(), "1");
+        return out;
     }
+    rule("PUMP_FULL", RampUp, notShallow, "1");
+    rule("PUMP_BRIEF", RampUp, shallow, RampDown);
+    rule("PUMP_STOP", "1", shallow, RampDown);
     return out;
 }
 
-// Everything the file describes, worked out before it is written.
-struct Model {
-    Model(const CaseData &caseData, const CalcResults &results) : c(caseData), r(results) {}
-    const CaseData &c;
-    const CalcResults &r;
-    double tc = 0; // min
-    int steps = 0; // steps calculated
-    StorageNode node;
-    std::vector<Outlet> outlets;
-    bool pump = false, pumpOn = false;
-    double pumpStart = 0, pumpStop = 0; // m above the invert; stop 0: never stopped
-};
-
-Model Describe(const CaseData &c, const CalcResults &r)
+// The comment beside an orifice: its kind, size, coefficients and sill.
+QString OrificeNote(int number, const Orifice &o)
 {
-    Model m(c, r);
+    const QString size =
+        o.KjOrf == OrificeKind::Circular
+            ? QStringLiteral("circular D = %1 m").arg(Len(o.Borf))
+            : QStringLiteral("rectangular B = %1 m x D = %2 m").arg(Len(o.Borf), Len(o.Dorf));
+    return QStringLiteral("orifice %1: %2, C = %3, k = %4, sill %5 m")
+        .arg(number)
+        .arg(size, Num(o.ccc), Num(o.kkk), Len(o.HOrf));
+}
+
+Model Describe(const CaseData &c, const CalcResults &r, const QString &id)
+{
+    Model m(c, r, id);
     m.tc = c.Initial.Qpch;
     m.steps = r.Summary.LastStep > 0 ? r.Summary.LastStep : r.TotalSteps;
+    m.held = c.Options.Qtype == FlowAveraging::CurrentOnly;
     m.node = r.IsStoragePipe ? PipeNode(c) : PondNode(c, r);
+    m.node.name = m.name(r.IsStoragePipe ? QStringLiteral("PIPE") : QStringLiteral("POND"));
+    m.node.curveName = m.name(QStringLiteral("AREA"));
     // --- the outlets: orifices by number, the spillway
     for (int j = 0; j < r.OrificeCount; ++j) {
-        const OrificeConstants k = MakeOrificeConstants(c.Pond.Orifices[size_t(j)]);
+        const Orifice &spec = c.Pond.Orifices[size_t(j)];
+        const OrificeConstants k = MakeOrificeConstants(spec);
         Outlet o = MakeOutlet(
-            m.node, QStringLiteral("ORIFICE%1").arg(j + 1), c.Pond.Orifices[size_t(j)].HOrf,
+            m.node, m.name(QStringLiteral("ORIFICE%1").arg(j + 1)), spec.HOrf,
             [k](double h) { return OrificeDischarge(k, h); }, k.h1, k.h2);
-        o.note = QStringLiteral("orifice %1: weir flow to 1.2 D = %2 m, orifice flow from 1.8 D = "
-                                "%3 m, a line between")
-                     .arg(j + 1)
+        o.note = OrificeNote(j + 1, spec) +
+                 QStringLiteral("; weir flow to 1.2 D = %1 m, orifice flow from 1.8 D = %2 m "
+                                "above the sill, a line between")
                      .arg(Len(k.h1), Len(k.h2));
         m.outlets.push_back(std::move(o));
     }
     if (r.SpillwayInUse) {
         const double B = c.Pond.YosuB, C = c.Pond.YosuC;
         Outlet o = MakeOutlet(
-            m.node, QStringLiteral("SPILLWAY"), c.Pond.YosuHL,
+            m.node, m.name(QStringLiteral("SPILLWAY")), c.Pond.YosuHL,
             [B, C](double h) { return SpillwayDischarge(h, 0, B, C); }, 0, 0);
-        o.note = QStringLiteral("spillway: C B h^1.5 above the crest");
-        m.outlets.push_back(std::move(o));
-    }
-    // SWMM routes only a network with a link: a facility without an outlet in use gets a closed one
-    if (m.outlets.empty() && !r.PumpInUse) {
-        Outlet o = MakeOutlet(
-            m.node, QStringLiteral("CLOSED"), m.node.invert, [](double) { return 0.0; }, 0, 0);
-        o.note = QStringLiteral("no outlet in use: a closed one, as SWMM routes only a network "
-                                "with a link");
+        o.note = QStringLiteral("spillway: B = %1 m, C = %2, crest %3 m; C B h^1.5 above the crest")
+                     .arg(Len(B), Num(C), Len(c.Pond.YosuHL));
         m.outlets.push_back(std::move(o));
     }
     // --- the pump: on from the start, or switched at the end of each step by the depth reached
@@ -391,10 +439,12 @@ Model Describe(const CaseData &c, const CalcResults &r)
         const auto depth = [&](double threshold) {
             return r.IsStoragePipe ? PipeDepthAtRatio(c, threshold) : threshold - lift;
         };
-        m.pumpOn = p.on || depth(p.start) <= 0;
-        if (!m.pumpOn) {
+        m.pumpOn = p.on;
+        m.pumpRules = !(p.on && p.stop <= 0);
+        if (m.pumpRules) {
             m.pumpStart = depth(p.start);
             m.pumpStop = p.stop > 0 ? std::max(0.0, depth(p.stop)) : 0;
+            m.pumpRamp = !m.held;
         }
     }
     return m;
@@ -409,12 +459,27 @@ void WriteHeading(QString &out, const Model &m)
         ";;It routes ruziv's calculated inflow through the same storage and outlets, so that\n"
         ";;SWMM solves the same problem; only the time stepping differs (ruziv: one step of tc,\n"
         ";;SWMM: the routing step below). Run it with: runswmm model.inp model.rpt model.out\n"
-        ";;Units: m, m2, m3/s (FLOW_UNITS CMS); depths above the storage invert.\n\n");
+        ";;Units: m, m2, m3/s (FLOW_UNITS CMS); depths above the storage invert.\n");
+    out +=
+        QStringLiteral(";;Every name begins with %1_, so that several exports pasted into one "
+                       "file keep apart.\n;;All outlets discharge into the junction %2,\n;;which "
+                       "drains by the dummy link %3 into the outfall %4.\n;;To join a network, "
+                       "delete %3 and %4\n;;and connect %2 to the network's own conduit.\n\n")
+            .arg(m.id, m.junction(), m.drain(), m.outfall());
     out += QStringLiteral("[TITLE]\n;;The case\n");
     out += (title.isEmpty() ? QStringLiteral("ruziv") : title) + QLatin1Char('\n');
     const QString place = TitleText(m.c.Initial.Plac), river = TitleText(m.c.Initial.Rivr);
     if (!place.isEmpty() || !river.isEmpty())
         out += QStringLiteral("設置場所 %1  流末河川 %2\n").arg(place, river);
+}
+
+// SWMM's routing step: the longest that keeps the depths within 1 mm of a 0.1-s step on the
+// reference cases, and a whole fraction of tc, so that rules and reports fall on the step ends.
+double RoutingStepOf(double tcSeconds, double period)
+{
+    double step = std::max(RoutingStep, period / MaxRoutingSteps);
+    const double parts = std::ceil(tcSeconds / step - 1e-9);
+    return parts >= 1 ? tcSeconds / parts : step;
 }
 
 // Level-pool routing of the storage (kinematic wave) with a short fixed step over the calculated
@@ -424,12 +489,17 @@ void WriteOptions(QString &out, const Model &m)
     const long long period = std::llround(std::ceil(m.steps * m.tc * 60 - 1e-6)); // s
     const QString every = HoursMinutesSeconds(std::max(1LL, std::llround(m.tc * 60)));
     const QDateTime start(StartDate, QTime(0, 0));
-    const QDateTime end = start.addSecs(period);
+    // SWMM counts the whole seconds of END - START in day numbers, which may fall a fraction of
+    // a second short: one second more keeps the last step
+    const QDateTime end = start.addSecs(period + 1);
     const QString date = start.toString(QStringLiteral("MM/dd/yyyy"));
+    const double step = RoutingStepOf(m.tc * 60, double(period));
     out += QStringLiteral("\n[OPTIONS]\n;;Level-pool routing of the storage (KINWAVE), no runoff; "
-                          "the period is ruziv's %1 steps of tc = %2 min\n")
+                          "the period is ruziv's %1 steps of tc = %2 min (and one second, so that "
+                          "SWMM reports the last)\n;;Routing step %3 s: the longest within 1 mm "
+                          "of a 0.1-s step on the reference cases, a whole fraction of tc\n")
                .arg(m.steps)
-               .arg(Num(m.tc));
+               .arg(Num(m.tc), Num(step));
     const std::pair<const char *, QString> options[] = {
         {"FLOW_UNITS", "CMS"},
         {"INFILTRATION", "HORTON"},
@@ -448,7 +518,7 @@ void WriteOptions(QString &out, const Model &m)
         {"REPORT_STEP", every},
         {"WET_STEP", every},
         {"DRY_STEP", every},
-        {"ROUTING_STEP", Num(std::max(RoutingStep, double(period) / MaxRoutingSteps))},
+        {"ROUTING_STEP", Num(step)},
         {"RULE_STEP", every},
         {"VARIABLE_STEP", "0"},
         {"LENGTHENING_STEP", "0"},
@@ -461,19 +531,15 @@ void WriteOptions(QString &out, const Model &m)
 
 void WriteNodes(QString &out, const Model &m)
 {
-    std::vector<QString> outfalls;
-    for (const Outlet &o : m.outlets)
-        outfalls.push_back(QStringLiteral("OUT_") + o.name);
-    if (m.pump)
-        outfalls.push_back(QStringLiteral("OUT_PUMP"));
-    if (!outfalls.empty()) {
-        out += QStringLiteral("\n[OUTFALLS]\n;;One free outfall per outlet, %1 m below the "
-                              "storage invert\n")
-                   .arg(Len(OutfallDrop));
-        out += Row({";;Name", "Elev", "Type", "Gated"});
-        for (const QString &name : outfalls)
-            out += Row({name, Len(m.node.invert - OutfallDrop), "FREE", "NO"});
-    }
+    const double junction = m.node.invert - JunctionDrop;
+    out += QStringLiteral("\n[JUNCTIONS]\n;;Where all outlets of the facility meet, %1 m below "
+                          "the storage invert: the place to join a network\n")
+               .arg(Len(JunctionDrop));
+    out += Row({";;Name", "Elev", "MaxDepth", "InitDepth", "SurDepth", "Aponded"});
+    out += Row({m.junction(), Len(junction), "0", "0", "0", "0"});
+    out += QStringLiteral("\n[OUTFALLS]\n;;A free outfall in place of the network downstream\n");
+    out += Row({";;Name", "Elev", "Type", "Gated"});
+    out += Row({m.outfall(), Len(junction - DrainDrop), "FREE", "NO"});
     const QString heading =
         m.r.IsStoragePipe
             ? QStringLiteral("\n[STORAGE]\n;;The storage pipe (invert of its low end %1 m, full "
@@ -482,6 +548,14 @@ void WriteNodes(QString &out, const Model &m)
             : QStringLiteral("\n[STORAGE]\n;;The pond (invert %1 m, the last shape row at "
                              "depth %2 m)\n");
     out += heading.arg(Len(m.node.invert), Len(m.node.maxDepth));
+    if (m.r.IsStoragePipe && m.c.Pond.hasDischargePipe()) {
+        const PondSpec &p = m.c.Pond;
+        out +=
+            QStringLiteral(";;The discharge pipe (D = %1 m, invert %2 m, C = %3, k = %4) is not "
+                           "part of the model: ruziv compares\n;;the overflow's peak with its "
+                           "capacity Qoa = %5 m3/s at the head up to the ground.\n")
+                .arg(Len(p.OutPD), Len(p.OutPH), Num(p.OutPC), Num(p.OutPK), Num(m.r.Summary.Qoa));
+    }
     out += Row({";;Name", "Elev", "MaxDepth", "InitDepth", "Shape", "Curve", "SurDepth", "Fevap"});
     out += Row({m.node.name, Len(m.node.invert), Len(m.node.maxDepth), "0", "TABULAR",
                 m.node.curveName, "0", "0"});
@@ -489,73 +563,76 @@ void WriteNodes(QString &out, const Model &m)
 
 void WriteLinks(QString &out, const Model &m)
 {
+    out += QStringLiteral("\n[CONDUITS]\n;;The dummy link from the junction to the outfall: "
+                          "replace both by the network's conduit\n");
+    out += Row({";;Name", "From", "To", "Length", "Roughness", "InOffset", "OutOffset", "InitFlow",
+                "MaxFlow"});
+    out +=
+        Row({m.drain(), m.junction(), m.outfall(), Len(DrainLength), "0.013", "0", "0", "0", "0"});
     if (!m.outlets.empty()) {
         out += QStringLiteral("\n[OUTLETS]\n;;Orifices and spillway: discharge by the depth above "
-                              "the sill or crest (Offset)\n");
+                              "the sill or crest (Offset), free discharge\n;;(no tailwater), as "
+                              "ruziv calculates it\n");
         out += Row({";;Name", "From", "To", "Offset", "Type", "Curve", "Gated"});
-        for (const Outlet &o : m.outlets)
-            out += Row({o.name, m.node.name, QStringLiteral("OUT_") + o.name, Len(o.offset),
-                        "TABULAR/DEPTH", o.name + QStringLiteral("_Q"), "NO"});
+        for (const Outlet &o : m.outlets) {
+            out += QStringLiteral(";") + o.note + QLatin1Char('\n');
+            out += Row({o.name, m.node.name, m.junction(), Len(o.offset), "TABULAR/DEPTH",
+                        o.name + QStringLiteral("_Q"), "NO"});
+        }
     }
-    if (!m.pump)
-        return;
-    out += QStringLiteral("\n[PUMPS]\n;;The pump: %1 m3/s while on\n").arg(Num(m.c.Pond.QPmp));
-    out += Row({";;Name", "From", "To", "Curve", "Status", "Startup", "Shutoff"});
-    out += Row({"PUMP", m.node.name, "OUT_PUMP", "PUMP_Q", m.pumpOn ? "ON" : "OFF", "0", "0"});
-    if (!m.pumpOn)
-        out += PumpRules(m.node.name, m.pumpStart, m.pumpStop, m.tc,
-                         m.c.Options.Qtype != FlowAveraging::CurrentOnly,
-                         m.r.IsStoragePipe ? QStringLiteral(" (ruziv's storage ratios %1 % and "
-                                                            "%2 % as depths)")
-                                                 .arg(Num(m.c.Pond.PmpQs), Num(m.c.Pond.PmpQe))
-                                           : QString());
+    if (m.pump) {
+        out += QStringLiteral("\n[PUMPS]\n;;The pump: %1 m3/s while on\n").arg(Num(m.c.Pond.QPmp));
+        out += Row({";;Name", "From", "To", "Curve", "Status", "Startup", "Shutoff"});
+        out += Row({m.pumpName(), m.node.name, m.junction(), m.name(QStringLiteral("PUMP_Q")),
+                    m.pumpOn ? "ON" : "OFF", "0", "0"});
+    }
+    out += QStringLiteral("\n[XSECTIONS]\n");
+    out += Row({";;Link", "Shape", "Geom1", "Geom2", "Geom3", "Geom4", "Barrels"});
+    out += Row({m.drain(), "DUMMY", "0", "0", "0", "0", "1"});
+    if (m.pumpRules)
+        out += PumpRules(m);
 }
 
-// ruziv's QInflow[i] at i·tc, 0 at the start and one step after the last inflow.
+// The inflow: with central differences ruziv's QInflow[i] at i·tc, which SWMM interpolates
+// linearly (the trapezoid that central differences integrate); with current flows only each
+// step's QInflow[i] held from (i−1)·tc to i·tc, changing within HeldChange of the step's end.
 void WriteInflow(QString &out, const Model &m)
 {
     out += QStringLiteral("\n[INFLOWS]\n;;The project inflow (rainfall runoff, additional and "
                           "upstream inflows, as calculated)\n");
     out += Row({";;Node", "Constituent", "TimeSeries", "Type", "Mfactor", "Sfactor"});
-    out += Row({m.node.name, "FLOW", "INFLOW", "FLOW", "1.0", "1.0"});
+    out += Row({m.node.name, "FLOW", m.inflow(), "FLOW", "1.0", "1.0"});
     int last = std::min(m.steps, m.r.QInflow.size());
     while (last > 0 && m.r.QInflow[last] == 0)
         --last;
-    const Clock clock(m.tc);
-    out += QStringLiteral("\n[TIMESERIES]\n;;Project inflow QInflow[i] (m3/s) at the end of step i "
-                          "(time i*tc); 0 at time 0 and one step\n;;after the last entry. SWMM "
-                          "interpolates linearly: the trapezoid of ruziv's central differences.\n");
-    out += Row({"INFLOW", clock.at(0), "0"});
-    for (int i = 1; i <= last; ++i)
-        out += Row({"INFLOW", clock.at(i * m.tc), Num(m.r.QInflow[i])});
-    out += Row({"INFLOW", clock.at((last + 1) * m.tc), "0"});
-}
-
-// The capacity of a storage pipe's discharge pipe against the head above its invert, up to the
-// ground: the orifice formulas of a circular opening of its diameter.
-void WriteDischargePipe(QString &out, const Model &m)
-{
-    const PondSpec &p = m.c.Pond;
-    Orifice pipe;
-    pipe.KjOrf = OrificeKind::Circular;
-    pipe.Borf = p.OutPD;
-    pipe.ccc = p.OutPC;
-    pipe.kkk = p.OutPK;
-    const OrificeConstants k = MakeOrificeConstants(pipe);
-    const double Hd =
-        m.c.Options.HKijun == HeightReference::GroundSurface ? -p.OutPH : p.GL - p.OutPH;
-    Curve capacity;
-    for (double h : HeadGrid(Hd, {k.h1, k.h2}))
-        capacity.emplace_back(h, OrificeDischarge(k, h));
-    // ruziv hands the overflow of the full pipe on at once and compares its peak with the
-    // capacity: in this model the overflow is the node's flooding
+    if (!m.held) {
+        const Clock clock(m.tc);
+        out += QStringLiteral(
+            "\n[TIMESERIES]\n;;Project inflow QInflow[i] (m3/s) at the end of step i (time "
+            "i*tc); 0 at time 0 and one step\n;;after the last entry. SWMM interpolates "
+            "linearly: the trapezoid of ruziv's central differences.\n");
+        out += Row({m.inflow(), clock.at(0), "0"});
+        for (int i = 1; i <= last; ++i)
+            out += Row({m.inflow(), clock.at(i * m.tc), Num(m.r.QInflow[i])});
+        out += Row({m.inflow(), clock.at((last + 1) * m.tc), "0"});
+        return;
+    }
     out += QStringLiteral(
-               ";;Discharge pipe D = %1 m, invert %2 m: its capacity (m3/s) vs the head above "
-               "its invert (m) up to\n;;the ground (Qoa = %3 m3/s). Not linked: the overflow "
-               "of the full pipe (ruziv's 溢水量) is the\n;;storage node's flooding; a network "
-               "model connects the discharge pipe with this curve.\n")
-               .arg(Len(p.OutPD), Len(p.OutPH), Num(m.r.Summary.Qoa));
-    WriteCurve(out, QStringLiteral("DISCHARGE_Q"), QStringLiteral("Rating"), capacity);
+               "\n[TIMESERIES]\n;;Project inflow QInflow[i] (m3/s) held over step i, from "
+               "(i-1)*tc to i*tc, as ruziv's current flows\n;;take it: two points per step, "
+               "%1 s inside its ends (decimal hours), then 0.\n")
+               .arg(Num(HeldChange));
+    const auto hours = [](double seconds) { return Num(seconds / 3600); };
+    const double dt = m.tc * 60;
+    for (int i = 1; i <= last; ++i) {
+        const QString q = Num(m.r.QInflow[i]);
+        out +=
+            Row({m.inflow(), i == 1 ? QStringLiteral("0") : hours((i - 1) * dt + HeldChange), q});
+        out += Row({m.inflow(), hours(i * dt - HeldChange), q});
+    }
+    if (last == 0) // no inflow at all
+        out += Row({m.inflow(), QStringLiteral("0"), "0"});
+    out += Row({m.inflow(), hours(std::max(last, 1) * dt + HeldChange), "0"});
 }
 
 void WriteCurves(QString &out, const Model &m)
@@ -571,18 +648,76 @@ void WriteCurves(QString &out, const Model &m)
     }
     if (m.pump) {
         out += QStringLiteral(";;Pump: a constant rate at every depth\n");
-        WriteCurve(out, QStringLiteral("PUMP_Q"), QStringLiteral("Pump4"),
+        WriteCurve(out, m.name(QStringLiteral("PUMP_Q")), QStringLiteral("Pump4"),
                    {{0, m.c.Pond.QPmp}, {m.node.maxDepth, m.c.Pond.QPmp}});
     }
-    if (m.r.IsStoragePipe && m.c.Pond.hasDischargePipe())
-        WriteDischargePipe(out, m);
+}
+
+// The map: the storage on the left, its outlets fanned out to the junction, the outfall right.
+void WriteMap(QString &out, const Model &m)
+{
+    out += QStringLiteral("\n[MAP]\nDIMENSIONS -50 -150 350 150\nUNITS Meters\n");
+    out += QStringLiteral("\n[COORDINATES]\n;;Schematic positions (m)\n");
+    out += Row({";;Node", "X", "Y"});
+    out += Row({m.node.name, "0", "0"});
+    out += Row({m.junction(), "200", "0"});
+    out += Row({m.outfall(), "300", "0"});
+    std::vector<QString> links;
+    for (const Outlet &o : m.outlets)
+        links.push_back(o.name);
+    if (m.pump)
+        links.push_back(m.pumpName());
+    if (links.size() < 2)
+        return;
+    out += QStringLiteral("\n[VERTICES]\n");
+    out += Row({";;Link", "X", "Y"});
+    for (size_t k = 0; k < links.size(); ++k)
+        out += Row({links[k], "100", Num(std::round((double(k) - (links.size() - 1) / 2.0) * 40))});
 }
 
 } // namespace
 
-QByteArray SwmmInputBytes(const CaseData &c, const CalcResults &r)
+QString SwmmDefaultId(const QString &casePath)
 {
-    const Model m = Describe(c, r);
+    const QString base = QFileInfo(casePath).completeBaseName();
+    QString id;
+    bool dropped = false;
+    for (const QChar ch : base) {
+        const bool ascii = ch.unicode() < 128 && (ch.isLetterOrNumber() || ch == QLatin1Char('_'));
+        if (ascii)
+            id += ch.toUpper();
+        else if (!id.endsWith(QLatin1Char('_')))
+            id += QLatin1Char('_');
+        dropped = dropped || ch.unicode() >= 128;
+    }
+    while (id.startsWith(QLatin1Char('_')))
+        id.remove(0, 1);
+    id = id.left(MaxIdCharacters - 5);
+    while (id.endsWith(QLatin1Char('_')))
+        id.chop(1);
+    // a name of other scripts keeps apart from another by a checksum of its letters
+    if (dropped) {
+        const QByteArray utf8 = base.toUtf8();
+        const quint16 sum = qChecksum(QByteArrayView(utf8));
+        id += (id.isEmpty() ? QStringLiteral("P") : QStringLiteral("_")) +
+              QStringLiteral("%1").arg(sum, 4, 16, QLatin1Char('0')).toUpper();
+    }
+    if (id.isEmpty())
+        return QStringLiteral("POND");
+    if (id.front().isDigit())
+        id.prepend(QLatin1Char('P'));
+    return id;
+}
+
+bool SwmmIdValid(const QString &id)
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    return id.size() <= MaxIdCharacters && form.match(id).hasMatch();
+}
+
+QByteArray SwmmInputBytes(const CaseData &c, const CalcResults &r, const QString &id)
+{
+    const Model m = Describe(c, r, id.isEmpty() ? QStringLiteral("POND") : id.toUpper());
     QString out;
     out.reserve(64 * 1024);
     WriteHeading(out, m);
@@ -591,12 +726,14 @@ QByteArray SwmmInputBytes(const CaseData &c, const CalcResults &r)
     WriteLinks(out, m);
     WriteInflow(out, m);
     WriteCurves(out, m);
+    WriteMap(out, m);
     out += QStringLiteral("\n[REPORT]\nINPUT      NO\nCONTROLS   NO\nSUBCATCHMENTS NONE\n"
                           "NODES ALL\nLINKS ALL\n");
     return out.toUtf8();
 }
 
-bool ExportSwmm(const QString &path, const CaseData &c, const CalcResults &r, MessageSink &sink)
+bool ExportSwmm(const QString &path, const CaseData &c, const CalcResults &r, const QString &id,
+                MessageSink &sink)
 {
     if (!r.CalcDone) {
         sink.message(exporttext::SwmmNotCalculated(), exporttext::NotCalculatedStyle,
@@ -604,7 +741,7 @@ bool ExportSwmm(const QString &path, const CaseData &c, const CalcResults &r, Me
         return false;
     }
     return WriteMadeExport(
-        path, [&] { return SwmmInputBytes(c, r); }, sink);
+        path, [&] { return SwmmInputBytes(c, r, id); }, sink);
 }
 
 } // namespace ruziv

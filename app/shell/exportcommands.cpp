@@ -169,7 +169,10 @@ void ReportCommands::exportFile(ExportKind kind, const QString &path)
         break;
     }
     case ExportKind::Swmm:
-        ok = ExportSwmm(path, m.caseData(), m.results(), sink);
+        // the names' prefix from the case file's name, as ruziv-cli export makes it
+        ok = ExportSwmm(path, m.caseData(), m.results(),
+                        SwmmDefaultId(m.state().CaseIsUntitled ? QString() : m.state().CasePath),
+                        sink);
         break;
     case ExportKind::Word: {
         // the pictures of every page take a while: a window with "中止"

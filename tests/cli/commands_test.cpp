@@ -50,8 +50,9 @@ TEST(CliCommands, EveryUsageErrorShowsTheLineOfTheOverview)
         EXPECT_TRUE(r.err.contains(QStringLiteral("使い方: ") + usage))
             << r.err.toStdString() << " / " << usage.toStdString();
     }
-    EXPECT_TRUE(overview.err.contains(
-        QStringLiteral("ruziv-cli export CASE --csv OUT / --xlsx OUT / --swmm OUT.inp [--force]")));
+    EXPECT_TRUE(overview.err.contains(QStringLiteral(
+        "ruziv-cli export CASE --csv OUT / --xlsx OUT / --swmm OUT.inp [--swmm-id NAME] "
+        "[--force]")));
     EXPECT_FALSE(overview.err.contains(QStringLiteral("markup"))); // a developer command
 
     const CliRun unknown = Cli({QStringLiteral("calculate"), Pond}, cfg);

@@ -142,6 +142,21 @@ TEST(ExportCommand, StoragePipeToSwmm)
     for (const char *section : {"[OPTIONS]", "[STORAGE]", "[PUMPS]", "[CONTROLS]", "[INFLOWS]",
                                 "[TIMESERIES]", "[CURVES]", "[REPORT]"})
         EXPECT_TRUE(text.contains(QLatin1String(section))) << section;
+    // the names' prefix from the case file's name, or as given
+    EXPECT_TRUE(text.contains(QStringLiteral("\nPIPE_WITH_PUMP_PIPE ")));
+    const CliRun named = Cli({QStringLiteral("export"), pipe, QStringLiteral("--swmm"), inp,
+                              QStringLiteral("--swmm-id"), QStringLiteral("Ekimae_1")},
+                             dir.filePath(QStringLiteral("cfg")));
+    ASSERT_EQ(named.status, 0) << named.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(Read(inp)).contains(QStringLiteral("\nEKIMAE_1_PIPE ")));
+    // a prefix SWMM cannot take: the message, status 2, the file before kept
+    const CliRun refused = Cli({QStringLiteral("export"), pipe, QStringLiteral("--swmm"), inp,
+                                QStringLiteral("--swmm-id"), QStringLiteral("駅前")},
+                               dir.filePath(QStringLiteral("cfg")));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--swmm-id の名前が使えません: 駅前")))
+        << refused.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(Read(inp)).contains(QStringLiteral("\nEKIMAE_1_PIPE ")));
     // a folder that does not exist: the export's message, status 2
     const CliRun bad = Cli({QStringLiteral("export"), pipe, QStringLiteral("--swmm"),
                             dir.filePath(QStringLiteral("no/a.inp"))},

@@ -19,7 +19,8 @@
 
 namespace ruziv::test {
 
-const QString SwmmFixtures = QStringLiteral(RUZIV_SHARED_DIR "/fixtures/swmm/");
+// the EPA SWMM reference runs kept with the sources
+const QString SwmmFixtures = QStringLiteral(RUZIV_SOURCE_DIR "/resources/swmm/");
 const QString SwmmFixtureCases[] = {"case1_tc1", "case1_tc10", "case2_tc1", "case2_tc10"};
 
 // An input file: section name (upper case, without brackets) → its rows; the title's lines whole.

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -260,7 +261,21 @@ private slots:
         QCOMPARE(asked.last().name, QStringLiteral("pond_two_orifices.inp"));
         QFile inp(out + "/池モデル.inp");
         QVERIFY(inp.open(QIODevice::ReadOnly));
-        QVERIFY(inp.readAll().contains("\nORIFICE2 "));
+        const QByteArray menuFile = inp.readAll();
+        QVERIFY(menuFile.contains("\nPOND_TWO_ORIFICES_ORIFICE2 "));
+        // the same file as ruziv-cli export writes of the case file (a copy by the same name:
+        // the program holds the case)
+        QDir().mkpath(out + "/cli");
+        const QString copy = out + "/cli/" + QFileInfo(pond).fileName();
+        QVERIFY(QFile::copy(pond, copy));
+        QProcess cli;
+        cli.start(QStringLiteral(RUZIV_BIN_DIR "/ruziv-cli"),
+                  {QStringLiteral("export"), copy, QStringLiteral("--swmm"), out + "/cli.inp"});
+        QVERIFY(cli.waitForFinished(120000));
+        QCOMPARE(cli.exitCode(), 0);
+        QFile cliFile(out + "/cli.inp");
+        QVERIFY(cliFile.open(QIODevice::ReadOnly));
+        QCOMPARE(cliFile.readAll(), menuFile);
         answer.clear();
         r->Export(ExportKind::Swmm);
         QCOMPARE(asked.last().folder, out);
