@@ -153,17 +153,21 @@ struct PagePicture {
 QImage Paletted(QImage image)
 {
     QHash<QRgb, int> colours;
+    QRgb previous = 0;
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb c = line[x] | 0xFF000000u;
+            if (c == 0xFFFFFFFFu) // the paper, most of every page
+                continue;
             // each channel to the nearest of 0, 17, …, 255
             const auto level = [](int v) { return (v + 8) / 17 * 17; };
             line[x] = qRgb(level(qRed(c)), level(qGreen(c)), level(qBlue(c)));
-            if (colours.size() <= 256)
-                colours.insert(line[x], 0);
+            if (line[x] != previous && colours.size() <= 256)
+                colours.insert(previous = line[x], 0);
         }
     }
+    colours.insert(0xFFFFFFFFu, 0);
     if (colours.size() > 256)
         return image;
     return image.convertToFormat(QImage::Format_Indexed8, colours.keys().toVector(),
@@ -186,7 +190,7 @@ PagePicture PicturesOf(const report::Page &page)
     }
     QBuffer buffer(&p.png);
     buffer.open(QIODevice::WriteOnly);
-    Paletted(std::move(image)).save(&buffer, "PNG");
+    Paletted(std::move(image)).save(&buffer, "PNG", 50); // zlib's level 4: quick, small enough
     return p;
 }
 
