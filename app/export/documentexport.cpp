@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 
@@ -84,21 +85,21 @@ QString PageDrawing(int i, QSizeF sizeTwips, const QString &blip)
 }
 
 // One paragraph holding page i's picture; a page break follows unless it is the last page. A
-// reader that knows the drawing extensions of SVG pictures takes the raster picture with the SVG
-// beside it; any other reader takes the SVG itself as the picture, so that every reader that
-// draws SVG shows the page as vectors (sharp at any zoom).
+// reader that knows the drawing extension of SVG pictures takes the choice: the raster picture as
+// the picture every reader of the format requires, with the SVG beside it, which such a reader
+// draws (sharp at any zoom). Any other reader takes the fallback, the raster picture alone.
 QString PageParagraph(int i, QSizeF sizeTwips, bool last)
 {
-    const QString withExtension =
+    const QString withSvg =
         QStringLiteral(
             R"(<a:blip r:embed="rIdPng%1"><a:extLst><a:ext uri="{96DAC541-7B7A-43D3-8B79-37D633B846F1}">)"
             R"(<asvg:svgBlip r:embed="rIdSvg%1"/></a:ext></a:extLst></a:blip>)")
             .arg(i);
-    const QString svgOnly = QStringLiteral(R"(<a:blip r:embed="rIdSvg%1"/>)").arg(i);
+    const QString pngOnly = QStringLiteral(R"(<a:blip r:embed="rIdPng%1"/>)").arg(i);
     QString p = QStringLiteral(R"(<w:p><w:pPr><w:pStyle w:val="a"/></w:pPr><w:r>)"
                                R"(<mc:AlternateContent><mc:Choice Requires="asvg">)") +
-                PageDrawing(i, sizeTwips, withExtension) +
-                QStringLiteral("</mc:Choice><mc:Fallback>") + PageDrawing(i, sizeTwips, svgOnly) +
+                PageDrawing(i, sizeTwips, withSvg) + QStringLiteral("</mc:Choice><mc:Fallback>") +
+                PageDrawing(i, sizeTwips, pngOnly) +
                 QStringLiteral("</mc:Fallback></mc:AlternateContent></w:r>");
     if (!last)
         p += QStringLiteral(R"(<w:r><w:br w:type="page"/></w:r>)");
@@ -141,10 +142,37 @@ QString DocumentRels(int pages)
     return rels + QStringLiteral("</Relationships>");
 }
 
-// The pictures of one page: the SVG, and the small raster picture for readers without SVG.
+// The pictures of one page: the SVG, and the raster picture for readers without SVG.
 struct PagePicture {
     QByteArray svg, png;
 };
+
+// The raster picture with its colours cut to 16 levels a channel (the steps of antialiased edges
+// a reader cannot tell apart) and kept in a palette when they are few, as on every report page:
+// a third of the size of full colour, the same look.
+QImage Paletted(QImage image)
+{
+    QHash<QRgb, int> colours;
+    QRgb previous = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = line[x] | 0xFF000000u;
+            if (c == 0xFFFFFFFFu) // the paper, most of every page
+                continue;
+            // each channel to the nearest of 0, 17, …, 255
+            const auto level = [](int v) { return (v + 8) / 17 * 17; };
+            line[x] = qRgb(level(qRed(c)), level(qGreen(c)), level(qBlue(c)));
+            if (line[x] != previous && colours.size() <= 256)
+                colours.insert(previous = line[x], 0);
+        }
+    }
+    colours.insert(0xFFFFFFFFu, 0);
+    if (colours.size() > 256)
+        return image;
+    return image.convertToFormat(QImage::Format_Indexed8, colours.keys().toVector(),
+                                 Qt::ThresholdDither | Qt::AvoidDither);
+}
 
 PagePicture PicturesOf(const report::Page &page)
 {
@@ -162,7 +190,7 @@ PagePicture PicturesOf(const report::Page &page)
     }
     QBuffer buffer(&p.png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    Paletted(std::move(image)).save(&buffer, "PNG", 50); // zlib's level 4: quick, small enough
     return p;
 }
 

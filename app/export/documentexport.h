@@ -26,7 +26,7 @@ bool ExportPdf(const QString &path, const report::ReportDocument &doc, const QSt
 // page holding the whole page as one vector picture (SVG) behind the text, with a raster picture
 // at FallbackDpi for readers without SVG. Progress is the page number; a cancel request between
 // pages stops it without a file or a message.
-inline constexpr int FallbackDpi = 48;
+inline constexpr int FallbackDpi = 150;
 bool ExportWord(const QString &path, const report::ReportDocument &doc, const QMarginsF &marginsMm,
                 MessageSink &sink, ProgressObserver &observer);
 

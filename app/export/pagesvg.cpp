@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <variant>
@@ -82,8 +83,8 @@ void Escaped(QByteArray &out, const QString &text)
 }
 
 // The families a reader is asked for, in order: the one the page was measured with, the name the
-// report gives (what a word processor on the original platform has), the user-character font,
-// and a generic family.
+// report gives (what a word processor on the original platform has), and a generic family. (The
+// user-defined characters are outlines, never text: no reader needs the program's own fonts.)
 QByteArray FontFamilies(const TextStyle &style)
 {
     const QString resolved = ResolveFontFamily(style.family);
@@ -94,7 +95,6 @@ QByteArray FontFamilies(const TextStyle &style)
     QStringList names{resolved};
     if (style.family.compare(resolved, Qt::CaseInsensitive) != 0)
         names << style.family;
-    names << (serif ? QStringLiteral("Kolvex Mincho") : QStringLiteral("Kolvex Gothic"));
     QByteArray out;
     for (const QString &n : names) {
         out += '\'';
@@ -181,6 +181,11 @@ private:
             body += ">\n";
         }
         const double baseline = Ascent(op.font);
+        if (std::any_of(op.text.begin(), op.text.end(),
+                        [](QChar ch) { return IsPrivateUseCharacter(ch.unicode()); })) {
+            addWithOutlines(op, baseline);
+            return;
+        }
         // leading blanks become a shift of the run (a reader may collapse white space)
         qsizetype blanks = 0;
         while (blanks < op.text.size() && op.text.at(blanks) == u' ')
@@ -201,6 +206,73 @@ private:
         body += '>';
         Escaped(body, op.angle == 0 ? op.text.mid(blanks) : op.text);
         body += "</text>\n";
+    }
+
+    // A run with user-defined characters: the other characters as text, each user-defined one
+    // as the outline of its glyph in the user-character font (a reader needs no font of ours),
+    // or as the stand-in where that font does not draw it; every piece at its advance in the run.
+    void addWithOutlines(const TextOp &op, double baseline)
+    {
+        if (op.angle != 0) {
+            body += "<g transform=\"rotate(";
+            Num(body, -op.angle / 10.0);
+            body += ' ';
+            Point(body, op.origin);
+            body += ")\">\n";
+        }
+        const double y = op.origin.y() + baseline;
+        const auto xAt = [&](qsizetype i) {
+            return op.origin.x() + (i > 0 ? TextAdvance(op.font, op.text.left(i)) : 0.0);
+        };
+        const auto text = [&](qsizetype from, qsizetype to) {
+            while (from < to && op.text.at(from) == u' ')
+                ++from;
+            if (from >= to)
+                return;
+            body += "<text";
+            Attr(body, "x", xAt(from));
+            Attr(body, "y", y);
+            body += '>';
+            Escaped(body, op.text.mid(from, to - from));
+            body += "</text>\n";
+        };
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < op.text.size(); ++i) {
+            const char16_t u = op.text.at(i).unicode();
+            if (!IsPrivateUseCharacter(u))
+                continue;
+            text(start, i);
+            start = i + 1;
+            const QPointF at(xAt(i), y);
+            const std::optional<GlyphOutline> glyph = UserCharacterOutline(op.font, u);
+            if (!glyph) {
+                body += "<text";
+                Attr(body, "x", at.x());
+                Attr(body, "y", at.y());
+                body += '>';
+                Escaped(body, QString(UserCharacterStandIn()));
+                body += "</text>\n";
+                continue;
+            }
+            QByteArray d;
+            for (int k = 0; k < glyph->path.elementCount(); ++k) {
+                const QPainterPath::Element e = glyph->path.elementAt(k);
+                if (e.type == QPainterPath::MoveToElement)
+                    d += 'M';
+                else if (e.type == QPainterPath::LineToElement)
+                    d += 'L';
+                else if (e.type == QPainterPath::CurveToElement)
+                    d += 'C';
+                else
+                    d += ' ';
+                Point(d, at + QPointF(e.x, e.y));
+            }
+            if (!d.isEmpty())
+                body += "<path d=\"" + d + "Z\"/>\n";
+        }
+        text(start, op.text.size());
+        if (op.angle != 0)
+            body += "</g>\n";
     }
 
     // --- lines of one pen in one path
@@ -322,28 +394,45 @@ private:
         auto it = hatches.find(key);
         if (it == hatches.end()) {
             const QByteArray id = "h" + QByteArray::number(hatches.size() + 1);
-            // hatch lines every 120 twips (about 2 mm), as a printer spaces them
+            // the hatch lines of the painter (HatchLines) as a tile anchored to the page's corner
+            constexpr double P = HatchPitchTwips;
             QByteArray lines;
+            auto line = [&](double x1, double y1, double x2, double y2) {
+                lines += 'M';
+                Point(lines, QPointF(x1 * P, y1 * P));
+                lines += 'L';
+                Point(lines, QPointF(x2 * P, y2 * P));
+            };
+            auto down = [&] { // y − x = k·P, with the pieces of the neighbours at the corners
+                line(0, 0, 1, 1);
+                line(-0.5, 0.5, 0.5, 1.5);
+                line(0.5, -0.5, 1.5, 0.5);
+            };
             switch (brush.style) {
             case FillStyle::DiagonalDown:
-                lines = "M0 0L120 120M-60 60L60 180M60 -60L180 60";
+                down();
                 break;
-            case FillStyle::DiagonalCross:
-                lines = "M0 0L120 120M-60 60L60 180M60 -60L180 60M0 120L120 0M-60 60L60 -60"
-                        "M60 180L180 60";
+            case FillStyle::DiagonalCross: // and x + y = k·P
+                down();
+                line(0, 1, 1, 0);
+                line(-0.5, 0.5, 0.5, -0.5);
+                line(0.5, 1.5, 1.5, 0.5);
                 break;
             case FillStyle::Horizontal:
-                lines = "M0 60L120 60";
+                line(0, 0.5, 1, 0.5);
                 break;
             default: // vertical
-                lines = "M60 0L60 120";
+                line(0.5, 0, 0.5, 1);
                 break;
             }
-            defs += "<pattern id=\"" + id +
-                    "\" patternUnits=\"userSpaceOnUse\" width=\"120\" height=\"120\">"
-                    "<path d=\"" +
-                    lines + "\" stroke=\"" + Colour(brush.color) +
-                    "\" stroke-width=\"6\" fill=\"none\"/></pattern>";
+            QByteArray tile;
+            Num(tile, P);
+            QByteArray width;
+            Num(width, HatchLineTwips);
+            defs += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" width=\"" + tile +
+                    "\" height=\"" + tile + "\"><path d=\"" + lines + "\" stroke=\"" +
+                    Colour(brush.color) + "\" stroke-width=\"" + width +
+                    "\" fill=\"none\"/></pattern>";
             it = hatches.emplace(key, id).first;
         }
         return " fill=\"url(#" + it->second + ")\"";

@@ -124,6 +124,40 @@ QByteArray Number(double v)
     return QByteArray::number(v, 'g', 15);
 }
 
+// The cache of a column's values at steps 1 … lastStep as the sheet shows them: the hour index
+// of the hour column, the number of a numeric cell; an empty cell has no point.
+QByteArray NumberCache(const ChartData &d, int col)
+{
+    QByteArray points;
+    const int code = col == d.hourColumn ? -1 : d.cols->codes[size_t(col)];
+    const double first = d.lastStep >= 1 ? d.view->cell(ColTime, 1).value : 0;
+    for (int i = 1; i <= d.lastStep; ++i) {
+        double v = 0;
+        if (code < 0) {
+            v = std::floor((d.view->cell(ColTime, i).value - first) / 60);
+        } else {
+            const ExportCell cell = d.view->cell(code, i);
+            if (!cell.numeric)
+                continue;
+            v = cell.value;
+        }
+        points +=
+            "<c:pt idx=\"" + QByteArray::number(i - 1) + "\"><c:v>" + Number(v) + "</c:v></c:pt>";
+    }
+    return "<c:numCache><c:formatCode>General</c:formatCode><c:ptCount val=\"" +
+           QByteArray::number(d.lastStep) + "\"/>" + points + "</c:numCache>";
+}
+
+// Records the cache of a column's range.
+void Cache(PendingRainSeries &p, const ChartData &d, int col)
+{
+    if (col < 0 || !d.view)
+        return;
+    const QByteArray range = Range(d, col).toHtmlEscaped().toUtf8();
+    if (!p.caches.count(range))
+        p.caches.emplace(range, NumberCache(d, col));
+}
+
 QByteArray TextProperties(const char *font, int size)
 {
     return QByteArray("<a:defRPr sz=\"") + QByteArray::number(size * 100) +
@@ -138,9 +172,12 @@ PendingRainSeries RainSeries(const ChartData &d, int rainCol, const NiceAxis &di
     const NiceAxis rainAuto = AutoAxis(d.maxRain);
     const NiceAxis stretched = AutoAxis(rainAuto.max * RainAxisStretch / 1.05);
     const double rainMax = stretched.unit * discharge.intervals;
-    const QByteArray cat = Range(d, d.hourColumn).toUtf8(), val = Range(d, rainCol).toUtf8(),
+    const QByteArray cat = Range(d, d.hourColumn).toHtmlEscaped().toUtf8(),
+                     val = Range(d, rainCol).toHtmlEscaped().toUtf8(),
                      name = HeaderOf(d, rainCol).toHtmlEscaped().toUtf8();
     PendingRainSeries p;
+    Cache(p, d, d.hourColumn);
+    Cache(p, d, rainCol);
     p.barChartXml = "<c:barChart><c:barDir val=\"col\"/><c:grouping "
                     "val=\"clustered\"/><c:varyColors val=\"0\"/>"
                     "<c:ser><c:idx val=\"9\"/><c:order val=\"9\"/><c:tx><c:v>" +
@@ -149,11 +186,11 @@ PendingRainSeries RainSeries(const ChartData &d, int rainCol, const NiceAxis &di
                     "<c:spPr><a:solidFill><a:srgbClr val=\"FFFF99\"/></a:solidFill></c:spPr>"
                     "<c:invertIfNegative val=\"0\"/>"
                     "<c:cat><c:numRef><c:f>" +
-                    cat +
-                    "</c:f></c:numRef></c:cat>"
+                    cat + "</c:f>" + p.caches[cat] +
+                    "</c:numRef></c:cat>"
                     "<c:val><c:numRef><c:f>" +
-                    val +
-                    "</c:f></c:numRef></c:val></c:ser>"
+                    val + "</c:f>" + p.caches[val] +
+                    "</c:numRef></c:val></c:ser>"
                     "<c:gapWidth val=\"0\"/><c:overlap val=\"0\"/>"
                     "<c:axId val=\"" +
                     QByteArray(RainAxisIds[0]) + "\"/><c:axId val=\"" + RainAxisIds[1] +
@@ -236,6 +273,12 @@ PendingRainSeries AddChartSheets(lxw_workbook *wb, const ChartData &d, ProgressO
     chart_legend_set_position(flow, LXW_CHART_LEGEND_TOP);
     chart_legend_set_font(flow, &legendFont);
     rain = RainSeries(d, ColumnOf(d, {ColRain}), discharge);
+    for (std::initializer_list<int> codes : {std::initializer_list<int>{ColInflowTotal, ColInflow},
+                                             {ColOutflowTotal, ColOutflow, ColPipePump},
+                                             {ColSpillway, ColOverflow},
+                                             {ColLevel},
+                                             {ColVolume, ColStorage}})
+        Cache(rain, d, ColumnOf(d, codes));
     chartsheet_set_chart(flowSheet.sheet, flow);
     // --- water level
     observer.status(exporttext::BuildingLevelChart());
@@ -286,6 +329,30 @@ QByteArray SuperscriptUnitRuns(const QByteArray &xml)
     return out.toUtf8();
 }
 
+QByteArray WithCaches(const QByteArray &xml, const std::map<QByteArray, QByteArray> &caches)
+{
+    static const QByteArray open = "<c:numRef><c:f>", close = "</c:numRef>";
+    QByteArray out;
+    out.reserve(xml.size());
+    qsizetype from = 0;
+    for (qsizetype at; (at = xml.indexOf(open, from)) >= 0;) {
+        const qsizetype refEnd = xml.indexOf("</c:f>", at);
+        const qsizetype end = refEnd < 0 ? -1 : xml.indexOf(close, refEnd);
+        if (end < 0)
+            break;
+        const QByteArray ref = xml.mid(at + open.size(), refEnd - at - open.size());
+        const auto cache = caches.find(ref);
+        out += xml.mid(from, at - from);
+        if (cache == caches.end())
+            out += xml.mid(at, end + close.size() - at);
+        else
+            out += open + ref + "</c:f>" + cache->second + close;
+        from = end + close.size();
+    }
+    out += xml.mid(from);
+    return out;
+}
+
 int FinishCharts(const QString &path, const QString &flowTitle, const PendingRainSeries &rain)
 {
     int error = 0;
@@ -318,7 +385,7 @@ int FinishCharts(const QString &path, const QString &flowTitle, const PendingRai
             if (lastAxis >= 0)
                 xml.insert(lastAxis + qsizetype(sizeof("</c:valAx>") - 1), rain.axesXml);
         }
-        parts.push_back(SuperscriptUnitRuns(xml));
+        parts.push_back(SuperscriptUnitRuns(WithCaches(xml, rain.caches)));
         zip_source_t *src =
             zip_source_buffer(z, parts.back().constData(), zip_uint64_t(parts.back().size()), 0);
         if (!src || zip_file_replace(z, zip_uint64_t(i), src, 0) < 0) {

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <map>
+
 struct lxw_workbook;
 
 namespace ruziv {
@@ -30,18 +32,22 @@ struct ChartData {
     QString sheet; // "計算結果"
     const ExportColumns *cols = nullptr;
     int lastStep = 0;
-    int hourColumn = 0;      // 0-based column of the hour formulas
-    double Qpch = 10;        // min, time step
-    QString flowTitle;       // title of the inflow–outflow chart
-    double maxRain = 0;      // mm/hr
-    double maxDischarge = 0; // m³/s, largest value on the discharge axis
+    int hourColumn = 0;               // 0-based column of the hour formulas
+    double Qpch = 10;                 // min, time step
+    QString flowTitle;                // title of the inflow–outflow chart
+    double maxRain = 0;               // mm/hr
+    double maxDischarge = 0;          // m³/s, largest value on the discharge axis
+    const ExportView *view = nullptr; // the values of the columns, for the charts' caches
 };
 
 // Adds the three chart sheets, each announced to observer by its status text. The rainfall series
-// is recorded in pending for FinishCharts.
+// and the values every series shows (the caches a reader shows before it recalculates, or
+// without the sheet) are recorded for FinishCharts.
 struct PendingRainSeries {
     QByteArray barChartXml; // <c:barChart> of the rainfall on the secondary axes
     QByteArray axesXml;     // the secondary category and value axes
+    // the <c:numCache> of each range the charts refer to ('計算結果'!$B$2:$B$101)
+    std::map<QByteArray, QByteArray> caches;
 };
 PendingRainSeries AddChartSheets(lxw_workbook *wb, const ChartData &d, ProgressObserver &observer);
 
@@ -52,5 +58,9 @@ int FinishCharts(const QString &path, const QString &flowTitle, const PendingRai
 
 // "(m3/s)" → runs with the digit after "m" raised, in a chart text run of DrawingML.
 QByteArray SuperscriptUnitRuns(const QByteArray &xml);
+
+// Every <c:numRef> of a chart's XML whose range has a cache in caches gets that cache in place of
+// the one it has (or none).
+QByteArray WithCaches(const QByteArray &xml, const std::map<QByteArray, QByteArray> &caches);
 
 } // namespace ruziv

@@ -283,6 +283,7 @@ bool ExportSpreadsheet(const QString &path, const CaseData &c, const CalcResults
     d.flowTitle = FlowChartTitle(c, r);
     d.maxRain = maxima.rain;
     d.maxDischarge = maxima.discharge;
+    d.view = &view;
     const PendingRainSeries rain = AddChartSheets(wb, d, observer);
     observer.status(exporttext::Exporting());
     worksheet_activate(ws);

@@ -239,6 +239,61 @@ QString WithStandIns(const TextStyle &style, const QString &text)
     return StandInsOf(Cached(style), text);
 }
 
+bool SyntheticBold(const TextStyle &style)
+{
+    if (!style.bold)
+        return false;
+    const QString family = ResolveFontFamily(style.family);
+    const QMutexLocker locker(&CacheLock());
+    static auto *known = new QHash<QString, bool>;
+    auto it = known->find(family);
+    if (it == known->end()) {
+        bool boldFace = false;
+        for (const QString &face : QFontDatabase::styles(family))
+            boldFace = boldFace || QFontDatabase::weight(family, face) >= QFont::DemiBold;
+        it = known->insert(family, !boldFace);
+    }
+    return *it;
+}
+
+bool IsPrivateUseCharacter(char32_t ch)
+{
+    return IsUserChar(ch);
+}
+
+QChar UserCharacterStandIn()
+{
+    return QChar(StandIn);
+}
+
+QString WithoutUserCharacters(const QString &text)
+{
+    QString out = text;
+    for (QChar &ch : out)
+        if (IsUserChar(ch.unicode()))
+            ch = QChar(StandIn);
+    return out;
+}
+
+std::optional<GlyphOutline> UserCharacterOutline(const TextStyle &style, char32_t ch)
+{
+    if (!IsUserChar(ch))
+        return std::nullopt;
+    const QMutexLocker locker(&CacheLock());
+    const CachedFont &c = Cached(style);
+    if (!c.userChars || !c.userChars->supportsCharacter(ch))
+        return std::nullopt;
+    const QString one = QString::fromUcs4(&ch, 1);
+    const QList<quint32> glyphs = c.userChars->glyphIndexesForString(one);
+    if (glyphs.size() != 1)
+        return std::nullopt;
+    GlyphOutline outline;
+    outline.path = c.userChars->pathForGlyph(glyphs.front());
+    const QList<QPointF> advances = c.userChars->advancesForGlyphIndexes(glyphs);
+    outline.advance = advances.isEmpty() ? 0.0 : advances.front().x();
+    return outline;
+}
+
 double TextAdvance(const TextStyle &style, const QString &given)
 {
     if (given.isEmpty())

@@ -136,19 +136,23 @@ void Graph::curve(int first, int last, const std::function<double(int)> &y, QPoi
         ys.push_back(y(i));
     }
     d().DrawPath(xs, ys, int(xs.size()), 11, -1);
+    curvePens.push_back(x.st().pen);
     std::vector<QPointF> &drawn = curves.emplace_back();
     drawn.reserve(xs.size());
     for (size_t k = 0; k < xs.size(); ++k)
         drawn.emplace_back(xs[k], ys[k]);
 }
 
-bool Graph::CrossesCurve(const QRectF &box) const
+bool Graph::CrossesCurve(const QRectF &box, int only) const
 {
     const QLineF edges[] = {{box.topLeft(), box.topRight()},
                             {box.topRight(), box.bottomRight()},
                             {box.bottomRight(), box.bottomLeft()},
                             {box.bottomLeft(), box.topLeft()}};
-    for (const std::vector<QPointF> &line : curves)
+    for (size_t c = 0; c < curves.size(); ++c) {
+        if (only >= 0 && c != size_t(only))
+            continue;
+        const std::vector<QPointF> &line = curves[c];
         for (size_t k = 0; k < line.size(); ++k) {
             if (box.contains(line[k]))
                 return true;
@@ -160,7 +164,26 @@ bool Graph::CrossesCurve(const QRectF &box) const
                 if (segment.intersects(e, nullptr) == QLineF::BoundedIntersection)
                     return true;
         }
+    }
     return false;
+}
+
+void Graph::RedrawCurvesThrough(const QRectF &box)
+{
+    SurfaceState &st = x.st();
+    const PenSpec saved = st.pen;
+    for (size_t c = 0; c < curves.size() && c < curvePens.size(); ++c) {
+        if (!CrossesCurve(box, int(c)))
+            continue;
+        std::vector<double> xs, ys;
+        for (const QPointF &p : curves[c]) {
+            xs.push_back(p.x());
+            ys.push_back(p.y());
+        }
+        st.pen = curvePens[c];
+        d().DrawPath(xs, ys, int(xs.size()), 11, -1);
+    }
+    st.pen = saved;
 }
 
 std::optional<QRectF> Graph::ClearSpot(double y, double w, double h, double from, double to) const

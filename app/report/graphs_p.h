@@ -37,6 +37,7 @@ struct Graph {
     std::vector<QRectF> labels;   // placed peak and reference labels (mm)
     std::vector<PeakLabel> peaks; // drawn last, over the grid and the curves
     std::vector<std::vector<QPointF>> curves; // the curves drawn (mm), for labels to keep clear of
+    std::vector<PenSpec> curvePens;           // the pen of each
 
     DrawingLayer &d() { return x.draw; }
     double xOf(int step) const { return step * stepX; }
@@ -60,8 +61,11 @@ struct Graph {
     void peakLabel(double px, double py, const QString &text, int colour);
     // Whether a label box (mm) keeps LabelGap from every label placed.
     bool LabelPositionFree(const QRectF &box) const;
-    // Whether a curve drawn so far passes through the box (mm).
-    bool CrossesCurve(const QRectF &box) const;
+    // Whether a curve drawn so far passes through the box (mm); only curve k when k ≥ 0.
+    bool CrossesCurve(const QRectF &box, int k = -1) const;
+    // Draws again, in their pens, the curves that pass through the box (mm): over a label's
+    // ground that had to be put on them.
+    void RedrawCurvesThrough(const QRectF &box);
     // A label box of w × h mm whose foot lies at y, at x = from or moved along the line towards
     // `to` in steps of 2 mm, to the first place clear of the curves and of the labels placed.
     std::optional<QRectF> ClearSpot(double y, double w, double h, double from, double to) const;

@@ -77,21 +77,33 @@ std::vector<ReferenceLabel> ReferenceLevels(Graph &g, const LevelScale &ls)
     return labels;
 }
 
-// The reference labels over the curves on a white ground: at the left end of their line, or moved
-// right along it to the first place where no curve passes through them and no label stands near.
+// The reference labels on a white ground, never hiding a curve: above their line, at its left end
+// or moved right along it to the first place where no curve passes and no label stands near; else
+// below the line in the same way; when the curves leave no such place, at the left end above the
+// line with the curves that pass there drawn again over the label's ground.
 void PlaceReferenceLabels(Graph &g, const std::vector<ReferenceLabel> &labels)
 {
+    constexpr double Clearance = 0.3; // mm between the line and the text
     const double h = g.x.pm.LinePitchMm * 0.8;
     for (const ReferenceLabel &l : labels) {
         const double w = g.textWidthMm(l.text, 7);
-        std::optional<QRectF> placed = g.ClearSpot(l.y, w, h, 1, g.width - 1 - w);
-        if (!placed) { // crowded everywhere: at the left end, over the curve, when it is free
+        const double right = g.width - 1 - w;
+        std::optional<QRectF> placed = g.ClearSpot(l.y, w, h, 1, right);
+        if (!placed && l.y + Clearance + h <= LevelPanel)
+            placed = g.ClearSpot(l.y + Clearance + h, w, h, 1, right);
+        bool overCurves = false;
+        if (!placed) {
             const QRectF box(1, l.y - h, w, h);
             if (!g.LabelPositionFree(box))
                 continue;
             placed = box;
+            overCurves = true;
         }
-        g.d().DrawLabel(placed->left(), l.y - 0.3, l.text, 0, 7, true);
+        const bool below = placed->top() > l.y;
+        g.d().DrawLabel(placed->left(), below ? placed->bottom() : l.y - Clearance, l.text, 0, 7,
+                        true);
+        if (overCurves)
+            g.RedrawCurvesThrough(placed->adjusted(-0.5, -0.2, 0.5, 0.2));
         g.labels.push_back(*placed);
     }
 }
@@ -319,8 +331,9 @@ void PrintLevelDischargeGraph(ReportContext &x)
     g.d().DrawLabel(-1, TotalHeight - FlowPanel, Fmt(qTop, QStringLiteral("0.000")), 70, 7);
     g.d().DrawLabel(-1, TotalHeight, QStringLiteral("0"), 70, 7);
     g.d().DrawLabel(-1, TotalHeight - FlowPanel - 1.68, QStringLiteral("(m\\U3%U/s)"), 40, 7);
-    if (qc > Tiny && qTop > qc * (1 + 1e-9)) {
-        // an outflow above Qc shows against its line
+    if (qc > Tiny) {
+        // the allowable discharge (the pump rate) named on its line, whatever the peak: an outflow
+        // above it shows against the line; at or below it the line is the panel's top
         g.d().SetPen(0, 3, 4);
         g.d().PlotTo(0, yFlow(qc), 1);
         g.d().PlotTo(g.width, yFlow(qc), 2);

@@ -2,6 +2,7 @@
 // for the bookmarks and the title.
 #include "pdfwriter.h"
 
+#include "fonts.h"
 #include "painter.h"
 
 #include "app/case/safefile.h"
@@ -43,7 +44,7 @@ std::optional<QByteArray> PaintPdf(const ReportDocument &doc, const QString &tit
     out.open(QIODevice::WriteOnly);
     QPdfWriter writer(&out);
     writer.setResolution(TwipsPerInch);
-    writer.setTitle(title);
+    writer.setTitle(WithoutUserCharacters(title));
     writer.setCreator(QStringLiteral("ruziv"));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     if (!doc.pages.empty())
@@ -96,8 +97,8 @@ int AddItems(QPDF &pdf, QPDFObjectHandle parent, const std::vector<OutlineNode> 
     int count = 0;
     for (const OutlineNode &node : nodes) {
         QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        item.replaceKey("/Title",
-                        QPDFObjectHandle::newUnicodeString(node.entry->title.toStdString()));
+        item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(
+                                      WithoutUserCharacters(node.entry->title).toStdString()));
         item.replaceKey("/Parent", parent);
         const size_t page = size_t(std::clamp(node.entry->page, 0, int(pages.size()) - 1));
         QPDFObjectHandle box = pages[page].getKey("/MediaBox");
@@ -145,7 +146,10 @@ std::optional<QByteArray> WithPdfOutline(const QByteArray &pdfBytes,
             info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
             trailer.replaceKey("/Info", info);
         }
-        info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title.toStdString()));
+        // a reader shows the outline and the title in its own fonts, which lack the program's
+        // user-defined characters
+        info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(
+                                      WithoutUserCharacters(title).toStdString()));
         std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
         if (!index.empty() && !pages.empty()) {
             QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());

@@ -2,6 +2,7 @@
 // with a raster fallback), pages, and the pages of the document as LibreOffice draws them against
 // the PDF's: the same bold runs and the same line styles.
 #include "app/export/documentexport.h"
+#include "app/report/fonts.h"
 #include "app/report/makereport.h"
 #include "app/report/pdfwriter.h"
 #include "exportfixture.h"
@@ -154,17 +155,32 @@ TEST(DocumentExport, WordDocumentHoldsOnePicturePerPage)
     EXPECT_EQ(document.count(QStringLiteral("behindDoc=\"1\"")), 14);
     EXPECT_EQ(document.count(QStringLiteral("w:type=\"page\"")), 6);
     EXPECT_TRUE(document.contains(QStringLiteral("w:top=\"1361\""))); // 24 mm
-    // each page a vector picture (SVG) of the whole page, with a small raster picture beside it
-    // for readers without SVG
-    EXPECT_EQ(document.count(QStringLiteral("<mc:Choice Requires=\"asvg\">")), 7);
-    EXPECT_EQ(document.count(QStringLiteral("<asvg:svgBlip r:embed=\"rIdSvg")), 7);
-    EXPECT_EQ(document.count(QStringLiteral("<a:blip r:embed=\"rIdSvg")), 7);
+    // each page a vector picture (SVG) of the whole page for readers that draw SVG, which take the
+    // choice (the PNG as the picture every reader requires, the SVG beside it); the others take
+    // the fallback, the PNG alone
+    static const QRegularExpression page(QStringLiteral(
+        R"(<mc:Choice Requires="asvg">(.*?)</mc:Choice><mc:Fallback>(.*?)</mc:Fallback>)"));
+    int pages = 0;
+    for (auto it = page.globalMatch(document); it.hasNext(); ++pages) {
+        const auto m = it.next();
+        const QString n = QString::number(pages + 1);
+        EXPECT_TRUE(m.captured(1).contains(QStringLiteral("<a:blip r:embed=\"rIdPng") + n +
+                                           QStringLiteral("\"><a:extLst>")));
+        EXPECT_TRUE(m.captured(1).contains(QStringLiteral("<asvg:svgBlip r:embed=\"rIdSvg") + n +
+                                           QStringLiteral("\"/>")));
+        EXPECT_TRUE(m.captured(2).contains(QStringLiteral("<a:blip r:embed=\"rIdPng") + n +
+                                           QStringLiteral("\"/>")));
+        EXPECT_FALSE(m.captured(2).contains(QStringLiteral("Svg")));
+    }
+    EXPECT_EQ(pages, 7);
     const QByteArray svg = ZipPart(path, "word/media/page7.svg");
     EXPECT_TRUE(svg.contains("viewBox=\"0 0 11906 16838\""));
     EXPECT_TRUE(svg.contains(">計算書 7 頁</text>"));
     EXPECT_TRUE(svg.contains("M1200 2000L10000 2000"));
-    const QImage page = QImage::fromData(ZipPart(path, "word/media/page7.png"));
-    EXPECT_EQ(page.width(), qRound(11906.0 * FallbackDpi / 1440));
+    const QImage picture = QImage::fromData(ZipPart(path, "word/media/page7.png"));
+    EXPECT_GE(FallbackDpi, 150);
+    EXPECT_EQ(picture.width(), qRound(11906.0 * FallbackDpi / 1440));
+    EXPECT_EQ(picture.dotsPerMeterX(), qRound(FallbackDpi / 0.0254));
     EXPECT_TRUE(ZipPart(path, "word/_rels/document.xml.rels").contains("media/page7.svg"));
     EXPECT_TRUE(ZipPart(path, "[Content_Types].xml").contains("image/svg+xml"));
     EXPECT_TRUE(ZipPart(path, "word/styles.xml").contains("標準"));
@@ -201,6 +217,47 @@ TEST(DocumentExport, AnUnwritableTargetGivesTheMessage)
     EXPECT_GT(QFile(pdf).size(), 1000);
 }
 
+// The picture for readers without SVG: text legible (150 dpi), an underlined run as its text
+// over a line, not a filled box.
+TEST(DocumentExport, FallbackPictureDrawsUnderlinesAsLines)
+{
+    report::ReportDocument doc;
+    report::Page page;
+    report::TextOp run;
+    run.origin = QPointF(1440, 1440);
+    run.text = QStringLiteral("0.1234 下線付きの数値");
+    run.font.underline = true;
+    run.width = report::TextAdvance(run.font, run.text);
+    run.height = report::LineHeight(run.font);
+    page.ops.push_back(run);
+    doc.pages.push_back(page);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("underline.docx"));
+    RecordingSink sink;
+    ProgressObserver observer;
+    ASSERT_TRUE(ExportWord(path, doc, {}, sink, observer));
+    const QImage picture = QImage::fromData(ZipPart(path, "word/media/page1.png"))
+                               .convertToFormat(QImage::Format_Grayscale8);
+    const double s = FallbackDpi / 1440.0;
+    const QRect box = QRectF(run.origin * s, QSizeF(run.width, run.height * 1.3) * s)
+                          .toAlignedRect()
+                          .intersected(picture.rect());
+    int full = 0, dark = 0, underline = -1;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        int inked = 0;
+        for (int x = box.left(); x <= box.right(); ++x)
+            inked += picture.constScanLine(y)[x] < 128;
+        dark += inked;
+        if (inked >= box.width() * 9 / 10) {
+            ++full;
+            underline = y;
+        }
+    }
+    EXPECT_GT(underline, box.top() + box.height() / 2) << "no line under the text";
+    EXPECT_LE(full, 2) << "rows filled across the run: a box, not a line";
+    EXPECT_LT(dark, box.width() * box.height() * 2 / 5);
+}
+
 TEST(DocumentExport, ACancelledWordExportLeavesNothing)
 {
     // the user stops after the third page: no file, no message, an old file untouched
@@ -225,8 +282,8 @@ TEST(DocumentExport, ACancelledWordExportLeavesNothing)
 
 // Two pages of a real report in black and white (the result table with discharges above Qc in
 // bold, the water level and discharge graph with its maxima in bold, dashed and dotted lines):
-// LibreOffice draws the document's pages as the PDF shows them, bold where the PDF is bold, and
-// with the same dashes, and sharp (the text is text, not a picture).
+// LibreOffice, a reader without SVG, draws the document's fallback pictures as the PDF shows the
+// pages, bold where the PDF is bold, and with the same dashes.
 TEST(DocumentExport, WordPagesLookLikeThePdfPages)
 {
     const QString office = ruziv::test::Office("sw");
@@ -254,12 +311,6 @@ TEST(DocumentExport, WordPagesLookLikeThePdfPages)
     ASSERT_TRUE(WritePdf(doc, pdf, QStringLiteral("試験")));
     ASSERT_TRUE(ExportWord(docx, doc, QMarginsF(21, 24, 10, 10), sink, quiet));
     const QString converted = ruziv::test::OfficeToPdf(office, docx, dir);
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {converted, QStringLiteral("-")});
-    text.waitForFinished();
-    EXPECT_TRUE(
-        QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("最大流入量")))
-        << "the document's page is not drawn as vectors";
 
     constexpr int Dpi = 200;
     const double scale = Dpi / 1440.0;

@@ -11,10 +11,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <zip.h>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -218,6 +222,68 @@ TEST(XlsxExport, FractionalStepAndFiveOrifices)
     EXPECT_EQ(hours[QStringLiteral("9")].toInt(), 0);  // 60.0 min: 52.5 after the first
     EXPECT_EQ(hours[QStringLiteral("10")].toInt(), 1); // 67.5 min
     EXPECT_FALSE(hours.contains(QStringLiteral("50")));
+}
+
+// The charts' caches (what a viewer shows without reading the sheet): every series and category
+// range carries the values the sheet holds: the hours 0 … 16, the rainfall over its 30 steps (no
+// point where the cell is empty), the level of each step.
+TEST(XlsxExport, ChartCachesHoldTheSheetsValues)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("caches.xlsx"));
+    test::RecordingSink sink;
+    ProgressObserver quiet;
+    const CalcResults r = test::StormResults(100);
+    ASSERT_TRUE(ExportSpreadsheet(path, test::SmallPond(), r, sink, quiet));
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    ASSERT_TRUE(zip);
+    auto part = [&](const char *name) {
+        QByteArray out;
+        zip_stat_t st;
+        if (zip_stat(zip, name, 0, &st) == 0) {
+            zip_file_t *f = zip_fopen(zip, name, 0);
+            out.resize(qsizetype(st.size));
+            zip_fread(f, out.data(), st.size);
+            zip_fclose(f);
+        }
+        return QString::fromUtf8(out);
+    };
+    // each reference with its points: range → (index → value)
+    static const QRegularExpression ref(QStringLiteral(
+        R"(<c:numRef><c:f>([^<]*)</c:f>(?:<c:numCache>(.*?)</c:numCache>)?</c:numRef>)"));
+    static const QRegularExpression point(
+        QStringLiteral(R"re(<c:pt idx="(\d+)"><c:v>([^<]*)</c:v></c:pt>)re"));
+    std::map<QString, std::map<int, double>> caches;
+    int refs = 0;
+    for (const char *chart :
+         {"xl/charts/chart1.xml", "xl/charts/chart2.xml", "xl/charts/chart3.xml"}) {
+        const QString xml = part(chart);
+        for (auto it = ref.globalMatch(xml); it.hasNext(); ++refs) {
+            const auto m = it.next();
+            EXPECT_FALSE(m.captured(2).isEmpty()) << m.captured(1).toStdString() << " has none";
+            EXPECT_TRUE(m.captured(2).contains(QStringLiteral("<c:ptCount val=\"100\"/>")));
+            std::map<int, double> &points = caches[m.captured(1)];
+            for (auto p = point.globalMatch(m.captured(2)); p.hasNext();) {
+                const auto q = p.next();
+                points[q.captured(1).toInt()] = q.captured(2).toDouble();
+            }
+        }
+    }
+    zip_close(zip);
+    // categories and values of the inflow, discharge, spillway and rainfall, the level, the volume
+    EXPECT_EQ(refs, 4 * 2 + 2 + 2);
+    const std::map<int, double> &hours = caches[QStringLiteral("'計算結果'!$K$2:$K$101")];
+    ASSERT_EQ(hours.size(), 100u);
+    EXPECT_EQ(hours.at(0), 0);
+    EXPECT_EQ(hours.at(6), 1);   // 70 min: an hour after the first step
+    EXPECT_EQ(hours.at(99), 16); // 1000 min
+    const std::map<int, double> &rain = caches[QStringLiteral("'計算結果'!$B$2:$B$101")];
+    ASSERT_EQ(rain.size(), 30u);
+    EXPECT_NEAR(rain.at(14), r.RainR[15], 5e-4);
+    const std::map<int, double> &level = caches[QStringLiteral("'計算結果'!$F$2:$F$101")];
+    ASSERT_EQ(level.size(), 100u);
+    EXPECT_NEAR(level.at(49), 10 + r.WaterDepth[50], 5e-4);
 }
 
 TEST(XlsxExport, LibreOfficeConvertsTheWorkbook)

@@ -1,5 +1,6 @@
 // PDF output: pages with embedded fonts and searchable text, the outline of the index entries at
-// their levels and pages, the document title, and a failed write that leaves nothing behind.
+// their levels and pages, the document title (a user-defined character in them as "〓"), and a
+// failed write that leaves nothing behind.
 #include "reportfixture.h"
 
 #include "app/report/pdfwriter.h"
@@ -20,12 +21,14 @@ namespace ruziv::report::test {
 
 class Pdf : public ReportTest {
 protected:
+    // a case title with a user-defined character, which a reader's fonts do not have
+    const QString Title = QStringLiteral("第") + QChar(0xE021) + QStringLiteral("調整池");
     QTemporaryDir dir;
     void compose()
     {
-        setup.caseTitle = QStringLiteral("第1調整池");
+        setup.caseTitle = Title;
         begin();
-        pm.AddIndexEntry(QStringLiteral("第1調整池"), 0, {}, true);
+        pm.AddIndexEntry(Title, 0, {}, true);
         pm.AddIndexEntry(QStringLiteral("施設概要"), 1);
         pm.PrintMarkup(QStringLiteral("施設概要 流出量 m\\U3%U/sec"));
         pm.ReserveLines(2);
@@ -45,18 +48,18 @@ TEST_F(Pdf, OutlineCarriesTheIndexEntriesAtTheirLevelsAndPages)
     compose();
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     QString error;
-    ASSERT_TRUE(WritePdf(surface.document(), path, QStringLiteral("第1調整池"), &error))
-        << error.toStdString();
+    ASSERT_TRUE(WritePdf(surface.document(), path, Title, &error)) << error.toStdString();
     const QByteArray file = QFile::encodeName(path);
     QPDF pdf;
     pdf.processFile(file.constData());
     EXPECT_EQ(pdf.getAllPages().size(), 3u);
+    // the user-defined character of the title as the stand-in, in the title and the outline
     EXPECT_EQ(pdf.getTrailer().getKey("/Info").getKey("/Title").getUTF8Value(),
-              std::string("第1調整池"));
+              std::string("第〓調整池"));
     QPDFOutlineDocumentHelper outlines(pdf);
     auto top = outlines.getTopLevelOutlines();
     ASSERT_EQ(top.size(), 1u);
-    EXPECT_EQ(top[0].getTitle(), std::string("第1調整池"));
+    EXPECT_EQ(top[0].getTitle(), std::string("第〓調整池"));
     auto kids = top[0].getKids();
     ASSERT_EQ(kids.size(), 3u);
     EXPECT_EQ(kids[1].getTitle(), std::string("貯留量グラフ"));

@@ -4,7 +4,11 @@
 // times, the allowable discharge, the area table and user-defined characters.
 #include "reportdocument.h"
 
+#include "app/calc/routing.h"
+#include "app/case/casejson.h"
 #include "app/report/fonts.h"
+
+#include <QFile>
 
 #include "general/etcetera.h"
 
@@ -165,9 +169,10 @@ TEST_F(Layout, LevelDischargeLegendStandsRightOfThePlot)
     EXPECT_EQ(marks, 5); // the legend below names them in one run "○□"
 }
 
-// The discharge panel reaches above Qc when the outflow does: a labelled line then marks Qc.
-// A storage pipe without pump has a scale of 1, not of 0.
-TEST_F(Layout, DischargePanelMarksQcWhenTheOutflowPassesIt)
+// The discharge panel reaches above Qc when the outflow does; whatever the peak, a labelled line
+// marks Qc (at or below it, the panel's top). A storage pipe without pump has a scale of 1, not
+// of 0, and no such line.
+TEST_F(Layout, DischargePanelMarksQcWhateverThePeak)
 {
     struct Row {
         const char *name;
@@ -181,7 +186,7 @@ TEST_F(Layout, DischargePanelMarksQcWhenTheOutflowPassesIt)
     noPump.Pond.PmpFg = false;
     noPump.Pond.QPmp = 0;
     for (const Row &row : {Row{"above", over, "Qc=0.2000m", "0.400"},
-                           Row{"below", OnlyLevelDischarge(PondCase()), "", "0.350"},
+                           Row{"below", OnlyLevelDischarge(PondCase()), "Qc=0.3500m", "0.350"},
                            Row{"pipe without pump", noPump, "", "1.000"}}) {
         PrintSurface s;
         CalcResults r = MadeResults(row.c, 144);
@@ -195,8 +200,80 @@ TEST_F(Layout, DischargePanelMarksQcWhenTheOutflowPassesIt)
         if (!qc.empty()) {
             EXPECT_EQ(qc[0].text, QString::fromUtf8(row.label)) << row.name;
             EXPECT_TRUE(onWhite(p, qc[0])) << row.name;
+            // the label stands on its dash-dot line
+            bool onLine = false;
+            for (const LineOp &l : opsOf<LineOp>(p))
+                onLine = onLine || (l.pen.style == PenStyle::DashDot && Horizontal(l) &&
+                                    std::abs(l.from.y() - (qc[0].origin.y() + qc[0].height)) < 60);
+            EXPECT_TRUE(onLine) << row.name;
         }
         EXPECT_TRUE(run(p, QString::fromUtf8(row.scaleTop))) << row.name;
+    }
+}
+
+// The reference levels' labels never hide the level curve, in the example pond (its level drains
+// along the lower orifice's sill for hours) and in that pond routed in 1500 steps of 2 minutes:
+// a curve that passes through a label's box is drawn after the label's white ground.
+TEST_F(Layout, ReferenceLabelsNeverHideTheLevelCurve)
+{
+    QFile f(QStringLiteral(RUZIV_SOURCE_DIR "/examples/pond_two_orifices.json"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray json = f.readAll();
+    for (const bool long1500 : {false, true}) {
+        CaseData c;
+        ASSERT_TRUE(ReadCaseJson(json, f.fileName(), c).ok());
+        if (long1500) {
+            c.Initial.Qpch = 2;
+            c.Initial.Etim = 50;
+            c.Initial.InFlowKD = AdditionalInflow::Series;
+            c.Initial.Qin.assign(1500, 0.01);
+            c.Graph.Xmax = 0;
+        }
+        ProgressObserver quiet;
+        const CalcResults r = Calculate(c, sink, quiet);
+        ASSERT_TRUE(r.CalcDone);
+        if (r.AutoGraph && c.Graph.Xmax == 0)
+            c.Graph = *r.AutoGraph;
+        c = WithoutGraphs(c);
+        c.Graph.Oplt = true;
+        PrintSurface s;
+        MakeReport(c, r, s, sink, watch);
+        surface = std::move(s);
+        const int p = pageOf(QStringLiteral("貯水位と放流量"));
+        ASSERT_GE(p, 0);
+        const std::vector<PageOp> &ops = doc().pages[size_t(p)].ops;
+        int labels = 0;
+        for (size_t k = 0; k < ops.size(); ++k) {
+            const auto *t = std::get_if<TextOp>(&ops[k]);
+            if (!t || !(t->text.contains(QStringLiteral("ｵﾘﾌｨｽ高")) ||
+                        t->text.contains(QStringLiteral("ｸﾞﾗﾝﾄﾞ高"))))
+                continue;
+            ++labels;
+            const QRectF box(t->origin, QSizeF(t->width, t->height));
+            // the white ground drawn just before the label
+            size_t ground = k;
+            while (ground > 0 && !std::holds_alternative<PathOp>(ops[ground]))
+                --ground;
+            for (size_t j = 0; j < ops.size(); ++j) {
+                const auto *curve = std::get_if<PathOp>(&ops[j]);
+                if (!curve || curve->closed || curve->pen.width != CurvePen)
+                    continue;
+                bool crosses = false;
+                for (qsizetype q = 1; q < curve->points.size() && !crosses; ++q) {
+                    const QLineF segment(curve->points[q - 1], curve->points[q]);
+                    crosses = box.contains(segment.p1()) || box.contains(segment.p2());
+                    for (const QLineF &edge : {QLineF(box.topLeft(), box.topRight()),
+                                               QLineF(box.bottomLeft(), box.bottomRight()),
+                                               QLineF(box.topLeft(), box.bottomLeft()),
+                                               QLineF(box.topRight(), box.bottomRight())})
+                        crosses = crosses ||
+                                  segment.intersects(edge, nullptr) == QLineF::BoundedIntersection;
+                }
+                EXPECT_TRUE(!crosses || j > ground)
+                    << (long1500 ? "1500 steps: " : "example: ") << t->text.toStdString();
+            }
+        }
+        EXPECT_EQ(labels, 3) << long1500; // two orifice sills and the ground sill
     }
 }
 
