@@ -145,6 +145,11 @@ int RunSweep(const CommandSpec &spec, const Arguments &args)
     const qint64 total = CountVariants(settings);
     if (total > MaxSweepVariants)
         return UsageError(spec, clitext::SweepTooMany(total, MaxSweepVariants));
+    // a target that will be refused is named before the work
+    if (const WriteStatus refused = args.has("--csv") ? CheckWriteTarget(args.value("--csv")) : 0) {
+        PrintWriteFailure(args.value("--csv"), refused);
+        return ExitUsage;
+    }
 
     std::vector<QString> rows(static_cast<size_t>(total));
     std::atomic<qint64> next{0}, done{0};
