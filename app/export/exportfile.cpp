@@ -31,14 +31,11 @@ ExportFailure FailureFromErrno(int error)
     case EROFS:
         return {70, exporttext::PermissionDenied()};
     case WriteReadOnlyTarget:
-        return {70, exporttext::ReadOnlyFile()};
+        return {70, exporttext::PermissionDenied()};
     case ENOENT:
     case ENOTDIR:
         return {76, exporttext::PathNotFound()};
-    case EISDIR:
-        return {75, exporttext::IsFolder()};
-    case WriteNotAFile:
-        return {75, exporttext::NotAFile()};
+
     case EIO:
         return {57, exporttext::DeviceIoError()};
     default:

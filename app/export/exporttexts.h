@@ -60,18 +60,6 @@ inline QString PermissionDenied()
 {
     return QStringLiteral("書き込みできません。");
 } // 70
-inline QString ReadOnlyFile()
-{
-    return QStringLiteral("読み取り専用のファイルです。");
-} // 70
-inline QString IsFolder()
-{
-    return QStringLiteral("同じ名前のフォルダがあります。");
-} // 75
-inline QString NotAFile()
-{
-    return QStringLiteral("通常のファイルではありません。");
-} // 75
 inline QString DeviceIoError()
 {
     return QStringLiteral("デバイス I/O エラーです。");
