@@ -35,7 +35,6 @@ ExportFailure FailureFromErrno(int error)
     case ENOENT:
     case ENOTDIR:
         return {76, exporttext::PathNotFound()};
-
     case EIO:
         return {57, exporttext::DeviceIoError()};
     default:
