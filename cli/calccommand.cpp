@@ -101,6 +101,9 @@ bool SaveWithResults(const CaseInput &in, const CaseData &c, const CalcResults &
                          : DiscardResults(in.workingPath))
             ? 0
             : EIO;
+    CaseLock lock; // held from the identity check to the rename
+    if (!status)
+        status = LockForSave(in.path, lock);
     if (!status)
         status = ReplaceFileSafely(in.workingPath, in.path, &in.identity);
     if (status)
@@ -154,7 +157,8 @@ int CalcOne(CaseInput &in, const CalcRequest &q)
     if (q.batch)
         PrintSummaryLine(in.path, &r,
                          r.CalcDone ? clitext::BatchFinished() : clitext::BatchNotFinished());
-    else if (r.CalcDone && jsonPath != QLatin1String("-"))
+    else if (r.CalcDone && jsonPath != QLatin1String(StandardOutputName) &&
+             q.csvPath != QLatin1String(StandardOutputName)) // standard output holds the data
         PrintSummary(in.data, r);
     if (r.CalcDone && r.CalcState == CalcOverAllowable) // a warning: the exit status stays 0
         PrintError(ExceededWarning(r).mid(1));
@@ -226,6 +230,28 @@ int RunCalc(const CommandSpec &spec, const Arguments &args)
         for (const char *single : {"--json", "--csv"})
             if (args.has(single))
                 return UsageError(spec, clitext::OnlyWithOneCase(QLatin1String(single)));
+    // A file named twice (the same path, or a link to it) is calculated once: its second save
+    // would otherwise meet its own first one as a change by another program.
+    std::vector<QString> operands;
+    std::vector<std::pair<QString, QString>> repeats; // (path, the operand of the same file)
+    {
+        std::vector<std::pair<FileIdentity, QString>> seen;
+        for (const QString &path : args.operands) {
+            FileIdentity id = IdentityOf(path);
+            id.size = id.modifiedNs = 0; // the file by device and inode
+            const auto same = std::find_if(seen.begin(), seen.end(), [&](const auto &s) {
+                return id.exists ? s.first == id
+                                 : QFileInfo(s.second).absoluteFilePath() ==
+                                       QFileInfo(path).absoluteFilePath();
+            });
+            if (same != seen.end()) {
+                repeats.emplace_back(path, same->second);
+                continue;
+            }
+            seen.emplace_back(id, path);
+            operands.push_back(path);
+        }
+    }
     if (!q.jsonDir.isEmpty()) {
         // a folder that is not there yet is made when its parent is
         const QString parent = QFileInfo(QDir::cleanPath(q.jsonDir)).absolutePath();
@@ -243,16 +269,16 @@ int RunCalc(const CommandSpec &spec, const Arguments &args)
             return ExitUsage;
         }
         std::set<QString> names;
-        for (const QString &path : args.operands)
+        for (const QString &path : operands)
             if (!names.insert(QFileInfo(path).completeBaseName()).second)
                 return UsageError(spec, clitext::SameCaseName(QFileInfo(path).completeBaseName()));
     }
     if (q.save && args.has("--break-lock")) // the user has made sure no program has them open
-        for (const QString &path : args.operands)
+        for (const QString &path : operands)
             BreakCaseLock(path);
     std::vector<std::unique_ptr<CaseInput>> cases;
     int worst = ExitOk;
-    for (const QString &path : args.operands) {
+    for (const QString &path : operands) {
         auto in = std::make_unique<CaseInput>();
         if (in->load(path)) {
             cases.push_back(std::move(in));
@@ -272,6 +298,8 @@ int RunCalc(const CommandSpec &spec, const Arguments &args)
     for (size_t k : order)
         if (cases[k])
             worst = std::max(worst, CalcOne(*cases[k], q));
+    for (const auto &[path, first] : repeats)
+        PrintSummaryLine(path, nullptr, clitext::BatchSameFile(first));
     return worst;
 }
 

@@ -51,6 +51,16 @@ void PrintWriteFailure(const QString &path, WriteStatus status)
     PrintError(text);
 }
 
+WriteStatus LockForSave(const QString &path, CaseLock &lock)
+{
+    TargetKind kind = TargetKind::File;
+    if (CheckWriteTarget(path, &kind) == 0 && kind == TargetKind::Stream)
+        return 0;
+    if (lock.acquire(path))
+        return 0;
+    return CaseLockedByOther(path) ? EBUSY : 0;
+}
+
 bool WriteFileChecked(const QString &path, const QByteArray &bytes)
 {
     const WriteStatus status = ReplaceFileWithBytes(path, bytes);
@@ -127,7 +137,10 @@ std::optional<CalcResults> CheckAndCalculate(CaseInput &in, bool force, MessageS
 bool WriteJsonTables(const QString &path, const QJsonObject &tables, const FileIdentity *expected)
 {
     const QByteArray json = QJsonDocument(tables).toJson(QJsonDocument::Indented);
-    const WriteStatus status = ReplaceFileWithBytes(path, json, {}, expected);
+    CaseLock lock;
+    WriteStatus status = LockForSave(path, lock);
+    if (!status)
+        status = ReplaceFileWithBytes(path, json, {}, expected);
     if (status)
         PrintWriteFailure(path, status);
     return status == 0;
@@ -161,6 +174,9 @@ bool WriteCaseFileTables(const QString &path, const QJsonObject &tables)
                     !WriteTables(d, tables)))
         status = EIO;
     d.close();
+    CaseLock lock;
+    if (!status)
+        status = LockForSave(path, lock);
     if (!status)
         status = ReplaceFileSafely(work, path);
     RemoveWorkingCopy(work);

@@ -5,6 +5,7 @@
 #include "app/calc/checks.h"
 #include "app/case/calcresults.h"
 #include "app/case/casedata.h"
+#include "app/case/caselock.h"
 #include "app/case/safefile.h"
 #include "app/messagesink.h"
 
@@ -65,6 +66,10 @@ bool WriteCaseFileTables(const QString &path, const QJsonObject &tables);
 // Writes bytes to path by the checked write beside it (a symbolic link's file is the one
 // replaced); false after the message naming the cause (the old file is kept).
 bool WriteFileChecked(const QString &path, const QByteArray &bytes);
+// Takes the lock of the case at path for the time of a save, so that the program and other runs
+// see it; EBUSY when another program holds it. Nothing is locked for standard output, a device or
+// a pipe, nor in a folder where no lock can be made (the write then names its own cause).
+WriteStatus LockForSave(const QString &path, CaseLock &lock);
 // Prints "PATH に書き込めません。" with the cause of status.
 void PrintWriteFailure(const QString &path, WriteStatus status);
 

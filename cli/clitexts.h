@@ -134,6 +134,11 @@ inline QString BatchFinished()
 {
     return QStringLiteral("計算終了");
 }
+// A file named again (by the same path or a link): calculated once, under its first name.
+inline QString BatchSameFile(const QString &first)
+{
+    return QStringLiteral("%1 と同じファイルです（計算は一度だけ）").arg(first);
+}
 inline QString BatchFileError()
 {
     return QStringLiteral("読み書きエラー");

@@ -1,8 +1,10 @@
-// ruziv-cli convert IN OUT [--break-lock]: between a case file and its JSON form.
+// ruziv-cli convert IN OUT [--break-lock]: between a case file and its JSON form ("-" as OUT:
+// standard output, in the other form than IN's).
 #include "caseinput.h"
 #include "clisink.h"
 #include "commands.h"
 
+#include "app/case/casejson.h"
 #include "app/case/caselock.h"
 #include "app/case/messages.h"
 
@@ -23,8 +25,11 @@ int RunConvert(const CommandSpec &, const Arguments &args)
     }
     if (args.has("--break-lock")) // the user has made sure no program has OUT open
         BreakCaseLock(outPath);
-    const bool ok = IsJsonPath(outPath) ? WriteJsonTables(outPath, *tables)
-                                        : WriteCaseFileTables(outPath, *tables);
+    // "-" (standard output) takes the other form than the input's
+    const bool json =
+        outPath == QLatin1String(StandardOutputName) ? !IsJsonPath(inPath) : IsJsonPath(outPath);
+    const bool ok = json ? WriteJsonTables(outPath, WithoutNullColumns(*tables))
+                         : WriteCaseFileTables(outPath, *tables);
     return ok ? ExitOk : ExitUsage;
 }
 

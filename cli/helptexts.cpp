@@ -246,6 +246,18 @@ const ManualPage &CliManual()
               "事例を複数指定したときは最も悪い事例の値です。",
               "0 success; 1 refused by the checks or not calculated to the end; 2 usage or file "
               "errors. With several cases, the worst of them."}},
+            {{"書き出し先", "OUTPUT FILES"},
+             {"書き出すファイルは指定した名前のまま使います（拡張子を足しません）。- "
+              "は標準出力です（convert では入力と反対の形式）。通常のファイルは横に一時ファイルを"
+              "書いてから一度に置き換え、/dev/null などのデバイスや名前付きパイプにはそのまま"
+              "書き込みます（置き換えません）。読み取り専用のファイル、フォルダ、ブロックデバイス"
+              "には書き込みません。事例を保存する間は事例のロックを取ります。",
+              "An output file is used under the name given (no extension is added); - is "
+              "standard output (for convert, in the other form than the input's). A regular "
+              "file is written beside itself and replaced in one step; a device such as "
+              "/dev/null or a named pipe is written directly, never replaced. A read-only file, "
+              "a folder or a block device is never written. A case being saved is locked for "
+              "the time of the save."}},
             {{"例", "EXAMPLES"},
              {"付属の例の事例を作業用のフォルダにコピーする（下流の池は上流の池を同じフォルダで"
               "参照します）:\n\n"

@@ -1,7 +1,8 @@
 // ruziv-cli report: loads the case, runs the checks and calculates it (a case file holds no routed
 // series, so the report always starts from a fresh calculation), fills the automatic graph scales
 // when the case has none (whatever state the calculation ended in), composes the report and
-// writes it as PDF (with its outline) and/or as a word-processor document.
+// writes it as PDF (with its outline) and/or as a word-processor document under the names given
+// ("-" standard output).
 #include "caseinput.h"
 #include "clisink.h"
 #include "clitexts.h"
@@ -49,13 +50,11 @@ int RunReport(const CommandSpec &, const Arguments &args)
         return ExitRefused;
     const CaseOptions &o = c.Options;
     if (args.has("--pdf") &&
-        !ExportPdf(WithDocumentExtension(args.value("--pdf"), DocumentKind::Pdf),
-                   surface.document(), c.Initial.Titl, sink, quiet))
+        !ExportPdf(args.value("--pdf"), surface.document(), c.Initial.Titl, sink, quiet))
         return ExitUsage;
     if (args.has("--docx") &&
-        !ExportWord(WithDocumentExtension(args.value("--docx"), DocumentKind::Word),
-                    surface.document(), QMarginsF(o.PRLftMgn, o.PRTopMgn, o.PRRgtMgn, o.PRBtmMgn),
-                    sink, quiet))
+        !ExportWord(args.value("--docx"), surface.document(),
+                    QMarginsF(o.PRLftMgn, o.PRTopMgn, o.PRRgtMgn, o.PRBtmMgn), sink, quiet))
         return ExitUsage;
     return ExitOk;
 }

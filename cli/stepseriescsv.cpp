@@ -5,8 +5,6 @@
 
 #include <QLocale>
 
-#include <cstdio>
-
 namespace ruziv::cli {
 
 namespace {
@@ -39,11 +37,7 @@ QByteArray StepSeriesCsv(const CaseData &c, const CalcResults &r)
 
 bool WriteStepSeriesCsv(const QString &path, const CaseData &c, const CalcResults &r)
 {
-    const QByteArray csv = StepSeriesCsv(c, r);
-    if (path == QLatin1String("-"))
-        return std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout) == size_t(csv.size()) &&
-               std::fflush(stdout) == 0;
-    return WriteFileChecked(path, csv);
+    return WriteFileChecked(path, StepSeriesCsv(c, r)); // "-": standard output
 }
 
 } // namespace ruziv::cli

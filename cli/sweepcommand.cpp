@@ -58,6 +58,13 @@ int RunSweepWith(const CommandSpec &spec, const Arguments &args, SweepWorkbookWr
         return ExitUsage;
     // The upstream ponds' results are read once and carried inline into every variant.
     LoadUpstreamResults(in.data, in.folder);
+    // a target that will be refused is named before the work
+    for (const char *option : {"--csv", "--xlsx"})
+        if (args.has(option))
+            if (const WriteStatus refused = CheckWriteTarget(args.value(option))) {
+                PrintWriteFailure(args.value(option), refused);
+                return ExitUsage;
+            }
 
     SweepRunner runner(in.data, settings, ContextOf(in.path));
     std::mutex progressLock;

@@ -445,11 +445,20 @@ std::optional<QJsonObject> ReadTables(Database &db)
     return out;
 }
 
+bool CaseFileTooLarge(const QString &path, qint64 *size)
+{
+    const FileIdentity id = IdentityOf(path);
+    if (size)
+        *size = id.size;
+    return id.exists && id.size > LargestCaseFile;
+}
+
 QJsonObject ReadCaseFileTables(const QString &path, db::OpenStatus *status)
 {
-    if (!IsRegularFile(path)) {
+    if (!IsRegularFile(path) || CaseFileTooLarge(path)) {
         if (status)
-            *status = db::OpenStatus::CannotOpen;
+            *status =
+                IsRegularFile(path) ? db::OpenStatus::NotADatabase : db::OpenStatus::CannotOpen;
         return {};
     }
     // A file of ours opens at the first try; only one that does not is looked at as a Jet file.

@@ -58,9 +58,16 @@ bool UpgradeSchema(db::Database &db);
 // text as stored, null for NULL or for a value that does not fit its numeric column. Nothing when
 // any read fails: a table is never taken as shorter than the file holds it.
 std::optional<QJsonObject> ReadTables(db::Database &db);
+// The largest case file read or copied. A sound case is some tens of KB, one of the earlier version
+// some hundreds; a larger file (a case with a huge tail of anything) is refused by its size before
+// any of it is read.
+inline constexpr qint64 LargestCaseFile = qint64(32) << 20; // bytes
+// True when the file at path is larger than LargestCaseFile (its size in *size).
+bool CaseFileTooLarge(const QString &path, qint64 *size = nullptr);
+
 // The tables of a case file of either format, read shared and read-only: a file of ours, or a Jet
 // file of the earlier Windows version (read in place, never written). status tells why nothing
-// came back.
+// came back (NotADatabase for a file above LargestCaseFile).
 QJsonObject ReadCaseFileTables(const QString &path, db::OpenStatus *status = nullptr);
 
 // Writes the tables present in `tables` (matched without regard to letter case): a single-record

@@ -112,6 +112,9 @@ OpenOutcome OpenCase(const QString &userPath, CaseData &c)
         out.message = OpenFailure(userPath, status);
         if (error == ENOSPC || error == EDQUOT)
             out.message += casetext::TempFolderFull(QDir::toNativeSeparators(kx::GetTempPath()));
+        if (error == EFBIG)
+            out.message += QStringLiteral("|") +
+                           casetext::CaseTooLarge(IdentityOf(userPath).size, LargestCaseFile);
         return out;
     }
     static_cast<LoadOutcome &>(out) =

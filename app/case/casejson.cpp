@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <type_traits>
 
@@ -219,6 +220,111 @@ QStringList UnknownKeys(const QJsonObject &doc)
     return out;
 }
 
+// The text of a JSON string token starting at the quote at k (escapes decoded); k moves past it.
+QString ReadJsonString(const QByteArray &text, qsizetype &k)
+{
+    QByteArray raw;
+    for (++k; k < text.size() && text[k] != '"'; ++k) {
+        if (text[k] == '\\')
+            raw += text[k++];
+        raw += text[k];
+    }
+    ++k;
+    if (!raw.contains('\\'))
+        return QString::fromUtf8(raw);
+    // the parser that has already accepted the text decodes its escapes
+    return QJsonDocument::fromJson("[\"" + raw + "\"]").array().at(0).toString();
+}
+
+// The first thing a case must not hold although JSON allows it, as a message with its line and
+// column: a key given twice in one object (letter case ignored, as the keys are looked up: the
+// second would silently replace the first), null where a table or a column other than a grid cell
+// belongs (it would silently become the default). The text has been parsed as JSON already (a
+// number beyond the range of a double is a syntax error there).
+QString StrictnessFault(const QByteArray &text)
+{
+    enum class Role { Root, Table, Rows, Record, Other };
+    struct Frame {
+        bool object;
+        Role role;
+        QString table; // for Record: its table
+        QString key;   // the member whose value comes next
+        QSet<QString> keys;
+        bool expectKey = true;
+    };
+    std::vector<Frame> stack;
+    const auto at = [&](qsizetype offset, auto message) {
+        const auto [line, column] = LineAndColumn(text, offset);
+        return message(line, column);
+    };
+    // the role of a container opened as the next value of the top frame
+    const auto childRole = [&](bool object) {
+        if (stack.empty())
+            return Role::Root;
+        const Frame &f = stack.back();
+        if (f.role == Role::Root)
+            return object ? Role::Record : Role::Rows;
+        if (f.role == Role::Rows && object)
+            return Role::Record;
+        return Role::Other;
+    };
+    const auto tableOfChild = [&]() -> QString {
+        if (stack.empty())
+            return {};
+        const Frame &f = stack.back();
+        return f.role == Role::Root ? f.key : f.table;
+    };
+    for (qsizetype k = 0; k < text.size();) {
+        const char c = text[k];
+        if (c == '{' || c == '[') {
+            const bool object = c == '{';
+            Frame f{object, childRole(object), tableOfChild(), {}, {}, true};
+            stack.push_back(std::move(f));
+            ++k;
+        } else if (c == '}' || c == ']') {
+            stack.pop_back();
+            ++k;
+        } else if (c == '"') {
+            const qsizetype start = k;
+            const QString string = ReadJsonString(text, k);
+            if (!stack.empty() && stack.back().object && stack.back().expectKey) {
+                Frame &f = stack.back();
+                if (f.keys.contains(string.toLower()))
+                    return at(start, [&](int l, int col) {
+                        return casetext::DuplicateKey(string, l, col);
+                    });
+                f.keys.insert(string.toLower());
+                f.key = string;
+                f.expectKey = false;
+            }
+        } else if (c == ',') {
+            if (!stack.empty() && stack.back().object)
+                stack.back().expectKey = true;
+            ++k;
+        } else if (c == 'n') { // null
+            if (!stack.empty()) {
+                const Frame &f = stack.back();
+                if (f.role == Role::Root && FindTableDef(f.key))
+                    return at(k, [&](int l, int col) {
+                        return casetext::NullValue(casetext::UnknownTable(f.key), l, col);
+                    });
+                if (f.role == Role::Record) {
+                    const ColumnDef *column = FindColumnDef(FindTableDef(f.table), f.key);
+                    if (column && column->type != ColumnType::Cell)
+                        return at(k, [&](int l, int col) {
+                            return casetext::NullValue(casetext::UnknownColumn(f.table, f.key), l,
+                                                       col);
+                        });
+                }
+            }
+            k += 4;
+        } else {
+            ++k; // white space, ':', numbers, true, false
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 CaseReadResult ReadCaseJson(const QByteArray &json, const QString &path, CaseData &c)
@@ -245,6 +351,9 @@ CaseReadResult ReadCaseJson(const QByteArray &json, const QString &path, CaseDat
         }
         return {CaseFileError::NotCaseData, path + casetext::NotCaseData() + detail};
     }
+    if (const QString fault = StrictnessFault(json); !fault.isEmpty())
+        return {CaseFileError::NotCaseData,
+                path + casetext::NotCaseData() + QStringLiteral("|") + fault};
     return ReadCaseTables(doc.object(), path, c);
 }
 
@@ -266,6 +375,39 @@ CaseReadResult LoadCaseJson(const QString &path, CaseData &c, QString *warning)
         *warning = unknown.isEmpty() ? QString() : path + casetext::UnknownKeys(unknown);
     }
     return r;
+}
+
+QJsonObject WithoutNullColumns(const QJsonObject &tables)
+{
+    const auto strip = [](const TableDef *def, const QJsonObject &row) {
+        QJsonObject out;
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            const ColumnDef *column = FindColumnDef(def, it.key());
+            if (!it.value().isNull() || !column || column->type == ColumnType::Cell)
+                out.insert(it.key(), it.value());
+        }
+        return out;
+    };
+    QJsonObject out;
+    for (auto it = tables.begin(); it != tables.end(); ++it) {
+        const TableDef *def = FindTableDef(it.key());
+        if (!def) {
+            if (!it.value().isNull())
+                out.insert(it.key(), it.value());
+            continue;
+        }
+        if (it.value().isObject()) {
+            out.insert(it.key(), strip(def, it.value().toObject()));
+        } else if (it.value().isArray()) {
+            QJsonArray rows;
+            for (const QJsonValue &row : it.value().toArray())
+                rows.append(row.isObject() ? QJsonValue(strip(def, row.toObject())) : row);
+            out.insert(it.key(), rows);
+        } else if (!it.value().isNull()) {
+            out.insert(it.key(), it.value());
+        }
+    }
+    return out;
 }
 
 void WriteGraphSettingsJson(JsonWriter &w, const GraphSettings &g)

@@ -7,6 +7,7 @@
 #include "casetables.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 namespace ruziv {
@@ -23,6 +24,11 @@ CaseReadResult ReadCaseJson(const QByteArray &json, const QString &path, CaseDat
 CaseReadResult LoadCaseJson(const QString &path, CaseData &c, QString *warning = nullptr);
 // The JSON form of a case (every column written, upstream result rows included when present).
 QByteArray WriteCaseJson(const CaseData &c);
+
+// The tables without the null columns a case file may hold where a grid cell is not (a column the
+// file has without a value): left out, such a column takes its reading default, as in the file,
+// and the JSON form stays readable (null there is refused).
+QJsonObject WithoutNullColumns(const QJsonObject &tables);
 
 class JsonWriter;
 // Writes graph settings as one object of column → value (booleans as -1 / 0).

@@ -2,7 +2,8 @@
 // process, the computer and the user. Another program, or ruziv-cli, that wants to write the case
 // sees it. A lock that cannot be read, or that names a process of this computer that has ended or
 // is not a ruziv program, is stale and removed; a lock of another computer cannot be confirmed and
-// stands until the user breaks it.
+// stands until the user breaks it. A lock is written whole under a name of its own and then placed
+// in one step, never over another; its process number and computer are read strictly.
 #pragma once
 
 #include <QString>
@@ -20,7 +21,8 @@ struct CaseLockHolder {
     bool confirmed = false; // a running ruziv program of this computer; otherwise not known
 };
 
-// The lock file of a case: ".NAME.ruziv-lock" in the case's folder.
+// The lock file of a case: ".NAME.ruziv-lock" beside the file itself (a symbolic link is followed
+// to the file it names, so that every way to the file finds the same lock).
 QString CaseLockPath(const QString &casePath);
 
 // The holder of the case's lock other than this process; nothing when the case is free (a stale

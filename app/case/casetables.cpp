@@ -127,7 +127,7 @@ public:
         } else if (v.isString()) {
             bool ok = false;
             const double d = v.toString().trimmed().toDouble(&ok);
-            if (ok)
+            if (ok && std::isfinite(d)) // "nan" and "inf" stay text: the checks refuse them
                 out.number = d;
             else
                 out.text = v.toString();

@@ -37,7 +37,8 @@ Slot g_slots[Slots];
 
 void UnlinkWithCompanions(const char *path)
 {
-    ::unlink(path);
+    if (::unlink(path) != 0 && errno == EISDIR)
+        ::rmdir(path); // a folder made for the run goes when it is empty
     char buffer[PATH_MAX + 16];
     const size_t n = std::strlen(path);
     for (const char *c : Companions) {
@@ -205,7 +206,8 @@ int RemoveOrphanedTemporaries(const QString &folder)
     const QDir dir(folder);
     int removed = 0;
     const QStringList names =
-        dir.entryList({QStringLiteral("&cs*")}, QDir::Files | QDir::Hidden | QDir::System);
+        dir.entryList({QStringLiteral("&cs*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot |
+                                                    QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         const qint64 owner = OwnerOf(name);
         if (owner <= 0 || owner == qint64(::getpid()))
@@ -213,7 +215,9 @@ int RemoveOrphanedTemporaries(const QString &folder)
         if (::kill(pid_t(owner), 0) == 0 || errno != ESRCH)
             continue; // the owner still runs (or cannot be asked)
         const QFileInfo info(dir.filePath(name));
-        if (!info.isSymLink() && QFile::remove(info.filePath()))
+        if (info.isSymLink())
+            continue;
+        if (info.isDir() ? QDir().rmdir(info.filePath()) : QFile::remove(info.filePath()))
             ++removed;
     }
     return removed;

@@ -21,8 +21,9 @@ void KeepOnInterrupt(const QString &path);
 // process number, so that a later run can tell whether its owner still runs.
 QString OwnedTemporaryName(const QString &suffix);
 
-// Removes from folder the temporary files named by OwnedTemporaryName (and their journals) whose
-// owner is a process of this computer that has ended; returns how many files were removed.
+// Removes from folder the temporary files named by OwnedTemporaryName (and their journals; an
+// empty folder of that name too) whose owner is a process of this computer that has ended;
+// returns how many were removed.
 int RemoveOrphanedTemporaries(const QString &folder);
 
 } // namespace ruziv

@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+
+#include <cmath>
 
 namespace ruziv {
 
@@ -65,6 +68,42 @@ bool KnownJetColumn(const TableDef &def, const QString &column)
            column.compare(QLatin1String("QPmp"), Qt::CaseInsensitive) == 0;
 }
 
+// Columns that the earlier version's schema upgrade added without a value: null in a file it
+// upgraded. Any other number, switch or date of a single-record table always holds a value.
+bool AddedWithoutValue(const QString &table, const QString &column)
+{
+    static const QHash<QString, QStringList> added = {
+        {tables::Pond,
+         {"PmpFg", "QPmp", "PmpHs", "PmpHe", "PipeD", "PipeL", "PipeH", "PipeI", "GL", "OutPD",
+          "OutPH"}},
+        {tables::Initial, {"Qpch", "KesN1", "InflowKD", "InflowQ"}},
+        {tables::Control, {"Author", "Writer", "WriteDate", "Note", "LstCal", "Version"}},
+    };
+    for (const QString &name : added.value(table))
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// A value no sound file holds: a number too small to be normal (a few bits of anything read as a
+// double) or beyond any quantity of a case, text with control characters or undecodable bytes.
+bool AbsurdValue(const QJsonValue &v)
+{
+    constexpr double LargestMagnitude = 1e15;
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        return !std::isfinite(d) || std::fpclassify(d) == FP_SUBNORMAL ||
+               std::fabs(d) > LargestMagnitude;
+    }
+    if (v.isString()) {
+        for (const QChar c : v.toString())
+            if ((c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') ||
+                c == QChar::ReplacementCharacter)
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool JetTablesDamaged(const QJsonObject &columns, const QJsonObject &tables)
@@ -78,16 +117,26 @@ bool JetTablesDamaged(const QJsonObject &columns, const QJsonObject &tables)
                 return true; // a name the format does not have: the table definition is damaged
     }
     // Every row of a list table is written whole: a value of it that reads null is damage (a
-    // grid cell may be empty).
+    // grid cell may be empty). The record of a single-record table likewise, but for texts (read
+    // as empty) and the columns an upgrade added without a value. No value may be absurd.
     for (auto it = tables.begin(); it != tables.end(); ++it) {
         const TableDef *def = FindTableDef(it.key());
-        if (!def || def->singleRecord)
+        if (!def)
             continue;
-        for (const QJsonValue &row : it.value().toArray()) {
+        const QJsonArray rows =
+            it.value().isArray() ? it.value().toArray() : QJsonArray{it.value()};
+        for (const QJsonValue &row : rows) {
             const QJsonObject o = row.toObject();
             for (auto v = o.begin(); v != o.end(); ++v) {
+                if (AbsurdValue(v.value()))
+                    return true;
                 const ColumnDef *c = FindColumnDef(def, v.key());
-                if (v.value().isNull() && c && c->type != ColumnType::Cell)
+                if (!v.value().isNull() || !c || c->type == ColumnType::Cell)
+                    continue;
+                if (!def->singleRecord)
+                    return true;
+                if (c->type != ColumnType::Text && c->type != ColumnType::Memo &&
+                    !AddedWithoutValue(def->name, c->name))
                     return true;
             }
         }

@@ -23,7 +23,9 @@ struct JetTables {
 JetTables ReadJetTables(const QString &path);
 
 // True when the tables read from a Jet file (columns as declared, rows) show damage: a column name
-// that the case tables of the format do not have, or a null where a list table's row needs a value.
+// that the case tables of the format do not have, a null where a list table's row or a single
+// record needs a value, a number too small to be normal (8e-323) or beyond any quantity (above
+// 1e15), text with control characters.
 bool JetTablesDamaged(const QJsonObject &columns, const QJsonObject &tables);
 
 // Writes the case tables of a Jet file, with their columns as the file declares them, into a new

@@ -37,16 +37,46 @@ inline QString TempFolderFull(const QString &folder)
 }
 inline QString CauseDiskFull()
 {
-    return QStringLiteral("|ディスクの空き容量が不足しています。元のファイルはそのままです。");
+    return QStringLiteral("|ディスクの空き容量が不足しています。");
 }
 inline QString CausePermission()
 {
-    return QStringLiteral("|書き込みが許可されていません。元のファイルはそのままです。");
+    return QStringLiteral("|書き込みが許可されていません。");
+}
+inline QString CauseReadOnly()
+{
+    return QStringLiteral("|読み取り専用のファイルです。");
+}
+inline QString CauseReadOnlyDisk()
+{
+    return QStringLiteral("|読み取り専用のディスクです。");
+}
+inline QString CauseNoFolder()
+{
+    return QStringLiteral("|書き込み先のフォルダがありません。");
+}
+inline QString CauseIsFolder()
+{
+    return QStringLiteral("|同じ名前のフォルダがあります。");
+}
+inline QString CauseNotAFile()
+{
+    return QStringLiteral(
+        "|通常のファイルではありません（ブロックデバイスやソケットには書き込みません）。");
+}
+inline QString CauseIoError()
+{
+    return QStringLiteral("|入出力エラーが発生しました（デバイス I/O エラー）。");
 }
 inline QString CauseChanged()
 {
     return QStringLiteral("|読み込んだ後に他のプログラムで変更されています。"
                           "上書きするとその変更が失われるため、書き込みません。");
+}
+// After the cause of a failed write when the target file is there: nothing of it was changed.
+inline QString OriginalKept()
+{
+    return QStringLiteral("元のファイルはそのままです。");
 }
 // Who holds a case's lock, and the line naming its lock file.
 inline QString LockHolder(const QString &user, const QString &host, qint64 pid)
@@ -86,12 +116,12 @@ inline QString OpenAnywayQuestion(const QString &user, const QString &host, qint
 }
 inline QString CauseNotVerified()
 {
-    return QStringLiteral(
-        "|書き込んだ内容を読み戻して確認できません。元のファイルはそのままです。");
+    return QStringLiteral("|書き込んだ内容を読み戻して確認できません。");
 }
-inline QString CauseOther()
+// Any other failure: the system's error number and description.
+inline QString CauseOther(int error, const QString &systemText)
 {
-    return QStringLiteral("|元のファイルはそのままです。");
+    return QStringLiteral("|システムのエラーです（%1: %2）。").arg(error).arg(systemText);
 }
 // The question of Save when the file changed on disk after it was read (Yes overwrites, No saves
 // under another name).
@@ -127,6 +157,22 @@ inline QString NotUtf8(int line, int column)
 inline QString JsonSyntax(const QString &what, int line, int column)
 {
     return QStringLiteral("%1 行 %2 列: %3").arg(line).arg(column).arg(what);
+}
+inline QString DuplicateKey(const QString &key, int line, int column)
+{
+    return QStringLiteral("%1 行 %2 列: 「%3」が二度あります（大文字と小文字は区別しません）。"
+                          "一つにして下さい。")
+        .arg(line)
+        .arg(column)
+        .arg(key);
+}
+inline QString NullValue(const QString &where, int line, int column)
+{
+    return QStringLiteral("%1 行 %2 列: %3が null です。値を書くか、省いて下さい"
+                          "（省くと既定値になります）。")
+        .arg(line)
+        .arg(column)
+        .arg(where);
 }
 inline QString CaseTooLarge(qint64 bytes, qint64 limit)
 {

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <unistd.h>
@@ -99,6 +100,14 @@ QString MakeWorkingCopy(const QString &path, db::OpenStatus *status, int *error,
         *kind = CaseFileKind::None;
     if (!IsRegularFile(path))
         return {};
+    if (CaseFileTooLarge(path)) {
+        // refused by its size before anything is read or copied
+        if (status)
+            *status = db::OpenStatus::NotADatabase;
+        if (error)
+            *error = EFBIG;
+        return {};
+    }
     // what a killed save left beside the case goes once its owner has ended
     RemoveOrphanedTemporaries(QFileInfo(WriteTargetOf(path)).absolutePath());
     const CaseFileKind found = CaseFileKindOf(path);
@@ -129,7 +138,7 @@ QString MakeWorkingCopy(const QString &path, db::OpenStatus *status, int *error,
         return {};
     }
     const std::optional<QByteArray> content = ReadWhole(path);
-    if (!content) {
+    if (!content || content->size() > LargestCaseFile) { // grown while it was read
         RemoveWorkingCopy(copy);
         return {};
     }
@@ -152,7 +161,7 @@ QString MakeWorkingCopy(const QString &path, db::OpenStatus *status, int *error,
 WriteStatus ReplaceFileSafely(const QString &source, const QString &target,
                               const FileIdentity *expected)
 {
-    if (CaseLockedByOther(target) || CaseLockedByOther(WriteTargetOf(target)))
+    if (CaseLockedByOther(target))
         return EBUSY;
     if (expected && IdentityOf(target) != *expected)
         return ESTALE;
@@ -166,32 +175,62 @@ WriteStatus ReplaceFileSafely(const QString &source, const QString &target,
 
 QString WriteFailureCause(WriteStatus status, const QString &target)
 {
+    QString cause;
     switch (status) {
     case 0:
         return {};
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        return casetext::CauseDiskFull();
+        cause = casetext::CauseDiskFull();
+        break;
     case EACCES:
     case EPERM:
+        cause = casetext::CausePermission();
+        break;
     case EROFS:
-        return casetext::CausePermission();
+        cause = casetext::CauseReadOnlyDisk();
+        break;
+    case WriteReadOnlyTarget:
+        cause = casetext::CauseReadOnly();
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        cause = casetext::CauseNoFolder();
+        break;
+    case EISDIR:
+        cause = casetext::CauseIsFolder();
+        break;
+    case WriteNotAFile:
+        cause = casetext::CauseNotAFile();
+        break;
     case ESTALE:
-        return casetext::CauseChanged();
+        cause = casetext::CauseChanged();
+        break;
     case EBUSY:
-        if (auto h = CaseLockedByOther(target); h || (h = CaseLockedByOther(WriteTargetOf(target))))
-            return h->confirmed
-                       ? casetext::CauseInUse(h->user, h->host, h->pid,
-                                              QDir::toNativeSeparators(h->lockPath))
-                       : casetext::CauseUnconfirmedLock(h->user, h->host, h->pid,
-                                                        QDir::toNativeSeparators(h->lockPath));
-        return casetext::CauseOther();
+        if (auto h = CaseLockedByOther(target))
+            cause = h->confirmed
+                        ? casetext::CauseInUse(h->user, h->host, h->pid,
+                                               QDir::toNativeSeparators(h->lockPath))
+                        : casetext::CauseUnconfirmedLock(h->user, h->host, h->pid,
+                                                         QDir::toNativeSeparators(h->lockPath));
+        else
+            cause = casetext::CauseOther(status, QString::fromLocal8Bit(std::strerror(status)));
+        break;
     case EIO:
-        return casetext::CauseNotVerified();
+        cause = casetext::CauseIoError();
+        break;
+    case WriteNotVerified:
+        cause = casetext::CauseNotVerified();
+        break;
     default:
-        return casetext::CauseOther();
+        cause = casetext::CauseOther(status, QString::fromLocal8Bit(std::strerror(status)));
+        break;
     }
+    // the file that is there was not changed (a device or pipe has no content to keep)
+    if (status != ESTALE && IsRegularFile(target))
+        cause += casetext::OriginalKept();
+    return cause;
 }
 
 void RemoveWorkingCopy(const QString &path)

@@ -31,7 +31,8 @@ bool LooksLikeCaseFile(const QString &path);
 // NotADatabase for a file that is not a case file by its header). A Jet file of the
 // earlier version is converted into a case file of ours on the way (status NotADatabase when it
 // holds no case). error receives the errno of a failing copy (ENOSPC: the temporary folder is
-// full). Nothing is left in the temporary folder on failure. kind receives what the file was by
+// full; EFBIG: the file is larger than LargestCaseFile, refused before it is read). Nothing is left
+// in the temporary folder on failure. kind receives what the file was by
 // its header.
 QString MakeWorkingCopy(const QString &path, db::OpenStatus *status = nullptr, int *error = nullptr,
                         CaseFileKind *kind = nullptr);

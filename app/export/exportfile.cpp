@@ -30,6 +30,8 @@ ExportFailure FailureFromErrno(int error)
     case EPERM:
     case EROFS:
         return {70, exporttext::PermissionDenied()};
+    case WriteReadOnlyTarget:
+        return {70, exporttext::PermissionDenied()};
     case ENOENT:
     case ENOTDIR:
         return {76, exporttext::PathNotFound()};
@@ -42,14 +44,10 @@ ExportFailure FailureFromErrno(int error)
 
 ExportFailure CheckTarget(const QString &path)
 {
-    const QFileInfo target(path);
-    if (path.isEmpty() || target.isDir())
-        return FailureFromErrno(EISDIR);
-    if (!target.absoluteDir().exists())
-        return FailureFromErrno(ENOENT);
-    // A file the user has made read-only is not replaced behind their back.
-    if (target.exists() && !target.isWritable())
-        return FailureFromErrno(EACCES);
+    // a folder, a missing folder, a read-only file, a block device … are refused before anything
+    // is made; standard output, a device or a named pipe is written directly
+    if (const WriteStatus refused = CheckWriteTarget(path))
+        return FailureFromErrno(refused);
     return {};
 }
 

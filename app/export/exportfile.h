@@ -24,8 +24,9 @@ struct ExportFailure {
 // permission 70, path/file access 75, path not found 76).
 ExportFailure FailureFromErrno(int error);
 
-// Refuses a target that is a folder, a read-only file, or whose folder does not exist, before
-// anything is written.
+// Refuses a target that is a folder, a read-only file, a block device or socket, or whose folder
+// does not exist, before anything is written ("-", a character device or a named pipe is written
+// directly).
 ExportFailure CheckTarget(const QString &path);
 
 // Syncs the finished temporary file (from TemporaryNameBeside) and moves it over path in one

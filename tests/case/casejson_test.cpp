@@ -1,10 +1,13 @@
 // The JSON form of a case: lookup without letter case, reading defaults and rules, damaged input
 // refused with a message, a write that reads back to the same case, and codes outside their lists
 // kept as stored; raw control characters refused at their line and column, unknown keys named, a
-// huge file refused unread.
+// huge file refused unread; keys given twice, nulls and numbers beyond a double refused at their
+// line and column; "nan" in a cell kept as text.
 #include "app/case/casejson.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -223,4 +226,80 @@ TEST(CaseJson, AFileNamesTheKeysACaseDoesNotHaveAndAHugeOneIsRefusedUnread)
     const CaseReadResult huge = LoadCaseJson(path, c);
     EXPECT_EQ(huge.error, CaseFileError::NotCaseData);
     EXPECT_TRUE(huge.message.contains(QStringLiteral("上限"))) << huge.message.toStdString();
+}
+
+TEST(CaseJson, DuplicateKeysNullsAndOverflowingNumbersAreRefusedAtTheirLineAndColumn)
+{
+    struct Row {
+        const char *name;
+        const char *json;
+        const char *where;
+        const char *says;
+    } rows[] = {
+        {"a column twice", "{\"初期データ\": {\"QHry\": 1,\n \"QHry\": 2}, \"池諸元データ\": {}}",
+         "2 行 2 列", "「QHry」が二度あります"},
+        {"a column twice in another letter case",
+         "{\"初期データ\": {\"QHry\": 1, \"qhry\": 2}, \"池諸元データ\": {}}", "1 行 23 列",
+         "「qhry」が二度あります"},
+        {"a table twice", "{\"初期データ\": {},\n\"池諸元データ\": {},\n\"初期データ\": {}}",
+         "3 行 1 列", "「初期データ」が二度あります"},
+        {"a key twice in a list row",
+         "{\"初期データ\": {}, \"池諸元データ\": {},\n\"池形状データ\": [{\"Hskd\": 1, "
+         "\"Hskd\": 2}]}",
+         "2 行 24 列", "「Hskd」が二度あります"},
+        {"null for a number", "{\"初期データ\": {},\n\"池諸元データ\": {\"HGrd\": null}}",
+         "2 行 20 列", "列「HGrd」が null"},
+        {"null for a switch", "{\"初期データ\": {\"EtmChk\": null}, \"池諸元データ\": {}}",
+         "1 行 22 列", "列「EtmChk」が null"},
+        {"null for a whole table", "{\"初期データ\": {}, \"池諸元データ\": null}", "1 行 25 列",
+         "表「池諸元データ」が null"},
+        {"null in a list row",
+         "{\"初期データ\": {}, \"池諸元データ\": {},\n\"降雨強度データ\": "
+         "[{\"Ame\": 1}, {\"Ame\": null}]}",
+         "2 行 33 列", "列「Ame」が null"},
+        {"a number beyond a double", "{\"初期データ\": {\"QHry\": 1e400}, \"池諸元データ\": {}}",
+         "1 行 ", "illegal number"},
+    };
+    for (const Row &r : rows) {
+        CaseReadResult result;
+        Read(r.json, &result);
+        EXPECT_EQ(result.error, CaseFileError::NotCaseData) << r.name;
+        EXPECT_TRUE(result.message.contains(QString::fromUtf8(r.where)) &&
+                    result.message.contains(QString::fromUtf8(r.says)))
+            << r.name << ": " << result.message.toStdString();
+    }
+    // an empty grid cell is null; a key that only looks alike is another key
+    CaseReadResult fine;
+    Read(R"({"初期データ": {"Areas1": null, "Titl": "a\"Titl"}, "池諸元データ": {},
+             "池形状データ": [{"Hskd": 1, "Askd": null}, {"Hskd": 2, "Askd": 3}]})",
+         &fine);
+    EXPECT_TRUE(fine.ok()) << fine.message.toStdString();
+}
+
+TEST(CaseJson, NotANumberInACellStaysTextForTheChecks)
+{
+    const CaseData c = Read(R"({"初期データ": {"Areas1": "nan"}, "池諸元データ": {},
+        "池形状データ": [{"Hskd": 10, "Askd": "nan"}, {"Hskd": "inf", "Askd": 5}]})");
+    ASSERT_EQ(c.Pond.ShapeCount(), 2);
+    EXPECT_FALSE(c.Pond.Askd[0].number.has_value());
+    EXPECT_EQ(c.Pond.Askd[0].text, QStringLiteral("nan"));
+    EXPECT_FALSE(c.Pond.Hskd[1].number.has_value());
+    EXPECT_FALSE(c.Initial.Areas[0].number.has_value());
+}
+
+TEST(CaseJson, NullColumnsOfACaseFileAreLeftOutOfItsJsonForm)
+{
+    const QJsonObject tables = QJsonDocument::fromJson(R"({
+        "初期データ": {"QHry": null, "Areas1": null, "Titl": "x"},
+        "池形状データ": [{"Hskd": 1, "Askd": null}],
+        "降雨強度データ": [{"Ame": null}],
+        "外部": null})")
+                                   .object();
+    const QJsonObject out = WithoutNullColumns(tables);
+    const QJsonObject initial = out.value(QStringLiteral("初期データ")).toObject();
+    EXPECT_FALSE(initial.contains(QStringLiteral("QHry")));
+    EXPECT_TRUE(initial.value(QStringLiteral("Areas1")).isNull()); // a cell keeps its null
+    EXPECT_TRUE(out.value(QStringLiteral("池形状データ"))[0][QStringLiteral("Askd")].isNull());
+    EXPECT_TRUE(out.value(QStringLiteral("降雨強度データ"))[0].toObject().isEmpty());
+    EXPECT_FALSE(out.contains(QStringLiteral("外部")));
 }

@@ -163,7 +163,7 @@ TEST_F(JetFile, DamagedCopiesAreRefusedOrReadWithoutHarm)
     }
 }
 
-TEST(JetDamage, ColumnsTheFormatDoesNotHaveAndNullsInListRowsAreDamage)
+TEST(JetDamage, ForeignColumnsNullsWhereValuesBelongAndAbsurdValuesAreDamage)
 {
     const auto columns = [](const char *table, std::initializer_list<const char *> names) {
         QJsonArray a;
@@ -179,7 +179,25 @@ TEST(JetDamage, ColumnsTheFormatDoesNotHaveAndNullsInListRowsAreDamage)
     EXPECT_TRUE(JetTablesDamaged(columns("池諸元データ", {"YosuHX"}), {}));
     // an empty grid cell, or a single record's column that an upgrade added without a value
     EXPECT_FALSE(JetTablesDamaged({}, json(R"({"池形状データ": [{"Hskd": null, "Askd": "400"}],
-                                               "初期データ": {"Areas4": null, "QTim": null}})")));
+                                               "初期データ": {"Areas4": null, "Qpch": null,
+                                                             "Plac": null, "InflowKD": null},
+                                               "池諸元データ": {"PipeD": null}})")));
+    // a single record's column that always holds a value, a number of a few stray bits or beyond
+    // any quantity, text with control characters: damage
+    for (const char *damaged : {
+             R"({"初期データ": {"QTim": null}})",
+             R"({"池諸元データ": {"HGrd": null}})",
+             R"({"グラフデータ": {"Qplt": null}})",
+             R"({"初期データ": {"KesA": 8e-323}})",
+             R"({"池諸元データ": {"HGrd": 1e300}})",
+             R"({"池形状データ": [{"Hskd": 10, "Askd": -4e20}]})",
+             R"({"初期データ": {"Rivr": "川名"}})",
+             R"({"初期データ": {"Plac": "�"}})",
+         })
+        EXPECT_TRUE(JetTablesDamaged({}, json(damaged))) << damaged;
+    EXPECT_FALSE(JetTablesDamaged({}, json(R"({"制御データ": {"Note": "一行目
+二行目	タブ"},
+                                               "初期データ": {"KesA": 5000, "QHry": 1e-5}})")));
     EXPECT_TRUE(
         JetTablesDamaged({}, json(R"({"外部調整池データ": [{"SkdFil": null, "RTm": 20}]})")));
     EXPECT_TRUE(

@@ -1,6 +1,7 @@
 // Checked writes beside the target: the new content under a temporary name in the target's folder,
 // one rename, a symbolic link's file replaced and the link kept, every failure leaving the old file
-// as it was and no temporary behind; the regular-file test, whole-file reading, file identities.
+// as it was and no temporary behind; devices and pipes written directly, read-only files, block
+// devices and sockets refused; the regular-file test, whole-file reading, file identities.
 #include "app/case/safefile.h"
 
 #include <QDir>
@@ -13,8 +14,15 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <thread>
 
 using namespace ruziv;
 
@@ -159,7 +167,7 @@ TEST_F(SafeFile, AFailedWriteLeavesTheOldFileUntouched)
          {},
          [](const QString &) { return false; },
          false,
-         EIO},
+         WriteNotVerified},
         {"a target changed since reading", target, {}, {}, true, ESTALE},
         {"a folder in the target's place", folderTarget, {}, {}, false, EISDIR},
         {"a folder that does not exist",
@@ -209,6 +217,98 @@ TEST_F(SafeFile, AFileWrittenByAnotherLibraryIsMovedIntoPlace)
     Put(second, "x");
     EXPECT_EQ(MoveIntoPlace(second, at(QStringLiteral("folder"))), EISDIR);
     EXPECT_FALSE(QFileInfo::exists(second));
+}
+
+// A target that is not a regular file: a named pipe and a character device are written directly
+// and stay what they are; a read-only file (for the superuser too), a block device, a socket, a
+// folder and a missing folder are refused before anything is made.
+TEST_F(SafeFile, DevicesAndPipesAreWrittenDirectlyProtectedFilesNever)
+{
+    const QString fifo = at(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const bool byLibrary : {false, true}) {
+        SCOPED_TRACE(byLibrary ? "moved into place" : "filled");
+        QByteArray read;
+        std::thread reader([&] { read = Bytes(fifo); });
+        WriteStatus status = 0;
+        if (byLibrary) {
+            const QString temporary = TemporaryNameBeside(fifo);
+            EXPECT_NE(QFileInfo(temporary).absolutePath(), dir.path()); // never beside a pipe
+            Put(temporary, "from a library");
+            status = MoveIntoPlace(temporary, fifo);
+            EXPECT_FALSE(QFileInfo::exists(temporary));
+        } else {
+            status = ReplaceFileWithBytes(fifo, "through the pipe", [](const QString &) {
+                ADD_FAILURE() << "a stream is not read back";
+                return false;
+            });
+        }
+        reader.join();
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(read, byLibrary ? "from a library" : "through the pipe");
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
+
+    const QString readOnly = at(QStringLiteral("kept.csv"));
+    Put(readOnly, "protected");
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    QDir().mkpath(at(QStringLiteral("folder.csv")));
+    const QString dangling = link(at(QStringLiteral("missing/x.csv")), QStringLiteral("d.csv"));
+    const QString socketPath = at(QStringLiteral("s.csv"));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(),
+                 sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    struct Row {
+        const char *name;
+        QString target;
+        WriteStatus expected;
+    };
+    std::vector<Row> rows = {
+        {"a read-only file", readOnly, WriteReadOnlyTarget},
+        {"a link to a read-only file", link(readOnly, QStringLiteral("l.csv")),
+         WriteReadOnlyTarget},
+        {"a folder", at(QStringLiteral("folder.csv")), EISDIR},
+        {"a missing folder", at(QStringLiteral("missing/x.csv")), ENOENT},
+        {"a dangling link into a missing folder", dangling, ENOENT},
+        {"a file as a folder", readOnly + QStringLiteral("/x.csv"), ENOTDIR},
+        {"a socket", socketPath, WriteNotAFile},
+    };
+    // our own nodes (root only): the null device (1, 3) and a block device that is no disk of ours
+    const QString device = at(QStringLiteral("null")), disk = at(QStringLiteral("loop"));
+    const bool nodes =
+        ::geteuid() == 0 &&
+        ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+        ::mknod(QFile::encodeName(disk).constData(), S_IFBLK | 0600, makedev(7, 200)) == 0;
+    if (nodes)
+        rows.push_back({"a block device", disk, WriteNotAFile});
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        const QStringList before = Entries(dir.path());
+        EXPECT_EQ(CheckWriteTarget(r.target), r.expected);
+        EXPECT_EQ(ReplaceFileWithBytes(r.target, "new"), r.expected);
+        EXPECT_EQ(Entries(dir.path()), before);
+    }
+    EXPECT_EQ(Bytes(readOnly), "protected");
+    ::close(sock);
+    if (!nodes) {
+        std::printf("[  SKIPPED ] device nodes of our own need root\n");
+        return;
+    }
+    TargetKind kind = TargetKind::File;
+    EXPECT_EQ(CheckWriteTarget(device, &kind), 0);
+    EXPECT_EQ(kind, TargetKind::Stream);
+    EXPECT_EQ(ReplaceFileWithBytes(device, "thrown away"), 0);
+    const QString temporary = TemporaryNameBeside(device);
+    Put(temporary, "thrown away too");
+    EXPECT_EQ(MoveIntoPlace(temporary, device), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(device).constData(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device was replaced";
 }
 
 // What the regular-file test and whole-file reading say of each kind of path.

@@ -89,7 +89,7 @@ TEST_F(WorkingCopy, SavingReplacesTheUsersFileAfterReadingItBack)
     EXPECT_NE(ReplaceFileSafely(work, m_user.path()), 0); // a folder is no target
     // what is not a sound case file never replaces anything
     Write(work, "not a case");
-    EXPECT_EQ(ReplaceFileSafely(work, user), EIO);
+    EXPECT_EQ(ReplaceFileSafely(work, user), WriteNotVerified);
     EXPECT_EQ(Read(user), caseBytes);
     EXPECT_EQ(QDir(m_user.path()).entryList(QDir::Files).size(), 1);
 }

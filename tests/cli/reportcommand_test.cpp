@@ -142,7 +142,7 @@ TEST(ReportCommand, WordDocumentHasOnePicturePerReportPage)
     QTemporaryDir dir;
     const QString cfg = dir.filePath(QStringLiteral("cfg"));
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
-    const QString docx = dir.filePath(QStringLiteral("r")); // ".docx" is added
+    const QString docx = dir.filePath(QStringLiteral("r.docx"));
     ASSERT_EQ(Cli({QStringLiteral("report"),
                    QStringLiteral(RUZIV_SOURCE_DIR "/examples/pipe_with_pump.json"),
                    QStringLiteral("--pdf"), pdf, QStringLiteral("--docx"), docx},
@@ -158,7 +158,7 @@ TEST(ReportCommand, WordDocumentHasOnePicturePerReportPage)
                  QStringLiteral("import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
                                 "print(sum(n.startswith('word/media/page') and n.endswith('.svg') "
                                 "for n in z.namelist()))"),
-                 docx + QStringLiteral(".docx")});
+                 docx});
     ASSERT_TRUE(unzip.waitForFinished(60000));
     EXPECT_EQ(QString::fromUtf8(unzip.readAllStandardOutput()).trimmed().toInt(), pages);
 }
