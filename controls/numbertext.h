@@ -20,11 +20,12 @@ extern const QString DecimalCommaMessage; // "小数点は「.」で入力して
 // The text with full-width digits, point, signs, comma, exponent mark and blank (typed with a
 // Japanese input method on) turned into their ASCII forms; the number rules below read through it.
 QString HalfWidthNumber(const QString &t);
-// True when t reads completely as a number in loc: optional sign, digits, grouping separators,
-// decimal separator, exponent, surrounding blanks. Infinity and NaN are not numbers here.
+// True when t reads completely as a number in loc: optional sign, digits, decimal separator,
+// exponent, surrounding blanks. No grouping: a comma is never a thousands separator ("0,125" is no
+// number, not 125). Infinity and NaN are not numbers here.
 bool IsNumericText(const QString &t, const QLocale &loc = QLocale());
-// True when t is no number but reads as one with its single comma taken as the decimal point
-// ("0,90", "1，5"): the user meant a decimal point.
+// True when t is no number only for its commas ("0,90", "1，5", "1,000"): every such comma gets
+// the decimal-point message.
 bool IsDecimalCommaText(const QString &t, const QLocale &loc = QLocale());
 // The value of a numeric text in loc (0 when it is not numeric).
 double LocaleValue(const QString &t, const QLocale &loc = QLocale());
@@ -36,7 +37,8 @@ double DisplayValue(const QString &t, const QLocale &loc = QLocale());
 // number format (15 significant digits, "1E-05" below 0.0001).
 QString FormatValue(double value, const QString &FormatType);
 // The text a field shows: "" stays "", a numeric text is its display value formatted with
-// FormatType, any other text is kept as typed.
+// FormatType, widened to the decimals typed (a format pads, it never removes a typed digit:
+// "0.050463" under "0.000" stays "0.050463"), any other text is kept as typed.
 QString DisplayText(const QString &t, const QString &FormatType, const QLocale &loc = QLocale());
 // A range limit: empty (invalid, null or blank text) or a text that is no number means none.
 std::optional<double> LimitValue(const QVariant &limit, const QLocale &loc = QLocale());

@@ -14,7 +14,6 @@
 #include "app/case/resulttable.h"
 #include "app/case/settings.h"
 #include "general/ui/msgbox.h"
-#include "general/ui/window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,6 +83,9 @@ bool frmMain::openModalWindow(const InputWindowEntry &entry, const CheckResult *
             ShowHelp(w->HelpPage());
     });
     w->show();
+    // the keys go into its first field at once (the window does so again when it is activated)
+    w->activateWindow();
+    FocusIntoWindow(w, true);
     if (failure) {
         QCoreApplication::processEvents();
         if (w && !w->ShowCheckFailure(*failure))
@@ -149,7 +151,7 @@ void frmMain::Calculate(bool skipChecks)
             if (m_results.AutoGraph && m_case.Graph.Xmax == 0) {
                 CaseData scaled = m_case; // stored with the case on the next save
                 scaled.Graph = *m_results.AutoGraph;
-                changeCase(scaled, CaseNotice{});
+                changeCase(scaled, CaseNotice{}, Stale::Nothing);
             }
         }
         m_state.ResultsValid = m_results.CalcDone;
@@ -174,12 +176,13 @@ void frmMain::Preview()
         runHandover(handovers.Preview);
         return;
     }
-    // the preview takes the whole frame: input windows minimised, toolbars and close box off
+    // the preview takes the whole frame: input windows minimised, toolbars off. The close box
+    // stays as it is (changing it maps the window anew, and a window manager may then place it
+    // elsewhere): closing the program leaves the preview first (closeEvent).
     ResizeAllInputWindow(Qt::WindowMinimized);
     mainBar->hide();
     inputBarWasVisible = inputBar->isVisible();
     inputBar->hide();
-    kx::SysMenuCloseButton(this, false);
     previewShown = true;
     handovers.Preview();
 }
@@ -189,7 +192,6 @@ void frmMain::PreviewClosed()
     previewShown = false;
     mainBar->show();
     inputBar->setVisible(inputBarWasVisible);
-    kx::SysMenuCloseButton(this, true);
     ResizeAllInputWindow(Qt::WindowNoState);
     // the main window takes the keys back: into the active input window, or the menus
     activateWindow();

@@ -103,6 +103,7 @@ void UpdatePasteEnabled(frmMain &m)
 
 void SetGridSelectionStates(frmMain &m, const InputGrid &grid)
 {
+    setOn(m.menuItem(QStringLiteral("mnuEditUndo")), grid.canUndo());
     setOn(m.menuItem(QStringLiteral("mnuEditSelectAll")), grid.canSelectAll());
     setOn(m.menuItem(QStringLiteral("mnuEditUnderCopy")), grid.canCopyDown());
     setOn(m.menuItem(QStringLiteral("mnuEditInsert")), grid.canInsert());
@@ -133,7 +134,8 @@ void RefreshGridEditStates(frmMain &m, InputGrid &grid)
         UpdateTextEditStates(m, QApplication::focusWidget());
         return;
     }
-    const bool focused = grid.hasFocus();
+    // the grid keeps its commands while its focus is with the menu bar or its pop-up
+    const bool focused = grid.hasFocus() || InputGrid::commandGrid() == &grid;
     SetEditMenusForGrid(m, focused);
     if (grid.offersProportionalFill)
         ShowCalcHireiItems(m, focused);
@@ -143,7 +145,7 @@ void RefreshGridEditStates(frmMain &m, InputGrid &grid)
 
 void UpdateCalcHireiEnabled(frmMain &m)
 {
-    InputGrid *grid = gridOf(QApplication::focusWidget());
+    InputGrid *grid = InputGrid::commandGrid();
     setOn(m.menuItem(QStringLiteral("mnuEditCalcHirei")),
           grid && grid->offersProportionalFill &&
               (!grid->canProportionalFill || grid->canProportionalFill()));
@@ -181,7 +183,7 @@ void InstallEditCommands(frmMain &m)
     auto route = [&m](const char *name, void (InputGrid::*command)()) {
         if (QAction *a = m.menuItem(QLatin1String(name)))
             QObject::connect(a, &QAction::triggered, &m, [command] {
-                if (InputGrid *grid = gridOf(QApplication::focusWidget())) {
+                if (InputGrid *grid = InputGrid::commandGrid()) {
                     if (grid->isEditing())
                         QApplication::beep();
                     else
@@ -193,8 +195,10 @@ void InstallEditCommands(frmMain &m)
     if (QMenu *edit = m.findChild<QMenu *>(QStringLiteral("mnuEdit")))
         QObject::connect(edit, &QMenu::aboutToShow, &m, [&m] {
             UpdateCalcHireiEnabled(m);
-            if (InputGrid *grid = gridOf(QApplication::focusWidget()); grid && !grid->isEditing())
+            if (InputGrid *grid = InputGrid::commandGrid(); grid && !grid->isEditing()) {
+                RefreshGridEditStates(m, *grid); // Alt+E: the grid's states, not a text field's
                 UpdatePasteEnabled(m);
+            }
         });
     // Clear in a text field: a line edit has no invokable "del", so the menu's call by name does
     // not reach it; delete the selection here.

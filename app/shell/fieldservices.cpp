@@ -66,10 +66,10 @@ void FocusNextControl(QWidget *form)
         }
 }
 
-void FocusIntoWindow(QWidget *form)
+void FocusIntoWindow(QWidget *form, bool first)
 {
     // the field it had last, while that can still take the focus
-    QWidget *last = form->focusWidget();
+    QWidget *last = first ? nullptr : form->focusWidget();
     if (last && takesEnterFocus(last, form)) {
         last->setFocus(Qt::OtherFocusReason);
         return;

@@ -21,9 +21,9 @@ namespace ruziv::shell {
 // and of an option group only the selected option is taken.
 void FocusNextControl(QWidget *form);
 
-// Gives the focus to the field the window had last, or else to its first field (as the Enter
-// walk would find it); for a window that opens or is brought forward.
-void FocusIntoWindow(QWidget *form);
+// Gives the focus to the field the window had last (with `first`: always), or else to its first
+// field (as the Enter walk would find it); for a window that opens or is brought forward.
+void FocusIntoWindow(QWidget *form, bool first = false);
 
 // The control of the form that stands for range-table field `field` (by the row's control name);
 // null when the form has none.

@@ -260,12 +260,14 @@ void frmMain::SaveRecentFiles()
 void frmMain::FileSave()
 {
     m_state.SaveAsCancelled = false;
-    if (!ApplyAllInputWindows()) {
+    if (!ApplyForSave()) {
         m_state.SaveAsCancelled = true;
         return;
     }
     if (m_state.CaseIsUntitled || m_state.NeedsNameOnSave) {
+        windowsAppliedForSave = true; // the windows have been asked already
         FileSaveAs();
+        windowsAppliedForSave = false;
         return;
     }
     WriteStatus status = SaveCase(m_state.WorkingCopyPath, m_case) ? 0 : EIO;
@@ -294,11 +296,12 @@ void frmMain::FileSave()
         return;
     }
     m_state.ClearChangeFlags();
+    keepRefusedChanged();
 }
 
 void frmMain::FileSaveAs()
 {
-    if (!ApplyAllInputWindows()) {
+    if (!windowsAppliedForSave && !ApplyForSave()) {
         m_state.SaveAsCancelled = true;
         return;
     }
@@ -336,9 +339,13 @@ void frmMain::FileSaveAs()
         }
     }
     m_state.ClearChangeFlags();
-    if (m_state.CaseIsUntitled) {
-        QFile::remove(m_state.CasePath);
+    keepRefusedChanged();
+    if (m_state.CaseIsUntitled || !refusedOnSave.isEmpty()) {
+        // the saved file is the case (a refused window stays open with its edits)
+        if (m_state.CaseIsUntitled)
+            QFile::remove(m_state.CasePath);
         m_state.CaseIsUntitled = false;
+        m_state.NeedsNameOnSave = false;
         m_state.CasePath = chosen;
         MarkCaseOpen();
         setCaptionForCase();

@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,7 +127,7 @@ QWidget *frmInpKouu::buildRainTab()
     auto *tv = new QVBoxLayout(table);
     vfaAme = buildTable(
         ameModel, QStringLiteral("降雨強度\n(㎜/hr)"),
-        QStringLiteral("降雨強度を0≦I≦1000の範囲で入力します。0の場合は空白となります。"),
+        QStringLiteral("降雨強度を0≦I≦1000の範囲で入力します。雨のない時間は0を入力します。"),
         MaxIntensity, QStringLiteral("0.00"));
     vfaAme->setObjectName(QStringLiteral("vfaAme"));
     tv->addWidget(vfaAme, 0, Qt::AlignLeft);
@@ -398,9 +399,13 @@ void frmInpKouu::GridInitialize()
     for (auto [grid, rows] : {std::pair{vfaAme, n}, std::pair{vfaRyunyu, 2 * n}}) {
         GridModel *m = grid->gridModel();
         const QModelIndex cur = grid->currentIndex();
+        const int before = m->rowCount();
         m->setRowCount(rows);
         for (int r = 0; r < rows; ++r)
             m->setCell(r, 1, kx::FormatValue((r + 1) * d.Qpch, tcFormat));
+        // rows that come back (a shorter storm lengthened again) show what the case holds
+        for (int r = before; r < rows; ++r)
+            m->setCell(r, 2, grid == vfaAme ? intensityText(d, r) : inflowText(d, r));
         sizeTable(grid);
         if (rows > 0) {
             const int col = cur.isValid() ? cur.column() : 2;
@@ -496,6 +501,21 @@ void frmInpKouu::readUpstreamHeader(int k)
                                : NotCalculated);
 }
 
+bool frmInpKouu::eventFilter(QObject *watched, QEvent *event)
+{
+    // (the base watches every event of the program: a key, End too, or a click in a file field
+    // answers a balloon about it)
+    const bool keyOrClick = (event->type() == QEvent::KeyPress &&
+                             static_cast<QKeyEvent *>(event)->key() != Qt::Key_Kanji &&
+                             static_cast<QKeyEvent *>(event)->key() != Qt::Key_Henkan) ||
+                            event->type() == QEvent::MouseButtonRelease;
+    if (keyOrClick)
+        for (const UpstreamFrame &u : upstream)
+            if (watched == u.txtFile)
+                errorTip()->ClearErrorTipBox(u.txtFile);
+    return InputWindowBase::eventFilter(watched, event);
+}
+
 QString frmInpKouu::HelpPage() const
 {
     return InputWindow::HelpPage() +
@@ -561,11 +581,10 @@ void frmInpKouu::loadDraft(const CaseData &c)
         SyncUpDownFromField(u.nmbRyunyu, u.updRyunyu, 100);
     }
     updateUpstreamFrames();
-    for (int i = 0; i < std::min(d.QinCount(), ryunyuModel->rowCount()); ++i)
-        ryunyuModel->setCell(i, 2, PositiveText(d.Qin[size_t(i)]));
-    const int ame = std::min({d.AmeCount(), ameModel->rowCount(), MaxDirectIntensities});
-    for (int i = 0; i < ame; ++i)
-        ameModel->setCell(i, 2, PositiveText(d.Ame[size_t(i)]));
+    for (int i = 0; i < ryunyuModel->rowCount(); ++i)
+        ryunyuModel->setCell(i, 2, inflowText(d, i));
+    for (int i = 0; i < ameModel->rowCount(); ++i)
+        ameModel->setCell(i, 2, intensityText(d, i));
     vfaAme->GridAfterAction();
     vfaRyunyu->GridAfterAction();
 }
@@ -602,9 +621,30 @@ void frmInpKouu::storeDraft(CaseData &draft)
     d.Qin.clear();
     for (int i = 0; i < LastDataRow(*ryunyuModel); ++i)
         d.Qin.push_back(SeriesValue(ryunyuModel->cell(i, 2)));
+    // intensities typed step by step: an empty cell is no 0 but a value not entered, which the
+    // check refuses (a formula's case keeps the table's blanks as 0, unused)
+    const bool direct = d.Kkou == RainfallFormula::DirectInput;
     d.Ame.clear();
-    for (int i = 0; i < std::min(ameModel->rowCount(), MaxDirectIntensities); ++i)
-        d.Ame.push_back(SeriesValue(ameModel->cell(i, 2)));
+    for (int i = 0; i < std::min(ameModel->rowCount(), MaxDirectIntensities); ++i) {
+        const QString t = ameModel->cell(i, 2).trimmed();
+        d.Ame.push_back(direct && t.isEmpty() ? BlankSeriesEntry : SeriesValue(t));
+    }
+}
+
+QString frmInpKouu::intensityText(const InitialData &d, int row) const
+{
+    if (row >= std::min(d.AmeCount(), MaxDirectIntensities))
+        return {};
+    const double v = d.Ame[size_t(row)];
+    // typed intensities show every stored value, 0 too: only what was never entered is empty
+    if (d.Kkou == RainfallFormula::DirectInput)
+        return v >= 0 ? QString::number(v, 'g', 15) : QString();
+    return PositiveText(v);
+}
+
+QString frmInpKouu::inflowText(const InitialData &d, int row) const
+{
+    return row < d.QinCount() ? PositiveText(d.Qin[size_t(row)]) : QString();
 }
 
 // ------------------------------------------------------------------- the check

@@ -28,6 +28,7 @@ class NumberBox;
 
 namespace ruziv {
 struct CheckContext;
+struct InitialData;
 struct CheckResult;
 } // namespace ruziv
 
@@ -82,6 +83,8 @@ public:
     bool ShowCheckFailure(const CheckResult &failure) override;
 
 protected:
+    // A key or a click in an upstream file field clears the balloon about it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void loadDraft(const CaseData &c) override;
     bool checkDraft() override;
     void storeDraft(CaseData &draft) override;
@@ -102,6 +105,9 @@ private:
     void readUpstreamHeader(int k);
     void browseUpstream(int k);
     CheckContext checkContext() const;
+    // What a row of the rainfall or inflow table shows of the case (empty beyond its series).
+    QString intensityText(const InitialData &d, int row) const;
+    QString inflowText(const InitialData &d, int row) const;
     void showFailure(const CheckResult &r);
 
     QButtonGroup *kkouGroup, *hakeGroup, *inflowGroup;

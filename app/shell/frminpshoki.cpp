@@ -37,6 +37,15 @@ namespace ruziv::shell {
 namespace {
 
 constexpr int AreaRows = 4;
+constexpr int TitleLength = 50;       // characters of 件名, 設置場所, 流末河川
+constexpr int TitleCutShownMs = 6000; // the balloon about a cut text goes by itself
+
+QString TitleCutMessage(int cut)
+{
+    return QStringLiteral("%1文字までです。|超えた%2文字は入力されませんでした。")
+        .arg(TitleLength)
+        .arg(cut);
+}
 constexpr int LongStormSteps = 750; // rainfall steps beyond which the question is asked
 constexpr double TwipsPerPixel = 15;
 
@@ -118,12 +127,28 @@ void frmInpShoki::addTitleRows(QGridLayout *grid, int &row, QList<QLabel *> &cap
          {std::tuple{&txtTitle, "txtTitle", "件名", "件名を50文字以内で入力して下さい。"},
           {&txtPlace, "txtPlace", "設置場所", "設置場所を50文字以内で入力して下さい。"},
           {&txtRiver, "txtRiver", "流末河川", "河川名を30文字以内で入力して下さい。"}}) {
-        *edit = make.text(QLatin1String(name), 50, QString::fromUtf8(prompt));
+        *edit = make.text(QLatin1String(name), TitleLength, QString::fromUtf8(prompt));
         (*edit)->setMinimumWidth(320);
+        // a longer text (pasted) is cut here, not silently by the field: the balloon says so
+        (*edit)->setMaxLength(32767);
+        connect(*edit, &QLineEdit::textEdited, this, [this, e = *edit] { cutToLength(e); });
         captions << make.label(QString::fromUtf8(caption));
         grid->addWidget(captions.last(), row, 0);
         grid->addWidget(*edit, row++, 1, 1, 4);
     }
+}
+
+void frmInpShoki::cutToLength(QLineEdit *edit)
+{
+    const QString text = edit->text();
+    const int over = int(text.size()) - TitleLength;
+    if (over <= 0)
+        return;
+    // the end of what was just typed or pasted (it ends at the cursor) goes
+    const int cursor = std::clamp(edit->cursorPosition(), over, int(text.size()));
+    edit->setText(QString(text).remove(cursor - over, over));
+    edit->setCursorPosition(cursor - over);
+    errorTip()->DispErrorTipBox(edit, TitleCutMessage(over), -1, -1, -1, -1, TitleCutShownMs);
 }
 
 void frmInpShoki::addFacilityFrame(QGridLayout *grid, int &row)
@@ -343,7 +368,26 @@ void frmInpShoki::CaseChanged(const CaseNotice &notice)
     WithoutChangeMarking([this] {
         SetByOption();
         GridInitialize();
+        followCatchment(mainWindow().caseData().Initial);
     });
+}
+
+void frmInpShoki::followCatchment(const InitialData &d)
+{
+    // the one area or the table the option now shows takes what the case holds, where this
+    // window holds nothing typed
+    if (nmbArea->Number().trimmed().isEmpty())
+        nmbArea->setNumber(PositiveText(d.Area));
+    if (nmbDrain->Number().trimmed().isEmpty()) {
+        nmbDrain->setNumber(PositiveText(d.FOut));
+        SyncUpDownFromField(nmbDrain, updDrain, 10);
+    }
+    if (LastDataRow(*areasModel) == 0)
+        for (int r = 0; r < AreaRows; ++r) {
+            const Cell &a = d.Areas[size_t(r)], &f = d.FOuts[size_t(r)];
+            areasModel->setCell(r, 1, a.isNumber() ? PositiveText(a.value()) : a.text);
+            areasModel->setCell(r, 2, f.isNumber() ? PositiveText(f.value()) : f.text);
+        }
 }
 
 // ------------------------------------------------------------------- the check

@@ -16,11 +16,12 @@ class QToolButton;
 namespace kx {
 class FieldMaker;
 class NumberBox;
-}
+} // namespace kx
 
 namespace ruziv {
 struct CheckResult;
-}
+struct InitialData;
+} // namespace ruziv
 
 namespace ruziv::shell {
 
@@ -73,8 +74,12 @@ private:
     QGridLayout *addHouryuRow(QGridLayout *grid, int &row, QList<QLabel *> &captions);
     void addTimeRows(QGridLayout *grid, int &row, QList<QLabel *> &captions);
     void onFacilityType();
+    // A title field longer than its 50 characters (pasted) is cut, and the balloon says so.
+    void cutToLength(QLineEdit *edit);
     void showFailure(const CheckResult &r);
     bool askLongStorm(const CaseData &copy);
+    // Empty catchment fields and an empty table take the case's (after the one-area option).
+    void followCatchment(const InitialData &d);
 
     QButtonGroup *fcGroup;
     QWidget *oneAreaRows, *houryuRow;

@@ -5,6 +5,7 @@
 #include "aboutwindow.h"
 #include "fieldservices.h"
 #include "helpwindow.h"
+#include "inputgrid.h"
 #include "inputwindow.h"
 #include "prgmsgbox.h"
 #include "shelltexts.h"
@@ -12,7 +13,6 @@
 
 #include "app/case/nmbrng.h"
 #include "app/case/resulttable.h"
-#include "general/system.h"
 #include "general/ui/msgbox.h"
 
 #include <QApplication>
@@ -190,9 +190,13 @@ void frmMain::buildMenus()
     // --- Edit (the commands act on the focused field; the grids add their own, Part of the
     //     input-window framework)
     QMenu *edit = top("mnuEdit", "編集(&E)");
-    auto onFocus = [this](const char *method) {
-        return [this, method] {
-            if (QWidget *w = QApplication::focusWidget())
+    auto onFocus = [](const char *method) {
+        return [method] {
+            // the grid whose focus is with the menu, else the focused field
+            QWidget *w = InputGrid::commandGrid();
+            if (!w)
+                w = QApplication::focusWidget();
+            if (w)
                 QMetaObject::invokeMethod(w, method);
         };
     };
@@ -350,6 +354,8 @@ void frmMain::buildStatusBar()
 {
     panelPrompt = new QLabel(this);
     panelPrompt->setObjectName(QStringLiteral("panelPrompt"));
+    // a long prompt (the calculation window's hint) takes a second line rather than being cut
+    panelPrompt->setWordWrap(true);
     panelCaps = new QLabel(QStringLiteral("CAPS"), this);
     panelNum = new QLabel(QStringLiteral("NUM"), this);
     panelCaps->setEnabled(false); // the key indicators cannot be read on every platform
@@ -372,7 +378,10 @@ void frmMain::CheckValidDataMenu()
     const bool valid = InitialDataValid(m_case);
     for (const char *key : {"Save", "Calc"})
         mainButton(key)->setEnabled(valid);
-    for (const char *name : {"mnuFileSave", "mnuFileSaveAs", "mnuToolCalculate", "mnuToolSweep"})
+    // the page set-up too: a new case becomes valid without being opened again
+    for (const char *name :
+         {"mnuFileSave", "mnuFileSaveAs", "mnuToolCalculate", "mnuToolSweep",
+           "mnuFilePrintPageSetup"})
         menuItem(name)->setEnabled(valid);
     // every child window but the initial data's needs valid initial data
     for (const InputWindowEntry &e : InputWindowTable())
@@ -436,9 +445,10 @@ void frmMain::SetPrintEnabled(bool enable)
     m_state.PrintAvailable = enable;
     if (!enable) {
         m_state.PrintDataCurrent = false;
+        // No wait for the preview to go: the case's door runs this, and events handled here
+        // would let another window's OK copy the case before this change is in it.
         if (handovers.UnloadPreview && previewShown)
             handovers.UnloadPreview();
-        kx::Delay(0.3, true);
     }
 }
 
@@ -508,11 +518,7 @@ void frmMain::ApplyToCase(const QString &tag, const CaseData &draft)
         m_state.OptionChanged = true; // the per-user settings alone change no case
     m_state.SetChanged(tag);
     const bool reportOnly = InputWindowOf(tag).store == StoreEffect::ReportOnly;
-    if (reportOnly)
-        m_state.PrintDataCurrent = false; // the next preview or print builds the pages again
-    else
-        withdrawResults();
-    changeCase(draft, notice);
+    changeCase(draft, notice, reportOnly ? Stale::ReportPages : Stale::Results);
     if (reportOnly)
         return;
     InputToolbarButtonEnabled();
@@ -524,8 +530,7 @@ void frmMain::ApplyPageSetup(const CaseOptions &options)
     CaseData next = m_case;
     next.Options = options;
     m_state.PageSetupChanged = true;
-    m_state.PrintDataCurrent = false; // the report is composed anew, the results stay
-    changeCase(next, CaseNotice{});
+    changeCase(next, CaseNotice{}, Stale::ReportPages); // composed anew, the results stay
 }
 
 void frmMain::NoteLastInputWindow(const QString &tag)
@@ -554,9 +559,15 @@ void frmMain::withdrawResults()
     m_results = CalcResults{};
 }
 
-void frmMain::changeCase(const CaseData &next, const CaseNotice &notice)
+void frmMain::changeCase(const CaseData &next, const CaseNotice &notice, Stale stale)
 {
+    // The case first, and no event handled until the windows are told: another window's OK
+    // queued meanwhile copies the case with this change in it.
     m_case = next;
+    if (stale == Stale::Results)
+        withdrawResults();
+    else if (stale == Stale::ReportPages)
+        m_state.PrintDataCurrent = false; // the next preview or print builds the pages again
     // the pond windows adapt before the commands' enabling, so that an open shape window has
     // closed as by Cancel
     tellWindows(notice);
@@ -614,7 +625,9 @@ void frmMain::DataFormOpen(const QString &tag)
     SetLoadLocation(sub);
     sub->show();
     mdi->setActiveSubWindow(sub);
-    FocusIntoWindow(w); // keys typed right after the menu command go into its first field
+    // keys typed right after the menu command go into its first field (not one that its loading
+    // happened to touch)
+    FocusIntoWindow(w, true);
 }
 
 void frmMain::onSubWindowActivated(QMdiSubWindow *window)
@@ -712,6 +725,31 @@ bool frmMain::ApplyAllInputWindows()
     return true;
 }
 
+bool frmMain::ApplyForSave()
+{
+    refusedOnSave.clear();
+    QStringList captions;
+    for (const QString &tag : OpenInputWindows.keys())
+        if (InputWindow *w = openInputWindow(tag); w && !w->applyPending()) {
+            if (refusedOnSave.isEmpty())
+                mdi->setActiveSubWindow(OpenInputWindows.value(tag));
+            refusedOnSave << tag;
+            captions << InputWindowCaption(tag);
+        }
+    if (refusedOnSave.isEmpty())
+        return true;
+    // work in progress can always be saved: the refused window keeps its edits and balloon
+    return PrgMsgBox(shelltext::SaveWithoutRefused(captions.join(QStringLiteral("」「"))),
+                     kx::MB_YESNO | kx::MB_ICONEXCLAMATION, ProgramTitle(), this) == kx::IDYES;
+}
+
+void frmMain::keepRefusedChanged()
+{
+    for (const QString &tag : std::as_const(refusedOnSave))
+        if (IsInputWindowOpen(tag))
+            m_state.SetChanged(tag);
+}
+
 int frmMain::AskToUpdatePendingEdits()
 {
     return PrgMsgBox(shelltext::UpdatePendingEdits(), kx::MB_YESNOCANCEL | kx::MB_ICONEXCLAMATION,
@@ -748,6 +786,8 @@ void frmMain::ShowHelp(const QString &page)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    if (previewShown && handovers.UnloadPreview)
+        handovers.UnloadPreview(); // the preview goes first, as by its 閉じる
     if (!queryClose()) {
         event->ignore();
         return;

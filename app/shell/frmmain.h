@@ -92,6 +92,10 @@ public:
     void ResizeAllInputWindow(Qt::WindowStates state);
     bool CloseAllInputWindows(bool ask);
     bool ApplyAllInputWindows();
+    // Before Save and Save As: every open window applies its pending edits; when some refuse
+    // (their balloon shown), asks whether to save what the others applied. True to save; the
+    // refused windows stay open with their edits and their change flags.
+    bool ApplyForSave();
     bool AnyPendingUpdate() const;
     // "データは変更されています。 ||データを更新しますか？" with Yes/No/Cancel; the answer.
     int AskToUpdatePendingEdits();
@@ -187,8 +191,12 @@ protected:
 private:
     friend struct MainWindowTestAccess; // tests set a case up without the windows
 
-    // The door itself: the case replaced, the stale withdrawn, the open windows told.
-    void changeCase(const CaseData &next, const CaseNotice &notice);
+    // What a change of the case makes stale: the results (with the report), the report only, or
+    // nothing (graph scales derived from the results just calculated).
+    enum class Stale { Results, ReportPages, Nothing };
+    // The door itself: the case replaced, the stale withdrawn, the open windows told; no event
+    // is handled in between.
+    void changeCase(const CaseData &next, const CaseNotice &notice, Stale stale);
     // Results, prepared report and stored result table withdrawn; print commands off.
     void withdrawResults();
     // Every open input window hears the notice once (a window may close on hearing it).
@@ -220,6 +228,10 @@ private:
     // A check failure that no window could show, in the program's message box owned by this.
     void showFailureMessage(const CheckResult &failure);
     void Preview();
+    // Saved while these windows kept edits their checks refused: they stay changed.
+    void keepRefusedChanged();
+    QStringList refusedOnSave;
+    bool windowsAppliedForSave = false; // Save hands over to Save As
     bool previewShown = false;
     bool inputBarWasVisible = false;
 

@@ -89,7 +89,26 @@ frmGraph::frmGraph(frmMain &main) : InputWindowBase(S("Graph"), main)
     layout->addWidget(level);
     layout->addLayout(bottomRow());
     layout->addWidget(buttonRow());
+    setTabOrderByGroup();
     LoadWindow();
+}
+
+void frmGraph::setTabOrderByGroup()
+{
+    // Tab meets each graph's box before the scales it switches
+    QList<QWidget *> order{m_fields[0].box, m_fields[1].box, chkHydro};
+    for (int i = 2; i < 8; ++i)
+        order << m_fields[i].box;
+    order << chkChoryuRyo;
+    for (int i = 8; i < 11; ++i)
+        order << m_fields[i].box;
+    order << chkChosuii;
+    for (int i = 11; i < 14; ++i)
+        order << m_fields[i].box;
+    order << chkQinQout << chkFeedPage << findChild<QPushButton *>(S("cmdInit")) << okButton()
+          << cancelButton() << updateButton();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void frmGraph::makeFields()

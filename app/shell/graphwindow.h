@@ -40,6 +40,8 @@ protected:
     void storeDraft(CaseData &draft) override;
 
 private:
+    // Tab order: each graph's check box before its scale fields.
+    void setTabOrderByGroup();
     struct Field {
         kx::NumberBox *box;
         QSpinBox *upDown;

@@ -76,6 +76,16 @@ void GridModel::setRowCount(int rows)
     }
 }
 
+void GridModel::setCells(const QList<QStringList> &cells)
+{
+    for (int r = 0; r < std::min(cells.size(), m_cells.size()); ++r)
+        for (int c = 0; c < std::min(cells[r].size(), m_cells[r].size()); ++c)
+            if (m_columns[c].kind == ColumnKind::Input)
+                m_cells[r][c] = cells[r][c];
+    if (!m_cells.isEmpty())
+        emit dataChanged(index(0, 0), index(int(m_cells.size()) - 1, int(m_columns.size()) - 1));
+}
+
 void GridModel::setBad(int row, int col, bool bad)
 {
     const bool was = isBad(row, col);

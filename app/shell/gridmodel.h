@@ -61,6 +61,9 @@ public:
     void setRowCount(int rows);
     // Several cells changed at once (one repaint).
     void cellsChanged(const CellRange &range);
+    // The cells as they stand (for undo), and put back; rows the grid no longer has are left out.
+    QList<QStringList> cells() const { return m_cells; }
+    void setCells(const QList<QStringList> &cells);
 
 private:
     static quint64 key(int row, int col) { return (quint64(quint32(row)) << 32) | quint32(col); }

@@ -2,6 +2,7 @@
 // the right, a search field whose hits open the page.
 #include "helpwindow.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -132,7 +135,30 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window)
                 return;
             }
     });
+    // Esc and Ctrl+W close it, as the other windows close on Esc
+    for (const QKeySequence &key :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
     resize(900, 640);
+}
+
+void HelpWindow::placeOnScreen()
+{
+    // inside the screen of the window the user works in, whatever its size
+    const QWidget *active = QApplication::activeWindow();
+    QScreen *screen = active ? active->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect avail = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size(); // title bar and borders
+    const QSize room(avail.width() - frame.width() - 40, avail.height() - frame.height() - 40);
+    resize(size().boundedTo(room.expandedTo(QSize(320, 240))));
+    QRect want(QPoint(), size());
+    want.moveCenter(avail.center());
+    move(std::max(avail.left(), want.left()), std::max(avail.top(), want.top()));
 }
 
 void HelpWindow::runSearch()
@@ -152,6 +178,8 @@ void HelpWindow::runSearch()
 void HelpWindow::showPage(const QString &page)
 {
     browser->setSource(QUrl(page.isEmpty() ? QStringLiteral("index.html") : page));
+    if (!isVisible())
+        placeOnScreen();
     show();
     raise();
     activateWindow();

@@ -18,7 +18,7 @@ public:
     // Closes and deletes it (at exit).
     static void DestroyInstance();
     // Shows a page ("index.html" = contents; "page.html#section" at that section) and brings
-    // the window forward.
+    // the window forward (inside the screen); Esc and Ctrl+W close it.
     void showPage(const QString &page);
     QString currentPage() const;
     // The page marked in the contents list (it follows the page shown).
@@ -31,6 +31,8 @@ public:
 private:
     HelpWindow();
     void runSearch();
+    // On first showing: sized and placed inside the available screen.
+    void placeOnScreen();
 
     QListWidget *toc = nullptr;
     QTextBrowser *browser = nullptr;

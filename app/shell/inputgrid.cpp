@@ -16,22 +16,48 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 
 namespace ruziv::shell {
 
 namespace {
+constexpr int UndoSteps = 100; // changes of a grid that Ctrl+Z takes back, newest first
+
+// The grid whose focus went to the menu bar (Alt, Alt+E) or to a pop-up menu: the Edit menu
+// acts on it while it is open.
+QPointer<InputGrid> g_menuGrid;
+
+bool toMenu(Qt::FocusReason reason)
+{
+    return reason == Qt::MenuBarFocusReason || reason == Qt::PopupFocusReason;
+}
+
 QString boundText(double v)
 {
     return QString::number(v, 'g', 15);
 }
 } // namespace
+
+InputGrid *InputGrid::commandGrid()
+{
+    QWidget *focus = QApplication::focusWidget();
+    for (QWidget *p = focus; p; p = p->parentWidget())
+        if (auto *g = qobject_cast<InputGrid *>(p))
+            return g;
+    if (qobject_cast<QMenuBar *>(focus) || qobject_cast<QMenu *>(focus) ||
+        QApplication::activePopupWidget())
+        return g_menuGrid;
+    return nullptr;
+}
 
 QString NotNumericCellMessage(const QString &text)
 {
@@ -227,7 +253,26 @@ bool InputGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *even
 void InputGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const int key = hint == QAbstractItemDelegate::RevertModelCache ? 27 : m_delegate->lastKey();
+    const QModelIndex was = currentIndex();
     QTableView::closeEditor(editor, hint);
+    if (hint == QAbstractItemDelegate::RevertModelCache && was.isValid() &&
+        CellCheck(was.row(), was.column(), m_model->cell(was.row(), was.column())).isEmpty()) {
+        // Esc dropped a refused entry: the cell holds what passed before, the balloon goes
+        m_model->setBad(was.row(), was.column(), false);
+        if (m_window)
+            m_window->ClearErrorTip();
+    }
+    // Tab in the last input cell (Shift+Tab in the first) leaves the grid
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    if ((next || hint == QAbstractItemDelegate::EditPreviousItem) &&
+        !nextInputCell(was, next).isValid()) {
+        m_editing = false;
+        if (m_window)
+            m_window->MarkChanged();
+        emit editStateChanged();
+        leaveGrid(next);
+        return;
+    }
     m_editing = false;
     if (key == 13)
         moveAfterEnter();
@@ -264,8 +309,60 @@ void InputGrid::moveAfterEnter()
         FocusNextControl(m_window);
 }
 
+QModelIndex InputGrid::nextInputCell(const QModelIndex &from, bool forward) const
+{
+    const int rows = m_model->rowCount(), cols = m_model->columnCount();
+    int r = from.isValid() ? from.row() : (forward ? 0 : rows - 1);
+    int c = from.isValid() ? from.column() : (forward ? -1 : cols);
+    for (;;) {
+        c += forward ? 1 : -1;
+        if (c >= cols) {
+            c = 0;
+            ++r;
+        } else if (c < 0) {
+            c = cols - 1;
+            --r;
+        }
+        if (r < 0 || r >= rows)
+            return {};
+        if (m_model->kind(c) == ColumnKind::Input)
+            return m_model->index(r, c);
+    }
+}
+
+void InputGrid::leaveGrid(bool forward)
+{
+    if (!forward)
+        QWidget::focusNextPrevChild(false);
+    else if (nextField)
+        nextField->setFocus(Qt::TabFocusReason);
+    else if (m_window)
+        FocusNextControl(m_window);
+    else
+        QWidget::focusNextPrevChild(true);
+}
+
+QModelIndex InputGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveNext || action == MovePrevious)
+        return nextInputCell(currentIndex(), action == MoveNext);
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void InputGrid::keyPressEvent(QKeyEvent *event)
 {
+    if ((event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier) ||
+        event->key() == Qt::Key_Backtab) {
+        const bool forward = event->key() == Qt::Key_Tab;
+        const QModelIndex next = nextInputCell(currentIndex(), forward);
+        if (next.isValid()) {
+            setSelectionRange(next.row(), next.column(), next.row(), next.column());
+            scrollTo(next);
+        } else {
+            leaveGrid(forward);
+        }
+        return;
+    }
     // Any key but the input-method keys takes the balloon away.
     if (m_window && event->key() != Qt::Key_Kanji && event->key() != Qt::Key_Henkan)
         m_window->ClearErrorTip();
@@ -281,9 +378,46 @@ void InputGrid::keyPressEvent(QKeyEvent *event)
         return paste();
     if (event == QKeySequence::SelectAll)
         return selectAll();
+    if (event == QKeySequence::Undo && !m_editing)
+        return undo();
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier)
         return del();
+    // the grid's pop-up from the keyboard: the Menu key, Shift+F10
+    if ((event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        showEditPopup(viewport()->mapToGlobal(visualRect(currentIndex()).center()));
+        return;
+    }
+    if (event->key() == Qt::Key_Home && event->modifiers() == Qt::ControlModifier) {
+        // the first cell that takes a value, not the row number
+        const int first = FirstScrollableColumn(*m_model);
+        if (m_model->rowCount() > 0 && first < m_model->columnCount()) {
+            setSelectionRange(0, first, 0, first);
+            scrollTo(m_model->index(0, first));
+        }
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+void InputGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    // a right click shows the pop-up when the button goes down (mousePressEvent)
+    if (event->reason() == QContextMenuEvent::Mouse)
+        return;
+    showEditPopup(viewport()->mapToGlobal(visualRect(currentIndex()).center()));
+}
+
+void InputGrid::showEditPopup(const QPoint &globalPos)
+{
+    if (!m_window)
+        return;
+    setFocus(Qt::OtherFocusReason);
+    frmMain &main = m_window->mainWindow();
+    RefreshGridEditStates(main, *this);
+    UpdatePasteEnabled(main);
+    if (QMenu *edit = main.findChild<QMenu *>(QStringLiteral("mnuEdit")))
+        edit->popup(globalPos);
 }
 
 void InputGrid::mousePressEvent(QMouseEvent *event)
@@ -318,17 +452,13 @@ void InputGrid::mousePressEvent(QMouseEvent *event)
         setSelectionRange(hit.row(), hit.column(), hit.row(), hit.column());
     }
     setFocus(Qt::MouseFocusReason);
-    if (!m_window)
-        return;
-    frmMain &main = m_window->mainWindow();
-    UpdatePasteEnabled(main);
-    if (QMenu *edit = main.findChild<QMenu *>(QStringLiteral("mnuEdit")))
-        edit->popup(event->globalPosition().toPoint());
+    showEditPopup(event->globalPosition().toPoint());
 }
 
 void InputGrid::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
+    g_menuGrid = nullptr;
     // The input method closes for the grid, so that digits never arrive full-width.
     QGuiApplication::inputMethod()->reset();
     m_ime->setIMEMode(kx::kxIMEModeOff);
@@ -339,6 +469,13 @@ void InputGrid::focusInEvent(QFocusEvent *event)
 void InputGrid::focusOutEvent(QFocusEvent *event)
 {
     QTableView::focusOutEvent(event);
+    if (toMenu(event->reason())) {
+        // Alt+E or a pop-up: the Edit menu shows and runs this grid's commands
+        g_menuGrid = this;
+        return;
+    }
+    if (g_menuGrid == this)
+        g_menuGrid = nullptr;
     if (m_window && !m_editing)
         m_window->ClearErrorTip();
     emit editStateChanged();
@@ -378,8 +515,11 @@ void InputGrid::cut()
         return;
     const CellRange sel = selectionRange();
     QApplication::clipboard()->setText(GridSelectionText(*m_model, sel));
-    if (GridClear(*m_model, sel, m_window))
+    const QList<QStringList> before = m_model->cells();
+    if (GridClear(*m_model, sel, m_window)) {
+        keepUndoStep(before);
         GridAfterAction();
+    }
     emit editStateChanged();
 }
 
@@ -395,8 +535,10 @@ void InputGrid::paste()
     }
     const CellRange sel = selectionRange();
     CellRange block;
+    const QList<QStringList> before = m_model->cells();
     if (!GridPaste(*m_model, sel, text, m_window, &block))
         return;
+    keepUndoStep(before);
     CheckAfterCellEdit(block.r1, block.c1, block.r2, block.c2);
     GridAfterAction();
 }
@@ -405,8 +547,41 @@ void InputGrid::del()
 {
     if (m_editing)
         return;
-    if (GridClear(*m_model, selectionRange(), m_window))
+    const QList<QStringList> before = m_model->cells();
+    if (GridClear(*m_model, selectionRange(), m_window)) {
+        keepUndoStep(before);
         GridAfterAction();
+    }
+}
+
+void InputGrid::keepUndoStep(const QList<QStringList> &before)
+{
+    if (before == m_model->cells())
+        return;
+    m_undo << before;
+    if (m_undo.size() > UndoSteps)
+        m_undo.removeFirst();
+    emit editStateChanged();
+}
+
+void InputGrid::undo()
+{
+    if (m_editing)
+        return; // the cell editor takes its own Ctrl+Z
+    if (m_undo.isEmpty()) {
+        QApplication::beep();
+        return;
+    }
+    m_model->setCells(m_undo.takeLast());
+    GridAfterAction();
+    emit editStateChanged();
+}
+
+void InputGrid::commitData(QWidget *editor)
+{
+    const QList<QStringList> before = m_model->cells();
+    QTableView::commitData(editor);
+    keepUndoStep(before);
 }
 
 void InputGrid::selectAll()
@@ -430,7 +605,9 @@ void InputGrid::underCopy()
     }
     const CellRange sel = selectionRange();
     const int col = currentIndex().column();
+    const QList<QStringList> before = m_model->cells();
     const int row = GridCopyDown(*m_model, sel, currentIndex().row());
+    keepUndoStep(before);
     if (row != currentIndex().row()) {
         setSelectionRange(row, col, row, col);
         scrollTo(m_model->index(row, col));
@@ -445,7 +622,9 @@ void InputGrid::insertRows()
         QApplication::beep();
         return;
     }
+    const QList<QStringList> before = m_model->cells();
     GridInsertRows(*m_model, selectionRange());
+    keepUndoStep(before);
     GridAfterAction();
 }
 
@@ -455,8 +634,11 @@ void InputGrid::deleteRows()
         QApplication::beep();
         return;
     }
-    if (GridDeleteRows(*m_model, selectionRange(), m_window))
+    const QList<QStringList> before = m_model->cells();
+    if (GridDeleteRows(*m_model, selectionRange(), m_window)) {
+        keepUndoStep(before);
         GridAfterAction();
+    }
 }
 
 } // namespace ruziv::shell

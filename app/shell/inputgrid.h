@@ -64,6 +64,17 @@ public:
     bool canSelectAll() const;
     bool canCopyDown() const;
     bool canInsert() const;
+    // A change of the cells to take back with Ctrl+Z.
+    bool canUndo() const { return !m_undo.isEmpty(); }
+    // The cells before a change made outside the grid's own commands (比例計算): one undo step,
+    // kept only when the cells did change.
+    void keepUndoStep(const QList<QStringList> &before);
+    // The Edit menu as the grid's pop-up, at a point on the screen (right click, Menu key,
+    // Shift+F10).
+    void showEditPopup(const QPoint &globalPos);
+    // The grid the Edit commands act on: the focused one, or the one whose focus went to the
+    // menu bar or a pop-up menu while a menu is open; nullptr when none.
+    static InputGrid *commandGrid();
 
 public slots:
     // The Edit commands (the Edit menu calls them on the focused grid).
@@ -75,6 +86,9 @@ public slots:
     void underCopy();
     void insertRows();
     void deleteRows();
+    // Takes the last change of the cells back (a cell typed, a paste, a clear, rows inserted or
+    // deleted, a copy down).
+    void undo();
 
 signals:
     // The selection or the editing state changed: the Edit menu states follow.
@@ -88,9 +102,17 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    // Tab and Shift+Tab walk the input cells only (never the row number or the elapsed time).
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void commitData(QWidget *editor) override;
 
 private:
     void moveAfterEnter();
+    // The input cell after (before) from in reading order; invalid past the last (first).
+    QModelIndex nextInputCell(const QModelIndex &from, bool forward) const;
+    // The focus leaves the grid: forward to the field after it (as Enter does), else back.
+    void leaveGrid(bool forward);
     void showPrompt();
     void recolour();
     void showCellTip(const QModelIndex &index, const QString &message);
@@ -100,6 +122,7 @@ private:
     NumberDelegate *m_delegate;
     kx::KolvexME *m_ime = nullptr;
     bool m_editing = false;
+    QList<QList<QStringList>> m_undo; // the cells before each change, last change last
 };
 
 } // namespace ruziv::shell

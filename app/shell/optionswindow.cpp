@@ -322,6 +322,35 @@ void frmOption::StoreOptions(CaseOptions &o)
 void frmOption::storeDraft(CaseData &draft)
 {
     StoreOptions(draft.Options);
+    CarryCatchment(draft);
+}
+
+void CarryCatchment(CaseData &c)
+{
+    InitialData &d = c.Initial;
+    const int rows = std::min(d.AreaCount, MaxSubCatchments);
+    if (c.Options.OneArea) {
+        if (d.Area > 0 || d.FOut > 0 || rows <= 0)
+            return;
+        for (int k = 0; k < rows; ++k)
+            if (!d.Areas[size_t(k)].isNumber() || !d.FOuts[size_t(k)].isNumber())
+                return; // a cell that is no number: nothing to carry over
+        const Catchment total = AggregateCatchment([&] {
+            CaseData table = c;
+            table.Options.OneArea = false;
+            return table;
+        }());
+        if (total.divisionByZero)
+            return;
+        d.Area = total.TotalArea;
+        d.FOut = total.RunoffCoef;
+    } else if (CountAreaRows(d) == 0 && (d.Area > 0 || d.FOut > 0)) {
+        if (d.Area > 0)
+            d.Areas[0] = Cell{d.Area, {}};
+        if (d.FOut > 0)
+            d.FOuts[0] = Cell{d.FOut, {}};
+        d.AreaCount = 1;
+    }
 }
 
 bool frmOption::CheckDefaultFolder()
@@ -358,8 +387,8 @@ bool frmOption::checkDraft()
 void frmOption::SetAsDefault()
 {
     RunUpdate(); // whether or not its checks pass, the template takes the case's options
-    const TemplateOutcome written =
-        WriteCaseTemplate(templateFiles, mainWindow().caseData().Options, TemplateScope::AllOptions);
+    const TemplateOutcome written = WriteCaseTemplate(
+        templateFiles, mainWindow().caseData().Options, TemplateScope::AllOptions);
     if (!written.written())
         PrgMsgBox(TemplateRefusal(written), kx::MB_ICONHAND);
 }

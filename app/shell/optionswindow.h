@@ -59,4 +59,9 @@ private:
 // Registers the options window for the Tag "Option".
 void RegisterOptionsWindow();
 
+// The catchment entered one way shown the other way when the one-area option is switched: one
+// area and coefficient left blank take the table's total area and area-weighted coefficient (the
+// same runoff); an empty table takes the one area in its first row. Nothing entered is replaced.
+void CarryCatchment(CaseData &c);
+
 } // namespace ruziv::shell

@@ -57,6 +57,14 @@ inline QString CannotSave(const QString &path)
 {
     return path + QStringLiteral("||を保存できません。");
 }
+// Save while windows hold edits that fail their checks: the rest may be saved.
+inline QString SaveWithoutRefused(const QString &captions)
+{
+    return QStringLiteral("「") + captions +
+           QStringLiteral("」の変更は確認を通らないため保存されません。|"
+                          "このウィンドウは入力内容を残したまま開いています。||"
+                          "それ以外の内容を保存しますか？");
+}
 
 // --- after a calculation
 inline QString PrintDataBroken()

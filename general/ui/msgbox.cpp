@@ -47,6 +47,34 @@ QList<ButtonSpec> ButtonSet(int set)
     }
 }
 
+// The access-key letter a typed character stands for: the letter itself in either width, or
+// the kana that the same key gives on a Japanese keyboard with kana input on (Y ん, N み, A ち,
+// R す, I に); 0 for any other.
+QChar AccessLetter(const QString &typed)
+{
+    if (typed.size() != 1)
+        return {};
+    char16_t u = typed[0].unicode();
+    if (u >= 0xFF21 && u <= 0xFF3A)
+        u = char16_t(u - 0xFF21 + 'A');
+    else if (u >= 0xFF41 && u <= 0xFF5A)
+        u = char16_t(u - 0xFF41 + 'a');
+    static const struct {
+        char16_t kana[3];
+        char letter;
+    } kanaKeys[] = {{{u'ん', u'ン', u'ﾝ'}, 'Y'},
+                    {{u'み', u'ミ', u'ﾐ'}, 'N'},
+                    {{u'ち', u'チ', u'ﾁ'}, 'A'},
+                    {{u'す', u'ス', u'ｽ'}, 'R'},
+                    {{u'に', u'ニ', u'ﾆ'}, 'I'}};
+    for (const auto &k : kanaKeys)
+        for (char16_t c : k.kana)
+            if (u == c)
+                return QLatin1Char(k.letter);
+    const QChar c(u);
+    return c.isLetter() && u < 0x80 ? c.toUpper() : QChar();
+}
+
 } // namespace
 
 KxMsgBoxForm::KxMsgBoxForm(const QString &prompt, int buttons, const QString &title, QWidget *owner)
@@ -174,6 +202,22 @@ void KxMsgBoxForm::keyPressEvent(QKeyEvent *event)
         QPushButton *focused = qobject_cast<QPushButton *>(focusWidget());
         (focused ? focused : m_default)->click();
         return;
+    }
+    // A button's access key works without Alt too: Y, N (also full-width, and the kana the
+    // same keys give with a Japanese input method on)
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        QChar letter = AccessLetter(event->text());
+        if (letter.isNull() && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+            letter = QLatin1Char(char('A' + (event->key() - Qt::Key_A))); // Alt+Y without text
+        if (!letter.isNull())
+            for (QPushButton *b : shownButtons()) {
+                const qsizetype amp = b->text().indexOf(QLatin1Char('&'));
+                if (amp >= 0 && amp + 1 < b->text().size() &&
+                    b->text()[amp + 1].toUpper() == letter) {
+                    b->click();
+                    return;
+                }
+            }
     }
     QDialog::keyPressEvent(event);
 }

@@ -150,9 +150,15 @@ void NumberBoxTest::rangeMessages_data()
     QTest::newRow("full-width comma") << QVariant(10) << none << "0.00"
                                       << "１，５"
                                       << "小数点は「.」で入力して下さい。";
-    QTest::newRow("two commas are no decimal point") << QVariant(10) << none << "0"
-                                                     << "1,2,3"
-                                                     << "数値を入力して下さい。";
+    QTest::newRow("a comma is never grouping") << QVariant(1000) << none << "0.000"
+                                               << "0,125"
+                                               << "小数点は「.」で入力して下さい。";
+    QTest::newRow("every comma") << QVariant(10000) << none << "0"
+                                 << "1,2,3"
+                                 << "小数点は「.」で入力して下さい。";
+    QTest::newRow("comma in a word") << QVariant(10) << none << "0"
+                                     << "a,b"
+                                     << "数値を入力して下さい。";
     QTest::newRow("empty with permission") << QVariant(10) << none << "0"
                                            << ""
                                            << "";
@@ -195,13 +201,15 @@ void NumberBoxTest::leavingFormatsTheNumber()
     QVERIFY(f.nmbB->textBox()->hasFocus());
     QVERIFY(!f.balloon->isVisible());
 
-    // 999.0001 under the pattern "0" is shown, and checked, as 999: inside a limit of 999.
+    // A format pads, it never cuts a typed digit: 999.0001 under the pattern "0" stays as typed
+    // and is checked as typed, above a limit of 999.
     f.nmbA->setFormatType(QStringLiteral("0"));
     f.nmbA->setMaxNumber(999);
     f.type(f.nmbA, QStringLiteral("999.0001"));
     f.nmbB->setFocus(Qt::TabFocusReason);
-    QCOMPARE(f.nmbA->Number(), QStringLiteral("999"));
-    QVERIFY(!f.balloon->isVisible());
+    QCOMPARE(f.nmbA->Number(), QStringLiteral("999.0001"));
+    QVERIFY(f.balloon->isVisible());
+    QVERIFY(f.nmbA->textBox()->hasFocus());
 }
 
 void NumberBoxTest::notNumericIsKeptAndReported()

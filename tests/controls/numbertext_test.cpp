@@ -19,7 +19,7 @@ TEST(NumberText, WhatCountsAsNumber)
         bool numeric;
     };
     const Row rows[] = {{"1.5", true},  {" 1.5 ", true}, {"+5", true},     {"-0.25", true},
-                        {".5", true},   {"5.", true},    {"1E+3", true},   {"1,234", true},
+                        {".5", true},   {"5.", true},    {"1E+3", true},   {"1,234", false},
                         {"", false},    {"abc", false},  {"-", false},     {"1 2", false},
                         {"inf", false}, {"nan", false},  {"1.2.3", false}, {"12a", false}};
     for (const Row &r : rows)
@@ -31,8 +31,8 @@ TEST(NumberText, WhatCountsAsNumber)
 TEST(NumberText, DisplayTextUnderPattern)
 {
     EXPECT_EQ(DisplayText(QStringLiteral("1.5"), QStringLiteral("0.000"), Japan), "1.500");
-    EXPECT_EQ(DisplayText(QStringLiteral(" 2.25 "), QStringLiteral("0.0"), Japan), "2.3");
-    EXPECT_EQ(DisplayText(QStringLiteral("999.0001"), QStringLiteral("0"), Japan), "999");
+    EXPECT_EQ(DisplayText(QStringLiteral(" 2.25 "), QStringLiteral("0.0"), Japan), "2.25");
+    EXPECT_EQ(DisplayText(QStringLiteral("999.0001"), QStringLiteral("0"), Japan), "999.0001");
     EXPECT_EQ(DisplayText(QStringLiteral("-1e2"), QStringLiteral("0.00"), Japan), "-100.00");
     EXPECT_EQ(DisplayText(QStringLiteral("abc"), QStringLiteral("0.000"), Japan), "abc");
     EXPECT_EQ(DisplayText(QString(), QStringLiteral("0.000"), Japan), "");
@@ -41,13 +41,47 @@ TEST(NumberText, DisplayTextUnderPattern)
     EXPECT_EQ(DisplayText(QStringLiteral("0.00001"), QString(), Japan), "1E-05");
 }
 
-// Val would stop at the grouping separator or at a decimal comma and show 1: the field shows
-// the number the range check reads.
-TEST(NumberText, GroupedAndCommaTextsKeepTheirValue)
+// A comma is never a thousands separator: "0,125" ha is no 125 ha but a misplaced decimal
+// point, kept as typed and told as such; where the locale writes its decimal point as a comma
+// the comma is that point.
+TEST(NumberText, CommasAreNeverGrouping)
 {
-    EXPECT_EQ(DisplayText(QStringLiteral("1,234.5"), QStringLiteral("0.0"), Japan), "1234.5");
+    for (const char *typed : {"0,125", "0,010", "1,000", "1,234.5", "1,000,000", "１，５"}) {
+        const QString t = QString::fromUtf8(typed);
+        EXPECT_FALSE(IsNumericText(t, Japan)) << typed;
+        EXPECT_TRUE(IsDecimalCommaText(t, Japan)) << typed;
+        EXPECT_EQ(LocaleValue(t, Japan), 0.0) << typed;
+        EXPECT_EQ(DisplayText(t, QStringLiteral("0.000"), Japan), t) << typed;
+        EXPECT_FALSE(IsNumericText(t, QLocale::c())) << typed;
+    }
+    EXPECT_FALSE(IsDecimalCommaText(QStringLiteral("a,b"), Japan));
+    EXPECT_FALSE(IsDecimalCommaText(QStringLiteral("1.5"), Japan));
     EXPECT_EQ(DisplayText(QStringLiteral("1,5"), QStringLiteral("0.000"), Germany), "1.500");
-    EXPECT_EQ(DisplayText(QStringLiteral("1,234"), QStringLiteral("#,##0"), QLocale::c()), "1,234");
+}
+
+// A display format pads; it never takes a typed digit away (the orifice of the published
+// example, 0.050463 m, stays 0.050463 and not 0.050).
+TEST(NumberText, FormatPadsButNeverCutsTypedDigits)
+{
+    struct Row {
+        const char *typed, *format, *shown;
+    };
+    const Row rows[] = {
+        {"0.050463", "0.000", "0.050463"},
+        {"0.05", "0.000", "0.050"},
+        {"10.3", "0.000", "10.300"},
+        {"1.50", "0.0", "1.50"},
+        {"197.4", "0.00", "197.40"},
+        {"3", "0.00", "3.00"},
+        {"2.5", "0", "2.5"},
+        {"1e-5", "0.000", "0.00001"},
+        {"123.4567", "#####0.000", "123.4567"},
+        {"0.123456", "", "0.123456"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(DisplayText(QString::fromUtf8(r.typed), QString::fromUtf8(r.format), Japan),
+                  QString::fromUtf8(r.shown))
+            << r.typed << " " << r.format;
 }
 
 TEST(NumberText, Limits)

@@ -19,6 +19,8 @@ private slots:
     void narrowTextIsWidenedToOneButton();
     void escapeAnswersOnlyWithACancelButton();
     void clickingReturnsTheButtonValue();
+    void plainAccessKeysAnswer_data();
+    void plainAccessKeysAnswer();
     void routesLibraryMessages();
 };
 
@@ -123,6 +125,48 @@ void MsgBoxTest::clickingReturnsTheButtonValue()
         QTest::keyClick(box, Qt::Key_Return); // the default button
     });
     QCOMPARE(kx_MsgBox(QStringLiteral("続けますか？"), 4 + 256, QStringLiteral("ruziv")), 7);
+}
+
+void MsgBoxTest::plainAccessKeysAnswer_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("answer");
+    const int none = Qt::NoModifier;
+    QTest::newRow("y") << 3 << int(Qt::Key_Y) << "y" << none << int(IDYES);
+    QTest::newRow("N") << 3 << int(Qt::Key_N) << "N" << int(Qt::ShiftModifier) << int(IDNO);
+    QTest::newRow("Alt+N") << 4 << int(Qt::Key_N) << "" << int(Qt::AltModifier) << int(IDNO);
+    QTest::newRow("full-width ｙ") << 4 << 0 << "ｙ" << none << int(IDYES);
+    QTest::newRow("kana ん (the Y key)") << 4 << 0 << "ん" << none << int(IDYES);
+    QTest::newRow("kana み (the N key)") << 3 << 0 << "み" << none << int(IDNO);
+    QTest::newRow("r: retry") << 5 << int(Qt::Key_R) << "r" << none << int(IDRETRY);
+    QTest::newRow("i: ignore") << 2 << int(Qt::Key_I) << "i" << none << int(IDIGNORE);
+}
+
+// Y and N answer without Alt, in either width and with the kana a Japanese keyboard gives; a
+// key that is no button's leaves the box open.
+void MsgBoxTest::plainAccessKeysAnswer()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(int, answer);
+    QTimer::singleShot(0, [=] {
+        auto *box = qobject_cast<KxMsgBoxForm *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_X); // no button's: nothing happens
+        QVERIFY(box->isVisible());
+        QWidget *target = box->focusWidget() ? box->focusWidget() : box;
+        if (text.isEmpty())
+            QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key(key), text,
+                                Qt::KeyboardModifiers(modifiers));
+    });
+    QCOMPARE(kx_MsgBox(QStringLiteral("保存しますか？"), buttons, QStringLiteral("ruziv")), answer);
 }
 
 void MsgBoxTest::routesLibraryMessages()

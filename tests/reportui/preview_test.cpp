@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 using namespace ruziv;
@@ -222,6 +223,31 @@ private slots:
         QCOMPARE(w.zoom(), 150);
         w.setReport(&doc, false);
         QCOMPARE(w.page(), 1);
+        // Esc leaves it too
+        w.show();
+        QTest::keyClick(w.pageView(), Qt::Key_Escape);
+        QCOMPARE(exited.count(), 2);
+        QVERIFY(!w.isVisible());
+    }
+
+    // At the width it has in the program's first window (733 pixels) every toolbar button stands
+    // in the bar: 閉じる is never left in the overflow.
+    void everyButtonStandsInTheBarAtTheFirstWindowSize()
+    {
+        const report::ReportDocument doc = test::SampleReport(12, {1});
+        frmPreview w;
+        w.setReport(&doc, false);
+        w.resize(700, 500);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *bar = w.findChild<QToolBar *>(QStringLiteral("PreviewToolbar"));
+        QVERIFY(bar);
+        for (const char *key :
+             {"Previous", "Next", "ZoomIn", "ZoomOut", "View", "TreePane", "Print", "Exit"}) {
+            QWidget *button = bar->widgetForAction(w.action(QLatin1String(key)));
+            QVERIFY2(button && button->isVisible(), key);
+            QVERIFY2(bar->rect().contains(button->geometry()), key);
+        }
     }
 };
 

@@ -68,6 +68,44 @@ private slots:
         QVERIFY(w.PrintAvailable() && !w.PreviewAfterCalc());
     }
 
+    // A 2-h storm routed until the pond is empty: the time axis spans the hours calculated, not
+    // 0–60 h; the summary stands right of the plot; the status texts are whole.
+    void timeAxisFitsTheRunAndTheSummaryStandsBesideThePlot()
+    {
+        CaseData c = example("pond_two_orifices");
+        c.Initial.QTim = 2;
+        c.Initial.Etim = 0; // planned 4 × 2 h
+        RecordingSink sink;
+        frmCalc w(c, sink, false);
+        w.holdMs = 0;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.runCalculation();
+        QVERIFY(w.results().CalcDone);
+        const double hours = w.results().Summary.LastStep * c.Initial.Qpch / 60;
+        const TimeAxis axis = w.drawing()->timeAxis();
+        QVERIFY2(axis.span >= hours && axis.span <= 8, qPrintable(QString::number(axis.span)));
+        QVERIFY(CalcDrawing::plotRight() < CalcDrawing::summaryLeft());
+        // nothing of the plot (no curve, no line) is drawn in the summary's column below the
+        // discharge band, beside the summary's text
+        const QImage picture = w.drawing()->picture(1.0);
+        int foreign = 0;
+        for (int y = 140; y < 350; ++y)
+            for (int x = int(CalcDrawing::summaryLeft()) - 6; x < 378; ++x)
+                foreign += picture.pixelColor(x, y) != QColor(224, 255, 255);
+        QCOMPARE(foreign, 0);
+        for (const char *name : {"lblWait", "lblGosa"}) {
+            auto *label = w.findChild<QLabel *>(QLatin1String(name));
+            QVERIFY2(label->width() >= label->sizeHint().width(), name);
+        }
+        w.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+        // a day's storm stopped at 48 h: two days
+        QCOMPARE(FitTimeAxis(48).span, 48.0);
+        QCOMPARE(FitTimeAxis(8).span, 8.0);
+        QCOMPARE(FitTimeAxis(8.5).span, 12.0);
+        QCOMPARE(FitTimeAxis(1000).span, 1080.0);
+    }
+
     // A pond whose step is long for it: the warning under the drawing with its stiffness; the
     // water left when the run stops with the pond still full; "以上" on the detention times.
     void stiffPondIsWarned()

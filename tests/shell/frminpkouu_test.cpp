@@ -5,6 +5,7 @@
 // is opened.
 #include "app/case/settings.h"
 #include "app/shell/frminpkouu.h"
+#include "app/shell/frminpshoki.h"
 #include "app/shell/frmmain.h"
 #include "app/shell/gridmodel.h"
 #include "app/shell/inputgrid.h"
@@ -216,6 +217,34 @@ private slots:
         test::State(m).ClearChangeFlags();
     }
 
+    // The balloon about a missing upstream file goes on End and on a click in the field.
+    void staleUpstreamBalloonGoesOnEndAndOnAClick()
+    {
+        test::MessageScript messages;
+        frmMain m;
+        QVERIFY(test::ShowWithCase(m, pond));
+        frmInpKouu *w = open(m, pond);
+        QVERIFY(w);
+        w->optInFlow[2]->click();
+        w->upstream[0].txtFile->setText(dir.filePath(QStringLiteral("missing.skd")));
+        w->upstream[0].nmbRyunyu->setNumber(QStringLiteral("20"));
+        qint64 now = 0;
+        w->errorTip()->setClock([&now] { return now; });
+        for (int way = 0; way < 2; ++way) {
+            w->RunUpdate();
+            QCOMPARE(w->errorTip()->ErrorTipBoxOwner(), QStringLiteral("txtSkdFil(0)"));
+            now += kx::ErrorTipBox::ClearDeadTime;
+            if (way == 0)
+                QTest::keyClick(w->upstream[0].txtFile, Qt::Key_End);
+            else
+                QTest::mouseClick(w->upstream[0].txtFile, Qt::LeftButton);
+            QCOMPARE(w->errorTip()->ErrorTipBoxOwner(), QString());
+            QVERIFY(!w->errorTip()->isVisible());
+        }
+        m.CloseAllInputWindows(false);
+        test::State(m).ClearChangeFlags();
+    }
+
     void pastedTextIsStoredAsBlankMarkAndReported()
     {
         test::MessageScript messages;
@@ -239,6 +268,91 @@ private slots:
         QCOMPARE(m.caseData().Initial.AmeCount(), 144);
         QCOMPARE(m.caseData().Initial.Ame[9], -8888.0);
         QCOMPARE(m.caseData().Initial.Ame[0], 12.5);
+        m.CloseAllInputWindows(false);
+        test::State(m).ClearChangeFlags();
+    }
+
+    // Intensities typed step by step over 2 h at 5 min. The duration shortened to 1 h and
+    // lengthened again (更新 each time) brings rows 13–24 back as the case holds them, and an OK
+    // afterwards stores the 197.4 peak, not 0.
+    void rowsThatComeBackShowWhatTheCaseHolds()
+    {
+        test::MessageScript messages;
+        const QString path = dir.filePath(QStringLiteral("typed.skd"));
+        QVERIFY(test::MakeCaseFile(QStringLiteral("pond_two_orifices"), path, [](CaseData &c) {
+            c.Initial.QTim = 2;
+            c.Initial.Qpch = 5;
+            c.Initial.Etim = 0;
+            c.Initial.Kkou = RainfallFormula::DirectInput;
+            c.Initial.Ame.clear();
+            for (int i = 0; i < 24; ++i)
+                c.Initial.Ame.push_back(i == 12 ? 197.4 : i < 12 ? 10.0 + i : 0.0);
+        }));
+        frmMain m;
+        QVERIFY(test::ShowWithCase(m, path));
+        auto *shoki =
+            qobject_cast<frmInpShoki *>(test::OpenInputWindow(m, QStringLiteral("Shoki")));
+        auto *kouu = qobject_cast<frmInpKouu *>(test::OpenInputWindow(m, QStringLiteral("Kouu")));
+        QVERIFY(shoki && kouu);
+        QCOMPARE(kouu->ameModel->rowCount(), 24);
+        QCOMPARE(kouu->ameModel->cell(23, 2), QStringLiteral("0")); // a typed 0 shows as 0
+        for (const char *hours : {"1", "2"}) {
+            test::TypeInto(shoki->nmbKouuTime, QString::fromLatin1(hours));
+            shoki->updateButton()->click();
+            QVERIFY2(!shoki->AnyPendingUpdate(), qPrintable(messages.texts.join('\n')));
+        }
+        QCOMPARE(kouu->ameModel->rowCount(), 24);
+        QCOMPARE(kouu->ameModel->cell(12, 2), QStringLiteral("197.4"));
+        QCOMPARE(kouu->ameModel->data(kouu->ameModel->index(12, 2), Qt::DisplayRole).toString(),
+                 QStringLiteral("197.40"));
+        // one cell typed, OK: every row as shown
+        kouu->vfaAme->setFocus();
+        kouu->vfaAme->setSelectionRange(0, 2, 0, 2);
+        test::TypeIntoCell(kouu->vfaAme, QStringLiteral("55"));
+        kouu->okButton()->click();
+        QVERIFY2(!m.IsInputWindowOpen(QStringLiteral("Kouu")),
+                 qPrintable(kouu->errorTip()->Caption()));
+        const InitialData &d = m.caseData().Initial;
+        QCOMPARE(d.AmeCount(), 24);
+        QCOMPARE(d.Ame[0], 55.0);
+        QCOMPARE(d.Ame[12], 197.4);
+        QCOMPARE(d.Ame[13], 0.0);
+        m.CloseAllInputWindows(false);
+        test::State(m).ClearChangeFlags();
+    }
+
+    // An emptied table of typed intensities (Ctrl+A, Del, OK) is refused at its first cell like
+    // any empty required number; nothing reaches the case.
+    void emptiedIntensityTableIsRefused()
+    {
+        test::MessageScript messages;
+        const QString path = dir.filePath(QStringLiteral("emptied.skd"));
+        QVERIFY(test::MakeCaseFile(QStringLiteral("pond_two_orifices"), path, [](CaseData &c) {
+            c.Initial.QTim = 2;
+            c.Initial.Qpch = 5;
+            c.Initial.Kkou = RainfallFormula::DirectInput;
+            c.Initial.Ame = std::vector<double>(24, 20.0);
+        }));
+        frmMain m;
+        QVERIFY(test::ShowWithCase(m, path));
+        auto *kouu = qobject_cast<frmInpKouu *>(test::OpenInputWindow(m, QStringLiteral("Kouu")));
+        QVERIFY(kouu);
+        kouu->vfaAme->setFocus();
+        QTest::keyClick(kouu->vfaAme, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(kouu->vfaAme, Qt::Key_Delete);
+        QCOMPARE(LastDataRow(*kouu->ameModel), 0);
+        kouu->okButton()->click();
+        QVERIFY(m.IsInputWindowOpen(QStringLiteral("Kouu")));
+        QCOMPARE(kouu->errorTip()->ErrorTipBoxOwner(), QStringLiteral("vfaAme"));
+        QCOMPARE(kouu->errorTip()->Caption(), QStringLiteral("数値が入力されていません。"));
+        QCOMPARE(kouu->vfaAme->currentIndex().row(), 0);
+        QCOMPARE(m.caseData().Initial.Ame, std::vector<double>(24, 20.0));
+        // one row left empty among typed ones: refused at that row
+        for (int r = 0; r < 24; ++r)
+            kouu->ameModel->setCell(r, 2, r == 7 ? QString() : QStringLiteral("15"));
+        kouu->okButton()->click();
+        QCOMPARE(kouu->vfaAme->currentIndex().row(), 7);
+        QCOMPARE(m.caseData().Initial.Ame, std::vector<double>(24, 20.0));
         m.CloseAllInputWindows(false);
         test::State(m).ClearChangeFlags();
     }

@@ -15,8 +15,10 @@
 #include "shellfixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -44,6 +46,113 @@ private slots:
         RegisterInputWindows();
         pond = dir.filePath(QStringLiteral("pond.skd"));
         QVERIFY(test::MakeCaseFile(QStringLiteral("pond_two_orifices"), pond));
+    }
+
+    // A 件名 pasted longer than its 50 characters is cut, and the balloon says by how much.
+    void pastedLongTitleIsCutAndSaidSo()
+    {
+        test::MessageScript messages;
+        frmMain m;
+        QVERIFY(test::ShowWithCase(m, pond));
+        frmInpShoki *w = open(m);
+        QVERIFY(w);
+        const QString sixty = QString(60, QChar(u'調'));
+        QApplication::clipboard()->setText(sixty);
+        w->txtTitle->setFocus();
+        QTest::keyClick(w->txtTitle, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w->txtTitle, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->txtTitle->text(), QString(50, QChar(u'調')));
+        QCOMPARE(balloonOwner(w), QStringLiteral("txtTitle"));
+        QCOMPARE(w->errorTip()->Caption(),
+                 QStringLiteral("50文字までです。\n超えた10文字は入力されませんでした。"));
+        w->okButton()->click();
+        QCOMPARE(m.caseData().Initial.Titl, QString(50, QChar(u'調')));
+        test::State(m).ClearChangeFlags();
+    }
+
+    // Numbers as typed: a comma is never a thousands separator (the balloon asks for the point,
+    // in the field and in the table), and a format pads but never cuts a typed digit.
+    void commasAreRefusedAndTypedDigitsKept()
+    {
+        test::MessageScript messages;
+        frmMain m;
+        QVERIFY(test::ShowWithCase(m, pond));
+        frmInpShoki *w = open(m);
+        QVERIFY(w);
+        qint64 now = 0; // the balloon's clock, stepped past its dead time after each showing
+        w->errorTip()->setClock([&now] { return now; });
+        // Qc "0,010": refused at the field, not taken as 10
+        test::TypeInto(w->nmbHouryu, QStringLiteral("0,010"));
+        QTest::keyClick(w->nmbHouryu->textBox(), Qt::Key_Return);
+        QCOMPARE(balloonOwner(w), QStringLiteral("nmbHouryu"));
+        QCOMPARE(w->errorTip()->Caption(), QStringLiteral("小数点は「.」で入力して下さい。"));
+        QVERIFY(w->nmbHouryu->textBox()->hasFocus());
+        QCOMPARE(w->nmbHouryu->Number(), QStringLiteral("0,010"));
+        now += kx::ErrorTipBox::ClearDeadTime;
+        test::TypeInto(w->nmbHouryu, QStringLiteral("0.012345"));
+        QTest::keyClick(w->nmbHouryu->textBox(), Qt::Key_Return);
+        QCOMPARE(w->nmbHouryu->Number(), QStringLiteral("0.012345")); // format "0.0000" pads only
+        // an area "0,125" in the table: refused, the editor keeps it
+        w->vfaAreas->setFocus();
+        QTRY_VERIFY(w->vfaAreas->hasFocus());
+        w->vfaAreas->setSelectionRange(0, 1, 0, 1);
+        QTest::keyClicks(w->vfaAreas, QStringLiteral("0"));
+        QTRY_VERIFY(w->vfaAreas->isEditing());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(",125"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w->vfaAreas->isEditing());
+        QCOMPARE(w->errorTip()->Caption(), QStringLiteral("小数点は「.」で入力して下さい。"));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        now += kx::ErrorTipBox::ClearDeadTime;
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("3.2456"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!w->vfaAreas->isEditing());
+        QCOMPARE(w->areasModel->data(w->areasModel->index(0, 1), Qt::DisplayRole).toString(),
+                 QStringLiteral("3.2456"));
+        w->okButton()->click();
+        QVERIFY2(!m.IsInputWindowOpen(QStringLiteral("Shoki")),
+                 qPrintable(w->errorTip()->Caption()));
+        QCOMPARE(m.caseData().Initial.QHry, 0.012345);
+        QCOMPARE(m.caseData().Initial.Areas[0].value(), 3.2456);
+        test::State(m).ClearChangeFlags();
+    }
+
+    // Tab walks the input cells of the areas table (never the № column) and leaves it after the
+    // last one for the allowable discharge, as Enter does; Shift+Tab goes back.
+    void tabWalksTheAreasAndLeavesAfterTheLast()
+    {
+        test::MessageScript messages;
+        frmMain m;
+        QVERIFY(test::ShowWithCase(m, pond));
+        frmInpShoki *w = open(m);
+        QVERIFY(w);
+        w->vfaAreas->setFocus();
+        w->vfaAreas->setSelectionRange(0, 1, 0, 1);
+        QList<QPair<int, int>> walked;
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(w->vfaAreas, Qt::Key_Tab);
+            if (!w->vfaAreas->hasFocus())
+                break;
+            walked << qMakePair(w->vfaAreas->currentIndex().row(),
+                                w->vfaAreas->currentIndex().column());
+        }
+        const QList<QPair<int, int>> cells{{0, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}};
+        QCOMPARE(walked, cells);
+        QTest::keyClick(w->vfaAreas, Qt::Key_Tab); // past the last cell
+        QTRY_VERIFY(w->nmbHouryu->textBox()->hasFocus());
+        // Tab out of an open cell editor in the last cell too
+        w->vfaAreas->setFocus();
+        w->vfaAreas->setSelectionRange(3, 2, 3, 2);
+        QTest::keyClicks(w->vfaAreas, QStringLiteral("0"));
+        QTRY_VERIFY(w->vfaAreas->isEditing());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(".7"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(w->nmbHouryu->textBox()->hasFocus());
+        QCOMPARE(w->areasModel->cell(3, 2), QStringLiteral("0.7"));
+        m.CloseAllInputWindows(false);
+        test::State(m).ClearChangeFlags();
     }
 
     void showsTheCaseAndStoresWhatIsTyped()
@@ -270,7 +379,7 @@ private slots:
         test::Case(m).Initial.FOut = 0.75;
         frmInpShoki *w = open(m);
         QVERIFY(w->nmbArea->isVisibleTo(w) && !w->vfaAreas->isVisibleTo(w));
-        QCOMPARE(w->nmbArea->Number(), QStringLiteral("12.346"));
+        QCOMPARE(w->nmbArea->Number(), QStringLiteral("12.3456")); // padded, never cut
         QCOMPARE(w->nmbRyutatsu->Number(), QStringLiteral("10.0"));
         QCOMPARE(w->updDrain->value(), 7); // the arrows step by 0.1
         w->updDrain->stepUp();

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -145,6 +146,7 @@ private slots:
         MessageScript messages;
         frmMain m;
         m.FileNew();
+        QVERIFY(!enabled(m, "mnuFilePrintPageSetup"));
         CaseData draft = m.caseData();
         draft.Initial.Titl = QStringLiteral("北台調整池");
         draft.Initial.QTim = 24;
@@ -167,6 +169,8 @@ private slots:
         QCOMPARE(m.windowTitle(), QStringLiteral("ruziv - kitadai"));
         QCOMPARE(m.state().RecentFiles, QStringList{chosen + ".skd"});
         QVERIFY(!QFile::exists(QDir(QDir::tempPath()).filePath("NewData.skd")));
+        // the page set-up came with the valid initial data, without opening the case again
+        QVERIFY(enabled(m, "mnuFilePrintPageSetup"));
     }
 
     void openAskedOnlyWhenChanged()
@@ -338,27 +342,68 @@ private slots:
                 !again.recentFileItems()[2]->isVisible());
     }
 
-    void refusingWindowStopsSaveAndComesForward()
+    // Work in progress can always be saved: a window whose edits fail its check (an upstream
+    // pond not yet calculated) comes forward with its balloon and keeps its edits; the user may
+    // save what the other windows applied, with Save, Save As or Yes on closing.
+    void refusingWindowKeepsItsEditsAndTheRestIsSaved()
     {
         MessageScript messages;
         DraftWindows drafts(false, true, {"Kouu"});
+        const QString path = dir.filePath("refused.skd"); // saved here: the shared case stays
+        QVERIFY(test::MakeCaseFile("pond_two_orifices", path));
         frmMain m;
-        QVERIFY(m.AfterFileOpen(pond, false));
+        QVERIFY(m.AfterFileOpen(path, false));
         m.DataFormOpen("Kouu");
         m.DataFormOpen("Shoki");
         test::State(m).KouuChanged = true;
-        const QString working = m.state().WorkingCopyPath;
-        const QDateTime before = QFileInfo(pond).lastModified();
+        CaseData draft = m.caseData();
+        draft.Initial.Titl = QStringLiteral("途中まで入力した調整池");
+        m.ApplyToCase("Shoki", draft);
+        const QDateTime before = QFileInfo(path).lastModified();
+        const QString question = QStringLiteral(
+            "「降雨データの入力」の変更は確認を通らないため保存されません。|"
+            "このウィンドウは入力内容を残したまま開いています。||それ以外の内容を保存しますか？");
+        // No: nothing is saved, the refused window in front
+        messages.answers = {kx::IDNO};
         m.FileSave();
+        QCOMPARE(messages.texts, QStringList{question});
         QVERIFY(m.state().SaveAsCancelled);
-        QCOMPARE(QFileInfo(pond).lastModified(), before);
+        QCOMPARE(QFileInfo(path).lastModified(), before);
         QCOMPARE(m.mdiArea()->activeSubWindow()->widget(), m.openInputWindow("Kouu"));
-        // New and Open are refused too
+        // Yes: the rest reaches the file; the window stays open and the case stays changed
+        messages.answers = {kx::IDYES};
+        m.FileSave();
+        QVERIFY(!m.state().SaveAsCancelled);
+        CaseData saved;
+        QVERIFY(LoadCase(path, saved, path).ok);
+        QCOMPARE(saved.Initial.Titl, QStringLiteral("途中まで入力した調整池"));
+        QVERIFY(m.openInputWindow("Kouu"));
+        QVERIFY(m.state().KouuChanged && !m.state().ShokiChanged && m.state().CaseChanged());
+        // Save As the same way: the saved file becomes the case, the window stays
+        const QString copy = dir.filePath("途中.skd");
+        m.chooseSaveFile = [&](const QString &, const QString &) { return copy; };
+        messages.texts.clear();
+        messages.answers = {kx::IDYES};
+        m.FileSaveAs();
+        QCOMPARE(messages.texts, QStringList{question});
+        QVERIFY(QFile::exists(copy));
+        QCOMPARE(m.state().CasePath, copy);
+        QVERIFY(m.openInputWindow("Kouu") && m.state().KouuChanged);
+        // Yes on closing saves the rest and keeps the program open with the window
+        messages.texts.clear();
+        messages.answers = {kx::IDYES, kx::IDYES};
+        QVERIFY(!m.close());
+        QCOMPARE(messages.texts.size(), 2);
+        QCOMPARE(messages.texts[1], question);
+        QVERIFY(m.openInputWindow("Kouu"));
+        // New and Open still stop at the refusing window
+        messages.texts.clear();
         m.chooseOpenFile = [&] { return pipe; };
         m.FileOpen();
-        QCOMPARE(m.state().CasePath, pond);
+        QCOMPARE(m.state().CasePath, copy);
         QVERIFY(messages.texts.isEmpty());
         m.CloseAllInputWindows(false);
+        test::State(m).ClearChangeFlags();
     }
 
     void pendingEditsAreAskedForBeforeCalculating()
@@ -600,6 +645,16 @@ private slots:
         QCOMPARE(m.statusProgress()->value(), 3);
         m.ShowStatusProgress(QString(), 0);
         QVERIFY(m.statusText().isEmpty() && m.statusProgress()->isHidden());
+        // the calculation window's hint is shown whole at the first window width
+        m.resize(733, 560);
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.SetStatusText(
+            QStringLiteral("結果表示部で右クリックするとショートカットメニューが表示され、"
+                           "計算結果の印刷またはコピーを行なうことができます。"));
+        auto *prompt = m.findChild<QLabel *>(QStringLiteral("panelPrompt"));
+        QVERIFY(prompt);
+        QTRY_VERIFY(prompt->height() >= prompt->heightForWidth(prompt->width()));
     }
 
     void saveOverAFileChangedSinceOpeningAsks()

@@ -42,6 +42,38 @@ private slots:
         shell::RegisterGraphWindow();
     }
 
+    // Tab meets each graph's check box before its scale fields.
+    void tabMeetsEachGraphBoxBeforeItsScales()
+    {
+        test::MessageScript messages;
+        frmMain m;
+        calculated(m);
+        test::Case(m).Graph.Qplt = test::Case(m).Graph.Vplt = test::Case(m).Graph.Hplt = true;
+        auto *w = new frmGraph(m);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->field("TimeMax")->textBox()->setFocus();
+        QStringList walked;
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *f = QApplication::focusWidget();
+            QString name = f->objectName();
+            if (f->parentWidget() && name == QStringLiteral("NumbBoxText1"))
+                name = f->parentWidget()->objectName();
+            walked << name;
+            if (name == QStringLiteral("cmdOK"))
+                break;
+        }
+        const QStringList expected{"nmbTimeSpan",  "chkHydro",    "nmbQinMax",    "nmbQinPitch",
+                                   "nmbQinSpan",   "nmbUryoMax",  "nmbUryoPitch", "nmbUryoSpan",
+                                   "chkChoryuRyo", "nmbQVmax",    "nmbQVPitch",   "nmbQVSpan",
+                                   "chkChosuii",   "nmbQHMax",    "nmbQHPitch",   "nmbQHSpan",
+                                   "chkQinQout",   "chkFeedPage", "cmdInit",      "cmdOK"};
+        QCOMPARE(walked, expected);
+        w->DropEdits();
+    }
+
     void initialiseFillsTheDerivedScalesAndCancelKeepsTheCase()
     {
         test::MessageScript messages;

@@ -1,8 +1,11 @@
 // The manual: every page of the contents exists, links work, the search finds pages by words.
 #include "app/shell/helpwindow.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 using namespace ruziv::shell;
@@ -49,6 +52,26 @@ private slots:
         HelpWindow::instance()->showPage(QStringLiteral("cli.html"));
         QVERIFY(HelpWindow::instance()->currentPage().endsWith(QStringLiteral("cli.html")));
         HelpWindow::instance()->close();
+    }
+
+    // Esc and Ctrl+W close it; it opens inside the screen, however small the screen.
+    void closesOnEscAndCtrlWAndOpensInsideTheScreen()
+    {
+        for (const QKeySequence &key :
+             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            QPointer<HelpWindow> help = HelpWindow::instance();
+            help->showPage(QStringLiteral("index.html"));
+            QVERIFY(QTest::qWaitForWindowActive(help));
+            const QRect avail = help->screen()->availableGeometry();
+            QVERIFY2(avail.contains(help->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                           .arg(help->x())
+                                                                           .arg(help->y())
+                                                                           .arg(help->width())
+                                                                           .arg(help->height())));
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keySequence(focus ? focus : help.data(), key);
+            QTRY_VERIFY(!help); // closed and gone
+        }
     }
 };
 

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -246,6 +247,106 @@ private slots:
         else
             QVERIFY(m.caseData().Initial.AmeCount() < rows ||
                     m.caseData().Initial.Ame[size_t(rows - 1)] != 7.0);
+        m.CloseAllInputWindows(false);
+        test::State(m).ClearChangeFlags();
+    }
+
+    // Every grid command from the keyboard: Alt+E opens the Edit menu with the grid's commands
+    // on and its selection kept; the Menu key and Shift+F10 open the grid's pop-up; Ctrl+Z takes
+    // the last change back (a typed cell, a paste, rows inserted or deleted).
+    void gridCommandsFromTheKeyboard()
+    {
+        test::MessageScript messages;
+        frmMain m;
+        QVERIFY(test::ShowWithCase(m, pond));
+        const GridUnderTest g = openGrid(m, QStringLiteral("areas"));
+        QTRY_VERIFY(g.grid->hasFocus());
+        const QStringList before{g.model->cell(0, 1), g.model->cell(1, 1)};
+        QVERIFY(!before[0].isEmpty() && !before[1].isEmpty());
+        auto *edit = m.findChild<QMenu *>(QStringLiteral("mnuEdit"));
+        QVERIFY(edit);
+        const auto item = [&m](const char *name) { return m.menuItem(QLatin1String(name)); };
+        const auto chooseFrom = [](QMenu *menu, Qt::Key key) {
+            QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(menu));
+            QTest::keyClick(menu, key);
+            QTRY_VERIFY(!menu->isVisible());
+        };
+        // --- Alt+E, 挿入 by its key
+        g.grid->setSelectionRange(0, 1, 1, 2);
+        QTest::keyClick(g.grid, Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(edit));
+        for (const char *name :
+             {"mnuEditInsert", "mnuEditDelete", "mnuEditCopy", "mnuEditCut", "mnuEditClear"})
+            QVERIFY2(item(name)->isVisible() && item(name)->isEnabled(), name);
+        QVERIFY(item("mnuEditUnderCopy")->isVisible()); // (enabled for one row only)
+        QCOMPARE(item("mnuEditClear")->text(), QStringLiteral("消去"));
+        QCOMPARE(g.grid->selectionRange().r2, 1); // the selection is kept
+        QCOMPARE(g.grid->selectionRange().c2, 2);
+        chooseFrom(edit, Qt::Key_I);
+        QTRY_VERIFY(g.grid->hasFocus());
+        QCOMPARE(g.model->cell(0, 1), QString());
+        QCOMPARE(g.model->cell(2, 1), before[0]);
+        // --- Ctrl+Z: back as it was
+        QVERIFY(item("mnuEditUndo")->isEnabled());
+        QTest::keyClick(g.grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(g.model->cell(0, 1), before[0]);
+        QCOMPARE(g.model->cell(1, 1), before[1]);
+        QCOMPARE(g.model->cell(2, 1), QString());
+        // --- the Menu key: the pop-up, 削除 by its key; Ctrl+Z
+        g.grid->setSelectionRange(0, 1, 0, 2);
+        QTest::keyClick(g.grid, Qt::Key_Menu);
+        chooseFrom(edit, Qt::Key_D);
+        QCOMPARE(g.model->cell(0, 1), before[1]);
+        QTest::keyClick(g.grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(g.model->cell(0, 1), before[0]);
+        // --- Shift+F10: the pop-up; a typed cell and a paste are taken back too
+        QTest::keyClick(g.grid, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(edit));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QTRY_VERIFY(!edit->isVisible());
+        g.grid->setSelectionRange(3, 1, 3, 1);
+        typeCell(g.grid, QStringLiteral("9.5"));
+        QTRY_VERIFY(!g.grid->isEditing());
+        QApplication::clipboard()->setText(QStringLiteral("4.25"));
+        g.grid->setSelectionRange(3, 2, 3, 2);
+        QTest::keyClick(g.grid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(g.model->cell(3, 2), QStringLiteral("4.25"));
+        QTest::keyClick(g.grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(g.model->cell(3, 2), QString());
+        QCOMPARE(g.model->cell(3, 1), QStringLiteral("9.5"));
+        QTest::keyClick(g.grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(g.model->cell(3, 1), QString());
+        QVERIFY(messages.texts.isEmpty());
+        m.CloseAllInputWindows(false);
+        test::State(m).ClearChangeFlags();
+    }
+
+    // In the rainfall table Ctrl+Home goes to the first intensity, not the row number; Esc that
+    // drops a refused entry takes its balloon away.
+    void ctrlHomeAndEscInTheRainfallTable()
+    {
+        test::MessageScript messages;
+        frmMain m;
+        QVERIFY(test::ShowWithCase(m, pond));
+        const GridUnderTest g = openGrid(m, QStringLiteral("rainfall"));
+        QTRY_VERIFY(g.grid->hasFocus());
+        g.grid->setSelectionRange(40, 2, 40, 2);
+        QTest::keyClick(g.grid, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(g.grid->currentIndex(), g.model->index(0, 2));
+        kx::ErrorTipBox *tip = g.window->errorTip();
+        qint64 now = 0;
+        tip->setClock([&now] { return now; });
+        g.grid->setSelectionRange(3, 2, 3, 2);
+        typeCell(g.grid, QStringLiteral("abc"));
+        QVERIFY(g.grid->isEditing());
+        QVERIFY(tip->isVisible());
+        now += kx::ErrorTipBox::ClearDeadTime;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!g.grid->isEditing());
+        QCOMPARE(g.model->cell(3, 2), QString());
+        QVERIFY(!tip->isVisible());
+        QVERIFY(!g.model->isBad(3, 2));
+        QVERIFY(m.openInputWindow(QStringLiteral("Kouu"))); // Esc in the editor is no Cancel
         m.CloseAllInputWindows(false);
         test::State(m).ClearChangeFlags();
     }

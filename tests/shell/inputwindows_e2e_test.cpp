@@ -1,10 +1,12 @@
 // A new case entered as a user does: New, keys into the initial-data and rainfall windows, OK,
 // Save; what reaches the case file, reopening it and calculating. Then an upstream pond replaced
-// on disk between two calculations is read again.
+// on disk between two calculations is read again, and two windows applied at once both reach the
+// case.
 #include "app/case/casefile.h"
 #include "app/case/casejson.h"
 #include "app/case/resulttable.h"
 #include "app/shell/frminpkouu.h"
+#include "app/shell/frminpshogen.h"
 #include "app/shell/frminpshoki.h"
 #include "app/shell/frmmain.h"
 #include "app/shell/gridmodel.h"
@@ -182,6 +184,40 @@ private slots:
         QCOMPARE(kouu->tabs->currentIndex(), 1);
         QCOMPARE(kouu->errorTip()->ErrorTipBoxOwner(), QStringLiteral("txtSkdFil(0)"));
         m.CloseAllInputWindows(false);
+        test::State(m).ClearChangeFlags();
+    }
+
+    // Two windows applied within a moment (the second OK already queued while the first stores):
+    // the second copies the case with the first's value in it, so both reach the case file.
+    void twoWindowsAppliedAtOnceKeepBothValues()
+    {
+        test::MessageScript messages;
+        const QString path = dir.filePath(QStringLiteral("race.skd"));
+        QVERIFY(test::MakeCaseFile(QStringLiteral("pond_two_orifices"), path));
+        frmMain m;
+        m.calcHoldMs = 0;
+        QVERIFY(test::OpenAndCalculate(m, path)); // results to withdraw, the preview's command on
+        auto *shogen =
+            qobject_cast<frmInpShogen *>(test::OpenInputWindow(m, QStringLiteral("Shogen")));
+        auto *shoki =
+            qobject_cast<frmInpShoki *>(test::OpenInputWindow(m, QStringLiteral("Shoki")));
+        QVERIFY(shogen && shoki);
+        test::TypeInto(shogen->nmbHG, QStringLiteral("12.345"));
+        test::TypeText(shoki->txtTitle, QStringLiteral("二号"));
+        QVERIFY(shogen->AnyPendingUpdate() && shoki->AnyPendingUpdate());
+        // the second OK queued before the first is pressed
+        QTimer::singleShot(0, shoki->okButton(), &QPushButton::click);
+        shogen->okButton()->click();
+        QTRY_VERIFY(!m.IsInputWindowOpen(QStringLiteral("Shoki")));
+        QVERIFY(!m.IsInputWindowOpen(QStringLiteral("Shogen")));
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+        QCOMPARE(m.caseData().Pond.HGrd, 12.345);
+        QVERIFY(m.caseData().Initial.Titl.endsWith(QStringLiteral("二号")));
+        m.FileSave();
+        CaseData saved;
+        QVERIFY(LoadCase(path, saved, path).ok);
+        QCOMPARE(saved.Pond.HGrd, 12.345);
+        QCOMPARE(saved.Initial.Titl, m.caseData().Initial.Titl);
         test::State(m).ClearChangeFlags();
     }
 };

@@ -1,6 +1,7 @@
 // The options window driven as a user does: choices typed and ticked reach the settings store and
 // the saved case file; applied options reach the open input windows; out-of-range stored values;
 // the template write with its read-only and missing-template rules.
+#include "app/calc/checks.h"
 #include "app/case/casefile.h"
 #include "app/case/casepaths.h"
 #include "app/case/messages.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace ruziv;
@@ -155,6 +157,33 @@ private slots:
         m.CloseAllInputWindows(false);
     }
 
+    // ﾂｰﾙ > ｵﾌﾟｼｮﾝ opens with the keys in its first field; Esc closes it.
+    void opensWithTheFocusInItsFirstField()
+    {
+        test::MessageScript messages;
+        frmMain m;
+        QVERIFY(test::ShowWithCase(m, pond));
+        QString focused;
+        bool closed = false;
+        QTimer::singleShot(0, &m, [&] {
+            auto *w = m.findChild<frmOption *>();
+            QVERIFY(w);
+            // the keys go into the folder name at once (not to the tab bar)
+            const auto focusName = [] {
+                QWidget *f = QApplication::focusWidget();
+                return f ? f->objectName() : QString();
+            };
+            QTRY_COMPARE(focusName(), QStringLiteral("txtDefoultFolder"));
+            focused = focusName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            closed = true;
+        });
+        m.menuItem("mnuToolOption")->trigger();
+        QVERIFY(closed);
+        QCOMPARE(focused, QStringLiteral("txtDefoultFolder"));
+        test::State(m).ClearChangeFlags();
+    }
+
     void changedCaseOptionsAreOfferedOnSave()
     {
         test::MessageScript messages;
@@ -189,16 +218,44 @@ private slots:
         m.CloseAllInputWindows(false);
         test::Case(m).Options.OneArea = false;
         test::Case(m).Options.TcKeta = 0;
+        // the catchment entered in the table only: 0.18 ha at 0.90
+        InitialData &d = test::Case(m).Initial;
+        d.Area = d.FOut = 0;
+        d.Areas = {Cell{0.18, {}}, Cell{}, Cell{}, Cell{}};
+        d.FOuts = {Cell{0.90, {}}, Cell{}, Cell{}, Cell{}};
+        d.AreaCount = 1;
         m.DataFormOpen("Shoki");
         auto *shoki = qobject_cast<shell::frmInpShoki *>(m.openInputWindow("Shoki"));
         QVERIFY(shoki);
         QVERIFY(shoki->vfaAreas->isVisibleTo(shoki) && !shoki->nmbArea->isVisibleTo(shoki));
         frmOption w(m);
-        w.chkOneArea->click();
+        QTest::keyClick(w.chkOneArea, Qt::Key_Space);
+        QVERIFY(w.chkOneArea->isChecked());
         w.optTcKeta->button(2)->click();
         w.okButton()->click();
         QVERIFY(shoki->nmbArea->isVisibleTo(shoki) && !shoki->vfaAreas->isVisibleTo(shoki));
         QVERIFY(shoki->nmbRyutatsu->Number().contains('.'));
+        // the one area shows what the table held, and the checks before calculation pass
+        QCOMPARE(shoki->nmbArea->Number(), QStringLiteral("0.180"));
+        QCOMPARE(shoki->nmbDrain->Number(), QStringLiteral("0.90"));
+        QCOMPARE(m.caseData().Initial.Area, 0.18);
+        QCOMPARE(m.caseData().Initial.FOut, 0.9);
+        QVERIFY(!shoki->AnyPendingUpdate());
+        QVERIFY(CheckInitialData(m.caseData()).passed());
+        // two sub-catchments: their total and area-weighted coefficient, the same runoff
+        CaseData two = m.caseData();
+        two.Options.OneArea = true;
+        two.Initial.Area = two.Initial.FOut = 0;
+        two.Initial.Areas[1] = Cell{0.30, {}};
+        two.Initial.FOuts[1] = Cell{0.50, {}};
+        two.Initial.AreaCount = 2;
+        shell::CarryCatchment(two);
+        QCOMPARE(two.Initial.Area, 0.48);
+        QVERIFY(std::abs(two.Initial.FOut * 0.48 - (0.18 * 0.9 + 0.3 * 0.5)) < 1e-12);
+        // typed values are never replaced
+        two.Initial.Area = 1.0;
+        shell::CarryCatchment(two);
+        QCOMPARE(two.Initial.Area, 1.0);
         m.CloseAllInputWindows(false);
         test::State(m).ClearChangeFlags();
         test::RegisterPlaceholderWindow("Shoki");

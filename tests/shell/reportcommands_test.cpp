@@ -60,7 +60,12 @@ private slots:
         r->shiftHeld = [] { return false; };
         m.show();
         calculated(m);
+        // the main window is not mapped anew (a window manager would place it again)
+        const WId native = m.winId();
+        const QPoint placed = m.pos();
         m.menuItem("mnuFilePrintPreview")->trigger();
+        QCOMPARE(m.winId(), native);
+        QCOMPARE(m.pos(), placed);
         QVERIFY(m.state().PrintDataCurrent && !m.state().PrintDataFailed);
         QVERIFY(r->preview() && r->preview()->isVisible());
         QVERIFY(r->preview()->pageCount() > 5);
@@ -92,6 +97,7 @@ private slots:
         m.menuItem("mnuFilePrintPreview")->trigger();
         QCOMPARE(r->preview()->page(), 2);
         r->preview()->Exit();
+        QCOMPARE(m.winId(), native);
         // an edit withdraws the report; the preview shows a new one from its first page
         m.ApplyToCase("Shogen", m.caseData());
         QVERIFY(!m.state().PrintDataCurrent && !m.state().PrintAvailable);

@@ -19,7 +19,9 @@ namespace {
 const QColor LightCyan(224, 255, 255), Red(255, 0, 0), PaleRed(255, 192, 192), DarkRed(160, 0, 0),
     Green(0, 144, 0), GreyGreen(160, 192, 160), Brown(128, 64, 0), OutflowColour(128, 0, 0),
     SpillColour(0, 128, 128), LevelColour(0, 0, 255), SummaryInk(32, 32, 32);
-constexpr double AxisX = 80, AxisEnd = 620, ZeroY = 110, BottomY = 350;
+constexpr double AxisX = 80, ZeroY = 110, BottomY = 350;
+// The summary stands right of the plot: the time axis ends short of it.
+constexpr double SummaryX = 380, PlotEnd = SummaryX - 12;
 constexpr double FrameFont = 10.5; // drawing units (size 13 of the drawing control)
 constexpr double SummaryFont = 12.5;
 const QString M3 = QStringLiteral("m³");
@@ -95,10 +97,8 @@ void CalcDrawing::DrawSnikGraphFrame(const CalcResults &r)
     m_labels.clear();
     labelYs.clear();
     const bool general = !r.IsStoragePipe;
-    // --- scales
-    const int Etim = c.Initial.Etim;
-    const double unitsPerHour = Etim <= 60 ? 9 : Etim <= 120 ? 4.5 : 2.25;
-    timeScale = unitsPerHour / 60 * c.Initial.Qpch;
+    // --- scales: the time axis spans the steps planned (refitted to those calculated at the end)
+    fitTimeAxis(r.TotalSteps * c.Initial.Qpch / 60);
     outScale = 50 / ((general ? c.Initial.QHry : c.Pond.QPmp) + 1e-30);
     spillDrawn = r.SpillwayInUse || r.IsStoragePipe;
     double maxInflow = 0;
@@ -162,7 +162,7 @@ void CalcDrawing::drawPondProfile(QPainter &p, const CalcResults &r)
     profile << QPointF(AxisX, levelY(H.empty() ? baseLevel : H[0].value()));
     for (size_t k = 0; k < H.size(); ++k) {
         const double a = k < A.size() ? A[k].value() : 0;
-        const double extent = std::max(3.0, largest > 0 ? 540 * a / largest : 3.0);
+        const double extent = std::max(3.0, largest > 0 ? (PlotEnd - AxisX) * a / largest : 3.0);
         profile << QPointF(AxisX + extent, levelY(H[k].value()));
     }
     if (!H.empty())
@@ -178,7 +178,7 @@ void CalcDrawing::drawPondProfile(QPainter &p, const CalcResults &r)
         const double y = levelY(H[k].value());
         line(p, Red, AxisX - 4, y, AxisX, y);
         if (k > 0)
-            line(p, PaleRed, AxisX, y, AxisEnd, y);
+            line(p, PaleRed, AxisX, y, PlotEnd, y);
         if (std::abs(previous - y) <= 1)
             continue;
         double labelY = y;
@@ -193,7 +193,7 @@ void CalcDrawing::drawPondProfile(QPainter &p, const CalcResults &r)
     }
     if (SedimentAdopted(c)) {
         const double y = levelY(AdoptedSedimentLevel(c));
-        line(p, Red, AxisX, y, AxisEnd, y, Qt::DashLine);
+        line(p, Red, AxisX, y, PlotEnd, y, Qt::DashLine);
     }
 }
 
@@ -205,7 +205,8 @@ void CalcDrawing::drawPipeSection(QPainter &p)
     for (int k = 0; k < 30; ++k) {
         const double h = D * k / 29.0;
         const double halfChord = std::sqrt(std::max(0.0, R * R - (h - R) * (h - R)));
-        section << QPointF(AxisX + 540 * halfChord / (R + 1e-30), levelY(baseLevel + h));
+        section << QPointF(AxisX + (PlotEnd - AxisX) * halfChord / (R + 1e-30),
+                           levelY(baseLevel + h));
     }
     p.setPen(QPen(GreyGreen.darker(130), 0.6));
     p.setBrush(GreyGreen.lighter(125));
@@ -246,7 +247,7 @@ void CalcDrawing::drawOrifices(QPainter &p)
     for (int k = 0; k < count; ++k) {
         const Orifice &o = orifices[size_t(k)];
         const double y = levelY(o.HOrf);
-        line(p, Brown, AxisX, y, AxisEnd, y, Qt::DotLine);
+        line(p, Brown, AxisX, y, PlotEnd, y, Qt::DotLine);
         p.setPen(QPen(Brown, 0.8));
         p.setBrush(Qt::white);
         const double w = o.Borf * depthScale;
@@ -269,7 +270,7 @@ void CalcDrawing::drawGroundSill(QPainter &p, const CalcResults &r)
         return;
     const double y = levelY(HGrd);
     line(p, Green, AxisX - 4, y, AxisX, y);
-    line(p, Green, AxisX, y, AxisEnd, y, Qt::DashDotLine);
+    line(p, Green, AxisX, y, PlotEnd, y, Qt::DashDotLine);
     p.setPen(Green);
     if (!collides(y - 6, 8))
         rightText(p, AxisX - 5, y - 6, kx::Using(HGrd, QStringLiteral("0.000")));
@@ -284,7 +285,7 @@ void CalcDrawing::drawUpperBand(QPainter &p)
     textAt(p, 3, 125, QStringLiteral("貯水位(m)"));
     for (double y : {85.0, 60.0}) {
         line(p, Red, AxisX - 4, y, AxisX, y);
-        line(p, PaleRed, AxisX, y, AxisEnd, y);
+        line(p, PaleRed, AxisX, y, PlotEnd, y);
     }
     p.setPen(Qt::black);
     const QString caption = general ? QStringLiteral("放流量") : QStringLiteral("放出量");
@@ -296,31 +297,65 @@ void CalcDrawing::drawUpperBand(QPainter &p)
     if (!spillDrawn)
         return;
     const QString second = general ? QStringLiteral("余水吐出量") : QStringLiteral("　　溢水量");
-    textAt(p, 528, 30, second);
-    rightText(p, 639, 30 + 10, QStringLiteral("(") + M3 + QStringLiteral("/s)"), FrameFont * 0.8);
-    rightText(p, 639, 46 + 6, kx::Using(50 / spillScale, QStringLiteral("0.0000")));
-    textAt(p, 626, 106, QStringLiteral("0"));
+    // its scale beside the right end of the plot
+    const double x = PlotEnd + 6;
+    textAt(p, x, 30, second);
+    textAt(p, x + textWidth(p, second), 30 + 2, QStringLiteral("(") + M3 + QStringLiteral("/s)"),
+           FrameFont * 0.8);
+    textAt(p, x, 46 + 6, kx::Using(50 / spillScale, QStringLiteral("0.0000")));
+    textAt(p, x, 106, QStringLiteral("0"));
+}
+
+TimeAxis FitTimeAxis(double hours)
+{
+    // spans and their ticks and labels (hours), from an hour up to a month
+    static const TimeAxis axes[] = {
+        {1, 0.25, 0.5}, {2, 0.5, 1},  {3, 0.5, 1},   {4, 0.5, 1},   {6, 1, 1},
+        {8, 1, 2},      {12, 1, 2},   {18, 1, 3},    {24, 1, 3},    {36, 2, 6},
+        {48, 2, 6},     {60, 2, 6},   {72, 3, 12},   {96, 4, 12},   {120, 4, 12},
+        {168, 6, 24},   {240, 8, 24}, {360, 12, 48}, {480, 24, 48}, {720, 24, 120},
+    };
+    for (const TimeAxis &a : axes)
+        if (hours <= a.span + 1e-9)
+            return a;
+    const double span = std::ceil(hours / 120) * 120;
+    return {span, span / 30, span / 6};
+}
+
+void CalcDrawing::fitTimeAxis(double hours)
+{
+    m_axis = FitTimeAxis(std::max(hours, 0.0));
+    timeScale = (PlotEnd - AxisX) / m_axis.span / 60 * c.Initial.Qpch;
+}
+
+double CalcDrawing::plotRight()
+{
+    return PlotEnd;
+}
+
+double CalcDrawing::summaryLeft()
+{
+    return SummaryX;
 }
 
 void CalcDrawing::drawTimeAxis(QPainter &p)
 {
-    const int Etim = c.Initial.Etim;
-    const double unitsPerHour = Etim <= 60 ? 9 : Etim <= 120 ? 4.5 : 2.25;
-    const int hours = Etim <= 60 ? 60 : Etim <= 120 ? 120 : 240;
-    const int tick = Etim <= 60 ? 1 : Etim <= 120 ? 2 : 4;
-    const int label = tick * 6;
-    line(p, Qt::black, AxisX, BottomY, AxisEnd, BottomY);
-    line(p, Qt::black, AxisX, ZeroY, AxisEnd, ZeroY);
+    const double unitsPerHour = (PlotEnd - AxisX) / m_axis.span;
+    line(p, Qt::black, AxisX, BottomY, PlotEnd, BottomY);
+    line(p, Qt::black, AxisX, ZeroY, PlotEnd, ZeroY);
     line(p, Qt::black, AxisX, ZeroY - 50, AxisX, BottomY);
-    for (int h = tick; h <= hours; h += tick) {
+    const int ticks = int(std::lround(m_axis.span / m_axis.tick));
+    const int perLabel = int(std::lround(m_axis.label / m_axis.tick));
+    for (int k = 1; k <= ticks; ++k) {
+        const double h = k * m_axis.tick;
         const double x = AxisX + h * unitsPerHour;
-        if (h % label == 0) {
+        if (k % perLabel == 0) {
             line(p, PaleRed, x, ZeroY - 50, x, ZeroY);
             line(p, PaleRed, x, BottomY - 200, x, BottomY);
             line(p, Red, x, BottomY, x, BottomY + 5);
             line(p, Red, x, ZeroY, x, ZeroY + 5);
             p.setPen(Qt::black);
-            const QString s = QString::number(h);
+            const QString s = QString::number(h, 'g', 4);
             textAt(p, x - textWidth(p, s) / 2, 360 - 3, s);
         } else {
             line(p, Qt::black, x, BottomY, x, BottomY + 3);
@@ -328,7 +363,7 @@ void CalcDrawing::drawTimeAxis(QPainter &p)
         }
     }
     p.setPen(Qt::black);
-    textAt(p, 582, 374 - 8, QStringLiteral("(時間)"), FrameFont * 0.9);
+    textAt(p, PlotEnd + 2, 374 - 8, QStringLiteral("(時間)"), FrameFont * 0.9);
 }
 
 void CalcDrawing::DrawWaterLine(int step, double outflow, double spill, double depth)
@@ -360,7 +395,7 @@ void CalcDrawing::summaryLine(QPainter &p, double &y, const QString &caption, co
                               const QString &unit, bool red)
 {
     p.setPen(SummaryInk);
-    textAt(p, 380, y, caption, SummaryFont);
+    textAt(p, SummaryX, y, caption, SummaryFont);
     p.setPen(red ? Red : SummaryInk);
     textAt(p, 500, y, value, SummaryFont);
     p.setPen(SummaryInk);
@@ -371,6 +406,17 @@ void CalcDrawing::summaryLine(QPainter &p, double &y, const QString &caption, co
 
 void CalcDrawing::PrintResult(const CalcResults &r)
 {
+    // the time axis fits the period calculated (a pond emptied early ends short of the plan):
+    // the frame again, and the curves from the step series
+    const int last = std::clamp(r.Summary.LastStep, 0, r.TotalSteps);
+    const TimeAxis fitted = FitTimeAxis(last * c.Initial.Qpch / 60);
+    if (last > 0 && fitted.span < m_axis.span) {
+        CalcResults planned = r;
+        planned.TotalSteps = last;
+        DrawSnikGraphFrame(planned);
+        for (int i = 1; i <= last; ++i)
+            DrawWaterLine(i, r.QOut[i], r.QSpill[i], r.WaterDepth[i]);
+    }
     QPainter p(&m_image);
     beginPainter(p);
     double y = 140;

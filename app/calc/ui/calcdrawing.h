@@ -1,6 +1,7 @@
 // The live graph of the calculation window: the pond profile or pipe section with its levels and
-// orifices, the time axis, the outflow / spill / level curves drawn step by step, and the summary
-// of maxima. Drawn in a 640 × 380 coordinate space onto a picture that the widget shows scaled.
+// orifices, the time axis fitted to the period, the outflow / spill / level curves drawn step by
+// step, and the summary of maxima beside the plot. Drawn in a 640 × 380 coordinate space onto a
+// picture that the widget shows scaled.
 #pragma once
 
 #include "app/case/calcresults.h"
@@ -14,6 +15,13 @@
 class QPainter;
 
 namespace ruziv::calcui {
+
+// A time axis: its span, the step of its ticks and of its labelled hours (hours).
+struct TimeAxis {
+    double span = 60, tick = 1, label = 6;
+};
+// The axis for a period of `hours`: the shortest span from a list of round ones that holds it.
+TimeAxis FitTimeAxis(double hours);
 
 class CalcDrawing : public QWidget, public ProgressObserver {
     Q_OBJECT
@@ -32,6 +40,12 @@ public:
     const QStringList &summaryLines() const { return m_summary; }
     // The labels drawn at the left of the level axis (text and top y), bottom first.
     const QList<QPair<QString, double>> &levelLabels() const { return m_labels; }
+    // The time axis drawn (planned, then fitted to the period calculated).
+    TimeAxis timeAxis() const { return m_axis; }
+    // The plot's right end and the summary's left edge (drawing units): the summary never
+    // stands over the plot.
+    static double plotRight();
+    static double summaryLeft();
 
 signals:
     void contextMenuWanted(const QPoint &globalPos);
@@ -49,6 +63,7 @@ private:
     void drawGroundSill(QPainter &p, const CalcResults &r);
     void drawUpperBand(QPainter &p);
     void drawTimeAxis(QPainter &p);
+    void fitTimeAxis(double hours);
     bool collides(double y, double within) const;
     double levelY(double level) const { return 350 - depthScale * (level - baseLevel); }
     void summaryLine(QPainter &p, double &y, const QString &caption, const QString &value,
@@ -62,6 +77,7 @@ private:
 
     // Kept between the steps.
     double timeScale = 0, outScale = 0, spillScale = 0, depthScale = 0, baseLevel = 0;
+    TimeAxis m_axis;
     bool spillDrawn = false, outflowDrawn = false;
     QPointF prevOut, prevSpill, prevLevel;
     double prevSpillValue = 0;

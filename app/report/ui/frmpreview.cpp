@@ -117,7 +117,9 @@ void frmPreview::buildToolbar()
 {
     m_bar = new QToolBar(this);
     m_bar->setObjectName(QStringLiteral("PreviewToolbar"));
-    m_bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // text under the icons: every button, 閉じる too, stands in the bar at the program's first
+    // window size, none in the overflow
+    m_bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_bar->setFocusPolicy(Qt::NoFocus);
     const auto add = [this](const char *key, const QString &text, QStyle::StandardPixmap icon,
                             std::function<void()> run) {
@@ -484,7 +486,7 @@ bool frmPreview::previewKey(int key, Qt::KeyboardModifiers mods, bool run)
         command = [this] { TreePane(); };
     else if (alt && key == Qt::Key_T)
         command = [this] { emit printPageRequested(page()); };
-    else if (alt && key == Qt::Key_C)
+    else if ((alt && key == Qt::Key_C) || (key == Qt::Key_Escape && !mods))
         command = [this] { Exit(); };
     else if (key == Qt::Key_F1 && !mods)
         command = [this] { emit helpRequested(); };
