@@ -315,8 +315,8 @@ struct Model {
     bool held = false; // the inflow held over each step (current flows only)
     StorageNode node;
     std::vector<Outlet> outlets;
-    bool pump = false, pumpOn = false, pumpRules = false, pumpRamp = false;
-    double pumpStart = 0, pumpStop = 0; // m above the invert; stop 0: never stopped
+    bool pump = false, pumpOn = false, pumpRules = false, pumpRamp = false, pumpStops = false;
+    double pumpStart = 0, pumpStop = 0; // m above the invert (a stop below it: when empty)
 
     QString name(const QString &part) const { return id + QLatin1Char('_') + part; }
     QString junction() const { return name(QStringLiteral("OUT")); }
@@ -326,7 +326,7 @@ struct Model {
     QString inflow() const { return name(QStringLiteral("INFLOW")); }
 };
 
-// The control rules of a pump that starts at depth start and stops at depth stop (0: never), both
+// The control rules of a pump that starts at one depth and stops at another (or never), both
 // above the node's invert, decided at the end of each step of tc minutes by the depth reached.
 // With central differences ruziv's pump runs, in each step, at the mean of its states at the two
 // ends of the step: half its rate in a step in which it starts or stops. The setting carries the
@@ -347,19 +347,18 @@ QString PumpRules(const Model &m)
     };
     const QString deep = premise(">=", start), notDeep = premise("<", start);
     const QString shallow = premise("<=", stop), notShallow = premise(">", stop);
-    const bool stops = m.pumpStop > 0;
+    const bool stops = m.pumpStops;
     QString out = QStringLiteral("\n[CONTROLS]\n;;The pump is switched at the end of each step "
-                                 "(every tc, RULE_STEP) by the depth reached: it starts at depth "
-                                 ">= %1 m")
+                                 "(every tc, RULE_STEP) by the depth reached:\n;;it starts at "
+                                 "depth >= %1 m")
                       .arg(Len(m.pumpStart));
     out += stops ? QStringLiteral(" and stops at depth <= %1 m").arg(Len(m.pumpStop))
                  : QStringLiteral(" and is never stopped");
-    out += QStringLiteral(" (in the rules 1 micrometre towards switching, so that a depth that "
-                          "reaches a threshold switches the pump)");
     if (m.r.IsStoragePipe)
         out += QStringLiteral(" (ruziv's storage ratios %1 % and %2 % as depths)")
                    .arg(Num(m.c.Pond.PmpQs), Num(m.c.Pond.PmpQe));
-    out += QStringLiteral(".\n");
+    out += QStringLiteral(";\n;;the rules lie 1 micrometre towards switching, so that a depth that "
+                          "reaches a threshold switches.\n");
     const auto rule = [&](const char *name, const QString &setting, const QString &premises,
                           const QString &action) {
         out += QStringLiteral("\nRULE %1\nIF %2 SETTING = %3\n%4THEN %2 SETTING = %5\n")
@@ -443,7 +442,8 @@ Model Describe(const CaseData &c, const CalcResults &r, const QString &id)
         m.pumpRules = !(p.on && p.stop <= 0);
         if (m.pumpRules) {
             m.pumpStart = depth(p.start);
-            m.pumpStop = p.stop > 0 ? std::max(0.0, depth(p.stop)) : 0;
+            m.pumpStops = p.stop > 0;
+            m.pumpStop = m.pumpStops ? std::max(0.0, depth(p.stop)) : 0;
             m.pumpRamp = !m.held;
         }
     }
