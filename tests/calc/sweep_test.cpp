@@ -2,6 +2,7 @@
 // every variant's maxima bit-identical to a calculation of the case with the same values, the
 // values typed as lists or ranges (full-width too), columns that are no variables refused by
 // name, and a cancelled sweep stopping early.
+#include "app/calc/detention.h"
 #include "app/calc/routing.h"
 #include "app/calc/sweep.h"
 #include "app/case/casejson.h"
@@ -157,7 +158,11 @@ TEST(SweepRunner, EveryVariantEqualsTheCalculationOfItsValues)
         EXPECT_EQ(row.MaxVolume, r.Summary.MaxVolume) << n;
         EXPECT_EQ(row.MaxSpill, r.Summary.MaxSpill) << n;
         EXPECT_EQ(row.MaxInflow, r.Summary.MaxInflow) << n;
-        EXPECT_EQ(row.DetentionTime, r.Summary.DetentionTime.trimmed()) << n;
+        EXPECT_EQ(row.DetentionTime,
+                  DetentionShown(r.Summary.DetentionTime, r.Summary.Drained).trimmed())
+            << n;
+        EXPECT_EQ(row.EndStorage, r.Summary.EndStorage) << n;
+        EXPECT_EQ(row.ContinuityError, r.Summary.ContinuityError) << n;
         passing += row.passes();
     }
     EXPECT_GT(passing, 0);

@@ -50,7 +50,8 @@ CaseData OddCase()
 
 TEST(CaseTables, AreWhatTheJsonTextReadsBack)
 {
-    for (const CaseData &c : {CaseData{}, OddCase()}) {
+    for (const bool odd : {false, true}) {
+        const CaseData c = odd ? OddCase() : CaseData{};
         const QJsonObject direct = CaseTables(c);
         const QJsonObject viaText = QJsonDocument::fromJson(WriteCaseJson(c)).object();
         EXPECT_EQ(direct, viaText);
@@ -62,7 +63,15 @@ TEST(CaseTables, AreWhatTheJsonTextReadsBack)
         // and the case reads back from its tables as from its text
         CaseData fromTables, fromText;
         ASSERT_TRUE(ReadCaseTables(direct, QStringLiteral("t"), fromTables).ok());
-        ASSERT_TRUE(ReadCaseJson(WriteCaseJson(c), QStringLiteral("t"), fromText).ok());
+        const CaseReadResult text = ReadCaseJson(WriteCaseJson(c), QStringLiteral("t"), fromText);
+        if (odd) {
+            // a number that is not finite is written as null, which the text form refuses in a
+            // column of one record (KesA here), naming where
+            EXPECT_FALSE(text.ok());
+            EXPECT_TRUE(text.message.contains(QStringLiteral("KesA"))) << text.message.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(text.ok()) << text.message.toStdString();
         EXPECT_EQ(WriteCaseJson(fromTables), WriteCaseJson(fromText));
     }
 }
