@@ -83,7 +83,7 @@ bool frmMain::openModalWindow(const InputWindowEntry &entry, const CheckResult *
             ShowHelp(w->HelpPage());
     });
     w->show();
-    // the keys go into its first field at once (the window does so again when it is activated)
+    // the keys go into its first field at once
     w->activateWindow();
     FocusIntoWindow(w, true);
     if (failure) {

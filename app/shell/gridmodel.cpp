@@ -111,6 +111,13 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     const ColumnKind k = kind(index.column());
     switch (role) {
     case Qt::DisplayRole:
+        if (k == ColumnKind::Computed && !column(index.column()).format.isEmpty()) {
+            // a computed value shows in its column's format (only typed digits are kept whole)
+            const QString t = cell(index.row(), index.column());
+            return kx::IsNumericText(t)
+                       ? kx::FormatValue(kx::LocaleValue(t), column(index.column()).format)
+                       : t;
+        }
         if (k != ColumnKind::Fixed && !column(index.column()).format.isEmpty())
             return kx::DisplayText(cell(index.row(), index.column()),
                                    column(index.column()).format);

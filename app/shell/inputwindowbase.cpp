@@ -22,7 +22,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTimer>
 
 namespace ruziv::shell {
 
@@ -221,13 +220,6 @@ void InputWindowBase::ClearErrorTip()
 
 bool InputWindowBase::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && watched == this && isWindow() &&
-        !m_activatedOnce) {
-        // a window of its own (the options): activation gives the focus to the first widget of
-        // the chain (its tab bar); the keys go into its first field
-        m_activatedOnce = true;
-        QTimer::singleShot(0, this, [this] { FocusIntoWindow(this, true); });
-    }
     if (event->type() != QEvent::KeyPress)
         return InputWindow::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);

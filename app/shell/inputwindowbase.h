@@ -104,7 +104,6 @@ private:
     bool m_flagAtOpen = false;
     bool m_changed = false;
     bool m_ownFlag = false; // a window whose storing marks no run-state flag
-    bool m_activatedOnce = false;
 };
 
 // The status-bar prompt of a control (its "prompt" property, or its owner's).

@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QtTest>
 
 using namespace ruziv;
@@ -155,33 +154,6 @@ private slots:
         QVERIFY(!m.state().ResultsValid); // the stored result goes with the old options
         test::RegisterPlaceholderWindow("Shoki");
         m.CloseAllInputWindows(false);
-    }
-
-    // ﾂｰﾙ > ｵﾌﾟｼｮﾝ opens with the keys in its first field; Esc closes it.
-    void opensWithTheFocusInItsFirstField()
-    {
-        test::MessageScript messages;
-        frmMain m;
-        QVERIFY(test::ShowWithCase(m, pond));
-        QString focused;
-        bool closed = false;
-        QTimer::singleShot(0, &m, [&] {
-            auto *w = m.findChild<frmOption *>();
-            QVERIFY(w);
-            // the keys go into the folder name at once (not to the tab bar)
-            const auto focusName = [] {
-                QWidget *f = QApplication::focusWidget();
-                return f ? f->objectName() : QString();
-            };
-            QTRY_COMPARE(focusName(), QStringLiteral("txtDefoultFolder"));
-            focused = focusName();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            closed = true;
-        });
-        m.menuItem("mnuToolOption")->trigger();
-        QVERIFY(closed);
-        QCOMPARE(focused, QStringLiteral("txtDefoultFolder"));
-        test::State(m).ClearChangeFlags();
     }
 
     void changedCaseOptionsAreOfferedOnSave()
