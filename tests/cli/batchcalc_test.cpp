@@ -106,6 +106,10 @@ TEST(BatchCalc, UsageOfTheBatchForms)
     const QString cfg = dir.filePath(QStringLiteral("cfg"));
     const QString pond = Examples + QStringLiteral("pond_two_orifices.json");
     const QString pipe = Examples + QStringLiteral("pipe_with_pump.json");
+    // another file of the same name (the same file named twice is calculated once)
+    QDir(dir.path()).mkdir(QStringLiteral("other"));
+    const QString namesake = dir.filePath(QStringLiteral("other/pond_two_orifices.json"));
+    ASSERT_TRUE(QFile::copy(pond, namesake));
     struct Row {
         QStringList args;
         const char *stderrHas;
@@ -114,7 +118,7 @@ TEST(BatchCalc, UsageOfTheBatchForms)
          "--json はケースファイルが一つの時だけ"},
         {{QStringLiteral("calc"), pond, pipe, QStringLiteral("--csv"), dir.filePath("a.csv")},
          "--csv はケースファイルが一つの時だけ"},
-        {{QStringLiteral("calc"), pond, pond, QStringLiteral("--json-dir"), dir.path()},
+        {{QStringLiteral("calc"), pond, namesake, QStringLiteral("--json-dir"), dir.path()},
          "同じ名前のケース「pond_two_orifices」"},
         {{QStringLiteral("calc"), pond, QStringLiteral("--json-dir"), dir.filePath("no/none")},
          "を作れません。フォルダ"},
