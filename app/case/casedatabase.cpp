@@ -453,6 +453,27 @@ bool CaseFileTooLarge(const QString &path, qint64 *size)
     return id.exists && id.size > LargestCaseFile;
 }
 
+namespace {
+
+// A column the current schema gives a default, absent from the record of an older file (the
+// upgrade on opening does not add it, so that opening such a file changes nothing), with that
+// default: the tables then read as the case does, in every column of today.
+QJsonObject WithDefaultColumns(QJsonObject tables)
+{
+    for (const TableDef &def : CaseSchema()) {
+        if (!def.singleRecord || !tables.value(def.name).isObject())
+            continue;
+        QJsonObject row = tables.value(def.name).toObject();
+        for (const ColumnDef &c : def.columns)
+            if (c.def.isValid() && ColumnValue(row, c.name).isUndefined())
+                row.insert(c.name, ToJson(c.def));
+        tables.insert(def.name, row);
+    }
+    return tables;
+}
+
+} // namespace
+
 QJsonObject ReadCaseFileTables(const QString &path, db::OpenStatus *status)
 {
     if (!IsRegularFile(path) || CaseFileTooLarge(path)) {
@@ -468,14 +489,14 @@ QJsonObject ReadCaseFileTables(const QString &path, db::OpenStatus *status)
         const JetTables jet = ReadJetTables(path);
         if (status)
             *status = jet.status;
-        return jet.tables;
+        return WithDefaultColumns(jet.tables);
     }
     std::optional<QJsonObject> tables;
     if (s == db::OpenStatus::Ok && !(tables = ReadTables(d)))
         s = db::OpenStatus::NotADatabase;
     if (status)
         *status = s;
-    return tables.value_or(QJsonObject());
+    return tables ? WithDefaultColumns(*tables) : QJsonObject();
 }
 
 namespace {

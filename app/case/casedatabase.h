@@ -67,7 +67,8 @@ bool CaseFileTooLarge(const QString &path, qint64 *size = nullptr);
 
 // The tables of a case file of either format, read shared and read-only: a file of ours, or a Jet
 // file of the earlier Windows version (read in place, never written). status tells why nothing
-// came back (NotADatabase for a file above LargestCaseFile).
+// came back (NotADatabase for a file above LargestCaseFile). A column of today's schema with a
+// default that an older file lacks comes back with that default.
 QJsonObject ReadCaseFileTables(const QString &path, db::OpenStatus *status = nullptr);
 
 // Writes the tables present in `tables` (matched without regard to letter case): a single-record

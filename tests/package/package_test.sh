@@ -67,7 +67,8 @@ missing=$(ldd "$root/usr/bin/ruziv" | grep -E "not found|$build" || true)
 export XDG_CONFIG_HOME="$work/config"
 cli="$root/usr/bin/ruziv-cli"
 [ "$("$cli" --version)" = "ruziv-cli $version" ] || fail "--version"
-"$cli" --help | grep -q "calc CASE" || fail "--help"
+"$cli" --help >"$work/help.txt" || fail "--help status"
+grep -q "calc CASE" "$work/help.txt" || fail "--help"
 "$cli" calc "$source/examples/pond_two_orifices.json" --json "$work/calc.json" >"$work/calc.txt" \
     || fail "calc"
 cat "$work/calc.txt"
