@@ -3,6 +3,7 @@
 #include "sweepworkbook.h"
 
 #include "exporttexts.h"
+#include "workbookfile.h"
 
 #include "app/case/cleanend.h"
 #include "app/report/painter.h"
@@ -116,12 +117,10 @@ ExportFailure WriteSweepWorkbook(const QString &path, const SweepRunner &runner)
     if (ExportFailure f = CheckTarget(path))
         return f;
     const QString temp = TemporaryNameBeside(path);
-    const QByteArray tempName = QFile::encodeName(temp);
-    lxw_workbook *wb = workbook_new(tempName.constData());
-    if (!wb) {
-        KeepOnInterrupt(temp);
-        return FailureFromErrno(CauseOfLibraryFailure(errno, temp));
-    }
+    ExportFailure opened;
+    lxw_workbook *wb = NewWorkbook(temp, opened);
+    if (!wb)
+        return opened;
     lxw_worksheet *ws = workbook_add_worksheet(wb, "設計案の比較");
     WriteTable(wb, ws, runner);
     // --- the chart: one picture for one variable, the grids of three quantities for two
@@ -145,16 +144,8 @@ ExportFailure WriteSweepWorkbook(const QString &path, const SweepRunner &runner)
         }
     }
     worksheet_activate(ws);
-    errno = 0;
-    const lxw_error error = workbook_close(wb);
-    const int savedErrno = errno;
-    if (error != LXW_NO_ERROR) {
-        QFile::remove(temp);
-        KeepOnInterrupt(temp);
-        if (error == LXW_ERROR_MEMORY_MALLOC_FAILED)
-            return {7, exporttext::OutOfMemory()};
-        return FailureFromErrno(CauseOfLibraryFailure(savedErrno, temp));
-    }
+    if (ExportFailure closed = CloseWorkbook(wb, temp))
+        return closed;
     return ReplaceTarget(temp, path);
 }
 

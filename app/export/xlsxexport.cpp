@@ -6,6 +6,7 @@
 #include "exportcolumns.h"
 #include "exportfile.h"
 #include "exporttexts.h"
+#include "workbookfile.h"
 #include "xlsxcharts_p.h"
 
 #include "app/case/cleanend.h"
@@ -236,13 +237,6 @@ void WriteHourColumn(lxw_worksheet *ws, const ExportView &view, int hourColumn)
                          nullptr);
 }
 
-ExportFailure Failure(lxw_error error, int cause)
-{
-    if (error == LXW_ERROR_MEMORY_MALLOC_FAILED || cause == ENOMEM)
-        return {7, exporttext::OutOfMemory()};
-    return FailureFromErrno(cause);
-}
-
 } // namespace
 
 bool ExportSpreadsheet(const QString &path, const CaseData &c, const CalcResults &r,
@@ -259,12 +253,10 @@ bool ExportSpreadsheet(const QString &path, const CaseData &c, const CalcResults
     if (ExportFailure f = CheckTarget(path))
         return fail(f);
     const QString temp = TemporaryNameBeside(path);
-    const QByteArray tempName = QFile::encodeName(temp);
-    lxw_workbook *wb = workbook_new(tempName.constData());
-    if (!wb) {
-        KeepOnInterrupt(temp);
-        return fail(FailureFromErrno(CauseOfLibraryFailure(errno, temp)));
-    }
+    ExportFailure opened;
+    lxw_workbook *wb = NewWorkbook(temp, opened);
+    if (!wb)
+        return fail(opened);
     const ExportView view(c, r);
     const int n = int(view.columns().codes.size());
     const QString sheet = QStringLiteral("計算結果");
@@ -289,14 +281,8 @@ bool ExportSpreadsheet(const QString &path, const CaseData &c, const CalcResults
     worksheet_activate(ws);
     observer.progress(95);
     // --- write, finish the charts, move into place
-    errno = 0;
-    const lxw_error error = workbook_close(wb);
-    const int savedErrno = errno;
-    if (error != LXW_NO_ERROR) {
-        QFile::remove(temp);
-        KeepOnInterrupt(temp);
-        return fail(Failure(error, CauseOfLibraryFailure(savedErrno, temp)));
-    }
+    if (ExportFailure closed = CloseWorkbook(wb, temp))
+        return fail(closed);
     if (const int e = FinishCharts(temp, d.flowTitle, rain)) {
         QFile::remove(temp);
         KeepOnInterrupt(temp);
