@@ -4,6 +4,8 @@
 #include "app/case/caselock.h"
 
 #include "general/system.h"
+#include "tests/filebytes.h"
+#include "tests/ruzivholder.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,18 +27,9 @@ using namespace ruziv;
 
 namespace {
 
-void Put(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using ruziv::test::Bytes;
+using ruziv::test::Put;
+using ruziv::test::RuzivNamedProcess;
 
 // The file's content; nothing when there is no file to open.
 std::optional<QByteArray> Content(const QString &path)
@@ -46,27 +39,6 @@ std::optional<QByteArray> Content(const QString &path)
         return std::nullopt;
     return f.readAll();
 }
-
-// A running process whose name starts as a ruziv program's (a link to sleep).
-class RuzivNamedProcess {
-public:
-    explicit RuzivNamedProcess(const QString &folder)
-    {
-        const QString link = folder + QStringLiteral("/ruziv-holder");
-        QFile::link(QStandardPaths::findExecutable(QStringLiteral("sleep")), link);
-        p.start(link, {QStringLiteral("60")});
-        p.waitForStarted();
-    }
-    ~RuzivNamedProcess()
-    {
-        p.kill();
-        p.waitForFinished();
-    }
-    qint64 pid() const { return p.processId(); }
-
-private:
-    QProcess p;
-};
 
 class CaseLocks : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "app/case/casefile.h"
 #include "app/case/casejson.h"
 #include "app/case/resulttable.h"
+#include "tests/filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,14 +20,10 @@ using namespace ruziv;
 
 namespace {
 
+using ruziv::test::Bytes;
+
 constexpr qsizetype CipherPage = 1024; // bytes of a page of our case files
 constexpr qsizetype JetPage = 4096;    // bytes of a page of a Jet 4 file
-
-QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Damaged {
     std::string what;

@@ -4,6 +4,7 @@
 #include "app/case/jetfile.h"
 #include "app/case/resulttable.h"
 #include "app/case/workingcopy.h"
+#include "tests/filebytes.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -20,13 +21,9 @@ using namespace ruziv;
 
 namespace {
 
-const QString Fixtures = QStringLiteral(RUZIV_SHARED_DIR "/fixtures/jet/");
+using ruziv::test::Bytes;
 
-QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+const QString Fixtures = QStringLiteral(RUZIV_SHARED_DIR "/fixtures/jet/");
 
 class JetFile : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // folder (made from the shipped one), and the refusals when neither can be had.
 #include "app/case/casepaths.h"
 #include "app/case/programfiles.h"
+#include "tests/filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +15,7 @@ using namespace ruziv;
 
 namespace {
 
-QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using ruziv::test::Bytes;
 
 class ProgramFiles : public ::testing::Test {
 protected:

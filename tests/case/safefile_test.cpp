@@ -3,6 +3,7 @@
 // as it was and no temporary behind; devices and pipes written directly, read-only files, block
 // devices and sockets refused; the regular-file test, whole-file reading, file identities.
 #include "app/case/safefile.h"
+#include "tests/filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,12 +29,7 @@ using namespace ruziv;
 
 namespace {
 
-void Put(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using ruziv::test::Put;
 
 QByteArray Bytes(const QString &path)
 {

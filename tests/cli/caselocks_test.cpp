@@ -5,6 +5,8 @@
 #include "clirun.h"
 
 #include "app/case/caselock.h"
+#include "tests/filebytes.h"
+#include "tests/ruzivholder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,41 +23,11 @@
 
 namespace {
 
+using ruziv::test::Bytes;
+using ruziv::test::Put;
+using ruziv::test::RuzivNamedProcess;
+
 const QString Examples = QStringLiteral(RUZIV_SOURCE_DIR "/examples/");
-
-QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Put(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-// A running process named as a ruziv program (a link to sleep).
-class RuzivNamedProcess {
-public:
-    explicit RuzivNamedProcess(const QString &folder)
-    {
-        const QString link = folder + QStringLiteral("/ruziv-holder");
-        QFile::link(QStandardPaths::findExecutable(QStringLiteral("sleep")), link);
-        p.start(link, {QStringLiteral("60")});
-        p.waitForStarted();
-    }
-    ~RuzivNamedProcess()
-    {
-        p.kill();
-        p.waitForFinished();
-    }
-    qint64 pid() const { return p.processId(); }
-
-private:
-    QProcess p;
-};
 
 class CaseLocksCli : public ::testing::Test {
 protected:

@@ -7,6 +7,8 @@
 
 #include "app/case/caselock.h"
 #include "app/case/cleanend.h"
+#include "tests/filebytes.h"
+#include "tests/ruzivholder.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,20 +32,11 @@
 
 namespace {
 
+using ruziv::test::Bytes;
+using ruziv::test::Put;
+using ruziv::test::RuzivNamedProcess;
+
 const QString Examples = QStringLiteral(RUZIV_SOURCE_DIR "/examples/");
-
-QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Put(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 class FileSafety : public ::testing::Test {
 protected:
@@ -160,27 +153,6 @@ TEST_F(FullDisk, AFullTemporaryFolderIsNamedWhenOpening)
 }
 
 namespace {
-
-// A running process named "ruziv-holder" (a link to sleep): a ruziv program holding a lock.
-class RuzivNamedProcess {
-public:
-    explicit RuzivNamedProcess(const QString &folder)
-    {
-        const QString link = folder + QStringLiteral("/ruziv-holder");
-        QFile::link(QStandardPaths::findExecutable(QStringLiteral("sleep")), link);
-        p.start(link, {QStringLiteral("60")});
-        p.waitForStarted();
-    }
-    ~RuzivNamedProcess()
-    {
-        p.kill();
-        p.waitForFinished();
-    }
-    qint64 pid() const { return p.processId(); }
-
-private:
-    QProcess p;
-};
 
 QByteArray LockText(qint64 pid, const QString &host)
 {

@@ -4,6 +4,7 @@
 // is named as such, a normal user can throw output away or pipe it, and a report leaves nothing in
 // the temporary folder.
 #include "clirun.h"
+#include "tests/filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,22 +22,12 @@
 
 namespace {
 
+using ruziv::test::Bytes;
+using ruziv::test::Put;
+
 const QString Examples = QStringLiteral(RUZIV_SOURCE_DIR "/examples/");
 const QString Pond = Examples + QStringLiteral("pond_two_orifices.skd");
 const QString PipeJson = Examples + QStringLiteral("pipe_with_pump.json");
-
-QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Put(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 struct RawRun {
     int status = -1;
