@@ -33,6 +33,7 @@ constexpr double MinutesPerHour = 60;
 constexpr double Percent = 100;
 constexpr double RunoffDivisor = 360; // f·A[ha]·I[mm/hr] / 360 = m³/s
 constexpr double SubstepStiffness = 0.5; // finer routing: stiffness per sub-step at most this
+constexpr double SubstepStiffnessCurrent = 0.25; // the same, the inflow held over each step
 constexpr int MaxSubsteps = 100;          // finer routing: sub-steps per step at most
 constexpr double SlopeDelta = 1e-4;       // m, half the span of the discharge slope dQ/dh
 
@@ -158,8 +159,9 @@ void FloodRouting::prepareRouting()
     r.PumpStopThreshold = pump.stop;
     prevOut = prevOutShown = prevQp = pumpOn ? c.Pond.QPmp : 0;
     prevQ.fill(0);
-    // finer routing integrates the outflow by central differences whatever the inflow's rule
-    central = !currentOnly() || c.Options.Saibun;
+    // split steps integrate the outflow by central differences whatever the inflow's rule; a step
+    // left whole routes as plain routing does
+    central = !currentOnly() || (c.Options.Saibun && general);
     prevIn = prevSpill = Vprev = h = 0;
     dt = d.Qpch * SecondsPerMinute / substeps;
     overAllowable = endedDry = false;
@@ -178,21 +180,29 @@ void FloodRouting::prepareRouting()
     lastStep = n;
 }
 
-// Finer routing chosen in the case: a plain routing of the same case, without messages or
-// drawing, measures the stiffness over the depths it reaches; each step is then split so that
-// a sub-step's stiffness is at most 0.5. Plain routing: one sub-step.
+// Finer routing chosen in the case: a routing of the same case, without messages or drawing,
+// measures the stiffness of its sub-step over the depths it reaches, and the steps are split
+// further until a sub-step's stiffness is at most 0.5 (a finer routing may reach depths the
+// coarser one did not). Plain routing: one sub-step.
 int FloodRouting::chooseSubsteps() const
 {
     if (!c.Options.Saibun || !general)
         return 1;
     SilentSink silent;
     ProgressObserver unseen;
-    FloodRouting plain(c, silent, unseen);
-    plain.setSubsteps(1);
-    if (plain.start())
-        RouteFlood(plain);
-    const double stiffness = plain.results().Summary.Stiffness;
-    return std::clamp(int(std::ceil(stiffness / SubstepStiffness)), 1, MaxSubsteps);
+    int k = 1;
+    while (k < MaxSubsteps) {
+        FloodRouting trial(c, silent, unseen);
+        trial.setSubsteps(k);
+        if (trial.start())
+            RouteFlood(trial);
+        const double stiffness = trial.results().Summary.Stiffness;
+        const double target = currentOnly() ? SubstepStiffnessCurrent : SubstepStiffness;
+        if (stiffness <= target)
+            break;
+        k = std::clamp(int(std::ceil(k * stiffness / target)), k + 1, MaxSubsteps);
+    }
+    return k;
 }
 
 bool FloodRouting::step()

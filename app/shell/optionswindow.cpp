@@ -230,7 +230,7 @@ QWidget *frmOption::calcTab()
     auto *finer = new QGroupBox(S("細分計算"), this);
     auto *fl = new QVBoxLayout(finer);
     chkSaibun = check("chkSaibun", S("流達時間を細分して計算する(&S)"));
-    chkSaibun->setProperty("prompt", S("各計算時間を、剛性が 0.5 以下になる数に分割して計算します。"));
+    chkSaibun->setProperty("prompt", S("各計算時間を、剛性が 0.5 以下（今回流量のみでは 0.25 以下）になる数に分割して計算します。"));
     auto *finerNote = new QLabel(S("　池に対して時間刻みが大きいと（小さな池、大きなオリフィス、長い"
                                    "流達時間）、水位が計算時間ごとに上下に振れます。細分計算では各"
                                    "計算時間を分割して同じ式で計算し、結果は流達時間ごとに表示しま"

@@ -2,15 +2,11 @@
 // kinds, spillways, pumps, sediment, both volume formulas) and storage pipes (level or sloped,
 // with pump and discharge pipe), under the four intensity formulas, with both ways of averaging
 // the flows and whole and fractional tc. Each is calculated, exported and run in EPA SWMM
-// (../shared/tools/swmm/runswmm; skipped without it): SWMM reports every step without a warning,
-// and where ruziv's step is short for the pond the depth agrees within 5 mm and the volume and
-// outflow within 1 % of their maxima. Short means a stiffness tc·dQ/dV of at most 0.5 with
-// central differences; with current flows only (a first-order method) at most 0.02. A storage
-// pipe is compared up to its first overflow: ruziv nets the overflow of a step against the
-// pump's deficit within it, SWMM floods at once, and the difference stays in the pipe. Every case
-// prints its figures.
-#include "app/calc/outlets.h"
-#include "app/calc/stagetable.h"
+// (../shared/tools/swmm/runswmm; skipped without it) with finer routing on: SWMM reports every
+// step without a warning, and the depth agrees within 5 mm and the volume and outflow within 1 %
+// of their maxima. A storage pipe is compared up to its first overflow: ruziv nets the overflow
+// of a step against the pump's deficit within it, SWMM floods at once, and the difference stays
+// in the pipe. Every case prints its figures.
 #include "app/export/swmmexport.h"
 
 #include "swmmrun.h"
@@ -28,18 +24,15 @@ namespace {
 
 constexpr int GeneratedCases = 44;
 constexpr unsigned Seed = 20261213;
-// The largest stiffness at which the step-by-step method follows the pond closely, with central
-// differences and with current flows only; above it the figures are printed and only the form of
-// the run is demanded.
-constexpr double StiffnessChecked = 0.5;
-constexpr double StiffnessCheckedCurrent = 0.02;
 constexpr double DepthTolerance = 0.005; // m
 constexpr double ShareTolerance = 0.01;  // of the maximum
 
-// With finer routing the calculation splits each step into sub-steps short for the pond, and every
-// case is held to the tolerances; without it only the cases whose step is short already.
-constexpr bool FinerRouting = false;
-void ChooseRouting(CaseData &) {}
+// Finer routing splits each step into sub-steps short for the pond, so every case is held to the
+// tolerances whatever its step.
+void ChooseRouting(CaseData &c)
+{
+    c.Options.Saibun = true;
+}
 
 class Dice {
 public:
@@ -178,46 +171,11 @@ CalculatedCase Generated(int index)
     return run;
 }
 
-// The step's stiffness tc·dQ/dV: the largest over the depths reached of the outlets' discharge
-// slope against the storage slope, by differences over 1 mm.
-double Stiffness(const CalculatedCase &run)
-{
-    const CaseData &c = run.c;
-    const CalcResults &r = run.r;
-    double reached = 0;
-    for (int i = 1; i <= r.Summary.LastStep; ++i)
-        reached = std::max(reached, r.WaterDepth[i]);
-    std::vector<OrificeConstants> k;
-    for (int j = 0; j < r.OrificeCount; ++j)
-        k.push_back(MakeOrificeConstants(c.Pond.Orifices[size_t(j)]));
-    const StageTable t = r.IsStoragePipe ? StageTable() : BuildStageTable(c, r.BaseLevel);
-    const PipeGeometry g = MakePipeGeometry(c.Pond);
-    const auto outflow = [&](double h) {
-        double q = 0;
-        for (int j = 0; j < r.OrificeCount; ++j)
-            q += OrificeDischarge(k[size_t(j)], r.BaseLevel + h - c.Pond.Orifices[size_t(j)].HOrf);
-        if (r.SpillwayInUse)
-            q += SpillwayDischarge(h, c.Pond.YosuHL - r.BaseLevel, c.Pond.YosuB, c.Pond.YosuC);
-        return q;
-    };
-    const auto volume = [&](double h) {
-        return r.IsStoragePipe ? PipeStorage(g, h) : StageLookup(t, h).volume;
-    };
-    const double e = 0.001;
-    double largest = 0;
-    for (double h = e; h <= reached; h += e) {
-        const double dV = volume(h + e / 2) - volume(h - e / 2);
-        if (dV > 1e-9)
-            largest = std::max(largest, (outflow(h + e / 2) - outflow(h - e / 2)) / dV);
-    }
-    return largest * c.Initial.Qpch * 60;
-}
-
 class SwmmGenerated : public testing::TestWithParam<int> {};
 
 } // namespace
 
-TEST_P(SwmmGenerated, SwmmAgreesWhereTheStepIsShortForThePond)
+TEST_P(SwmmGenerated, SwmmAgreesWithFinerRouting)
 {
     if (!SwmmPresent())
         GTEST_SKIP() << "EPA SWMM is absent";
@@ -257,25 +215,22 @@ TEST_P(SwmmGenerated, SwmmAgreesWhereTheStepIsShortForThePond)
                 break;
             }
     const Agreement a = Compare(run, SwmmInput::parse(input), swmm.out, id, until);
-    const double stiffness = Stiffness(run);
+    // the stiffness of a tc step, as the routing measured it, and the sub-steps it chose
+    const double stiffness = run.r.Summary.Stiffness * run.r.Summary.Substeps;
     const double volumeShare = a.volume.largest / std::max(a.volume.maximum, 1e-9);
     double flowMaximum = std::max(a.outflow.maximum, a.spill.maximum);
     const double outflowShare =
         std::max(a.outflow.largest, run.r.IsStoragePipe ? 0 : a.spill.largest) /
         std::max(flowMaximum, 1e-9);
     const bool current = run.c.Options.Qtype == FlowAveraging::CurrentOnly;
-    const bool checked =
-        FinerRouting || stiffness <= (current ? StiffnessCheckedCurrent : StiffnessChecked);
-    std::printf("case %2d %-4s %s tc %4.1f orifices %d%s%s stiffness %6.3f  depth %7.2f mm  "
-                "volume %6.2f %%  outflow %6.2f %%  steps %4d/%4d  continuity %.3f %%%s%s\n",
+    std::printf("case %2d %-4s %s tc %4.1f orifices %d%s%s stiffness %6.3f (k %3d)  depth %7.2f mm  "
+                "volume %6.2f %%  outflow %6.2f %%  steps %4d/%4d  continuity %.3f %%%s\n",
                 GetParam(), run.r.IsStoragePipe ? "pipe" : "pond", current ? "current" : "central",
                 run.c.Initial.Qpch, run.r.OrificeCount, run.r.SpillwayInUse ? " spill" : "",
-                run.r.PumpInUse ? " pump" : "", stiffness, a.depth.largest * 1000,
-                volumeShare * 100, outflowShare * 100, swmm.out.periods, run.r.Summary.LastStep,
-                swmm.routingContinuity(), checked ? "" : "  (stiff: not checked)",
+                run.r.PumpInUse ? " pump" : "", stiffness, run.r.Summary.Substeps,
+                a.depth.largest * 1000, volumeShare * 100, outflowShare * 100, swmm.out.periods,
+                run.r.Summary.LastStep, swmm.routingContinuity(),
                 until < run.r.Summary.LastStep ? "  (compared up to the overflow)" : "");
-    if (!checked)
-        return;
     EXPECT_LE(a.depth.largest, DepthTolerance) << "at step " << a.depth.at;
     EXPECT_LE(volumeShare, ShareTolerance) << "at step " << a.volume.at;
     EXPECT_LE(outflowShare, ShareTolerance) << "at step " << a.outflow.at;
